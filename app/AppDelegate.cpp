@@ -17,6 +17,7 @@
 #include "app/PVAnalyticsUserConsentScreenTheme.h"
 #include "app/PVBiometricViewController.h"
 #include "app/PVDeviceAPIHandler.h"
+#include "app/PVMFAOptionsViewController.h"
 #include "app/PVNotification.h"
 #include "app/PVPushVerifyViewController.h"
 #include "app/PVUIUtil.h"
@@ -453,21 +454,29 @@ void AppDelegate::routeRemoteNotification(const nlohmann::json& payload, bool ga
   if (!category) return;
 
   if (*category == kAlertCategory) return handleUserAccountNotifications(payload);
-  if (const auto token = valueOf(request, "tokenid")) {
-    if (gated && !requestsBehindLock_.insert(*token).second) return;
-    return runGated(gated, [weak = weak_from_this(), request, token = *token, gated] {
-      const auto self = weak.lock();
-      if (!self) return;
-      if (gated) self->requestsBehindLock_.erase(token);
-      self->handleVerifyNotification(request);
-    });
-  }
+  if (request.contains("tokenid")) return verifyRequest(request, gated);
   if (request.contains("type") && request.contains("category")) {
     return runGated(gated, [weak = weak_from_this(), request, payload] {
       if (const auto self = weak.lock()) self->handleAlertNotifications(request, payload);
     });
   }
   handleSilentSignInPushNotification(payload);
+}
+
+void AppDelegate::verifyRequest(const RoutingQuery::RequestDictionary& request, bool gated) {
+  const auto token = valueOf(request, "tokenid");
+  if (!token) {
+    return runGated(gated, [weak = weak_from_this(), request] {
+      if (const auto self = weak.lock()) self->handleVerifyNotification(request);
+    });
+  }
+  if (gated && !requestsBehindLock_.insert(*token).second) return;
+  runGated(gated, [weak = weak_from_this(), request, token = *token, gated] {
+    const auto self = weak.lock();
+    if (!self) return;
+    if (gated) self->requestsBehindLock_.erase(token);
+    self->handleVerifyNotification(request);
+  });
 }
 
 void AppDelegate::handleAlertNotifications(const RoutingQuery::RequestDictionary& pushDict,
@@ -556,7 +565,25 @@ void AppDelegate::runGated(bool gated, std::function<void()> route) {
 }
 
 void AppDelegate::lockApp() {
-  showBiometricConfirmation([] { PVUIUtil::shared()->showTabbarController(); });
+  // The lock takes the root's place with every screen over it: the requests the person had there
+  // are asked again behind it, first, so that they are still there past it.
+  const auto shown = screensOverRoot();
+  // The tabs take the lock's place in the turn the owner passes it: nothing asked then goes over
+  // the lock on its way out.
+  showBiometricConfirmation([] { PVUIUtil::showTabbarControllerNow(); });
+  if (!waitingLock()) return;
+  for (const auto& screen : shown) askAgainBehindLock(*screen);
+}
+
+void AppDelegate::askAgainBehindLock(const platform::ui::ViewController& screen) {
+  if (const auto* approval = dynamic_cast<const PVPushVerifyViewController*>(&screen)) {
+    // A browser link's card sent its approval as it opened: there is nothing left to answer.
+    if (!approval->pushInfo.empty()) verifyRequest(approval->pushInfo, true);
+  } else if (const auto* options = dynamic_cast<const PVMFAOptionsViewController*>(&screen)) {
+    runGated(true, [weak = weak_from_this(), request = options->pushInfo] {
+      if (const auto self = weak.lock()) self->handleOtherSigninOptionsNotifications(request);
+    });
+  }
 }
 
 bool AppDelegate::needsOwnerFirst() const {
@@ -587,6 +614,14 @@ std::shared_ptr<platform::ui::ViewController> AppDelegate::visibleScreen() const
 std::shared_ptr<platform::ui::ViewController> AppDelegate::screenOverRoot() const {
   const auto root = window_ ? window_->rootViewController() : nullptr;
   return root ? root->presentedViewController() : nullptr;
+}
+
+std::vector<std::shared_ptr<platform::ui::ViewController>> AppDelegate::screensOverRoot() const {
+  std::vector<std::shared_ptr<platform::ui::ViewController>> shown;
+  for (auto screen = screenOverRoot(); screen; screen = screen->presentedViewController()) {
+    shown.push_back(screen);
+  }
+  return shown;
 }
 
 }  // namespace keyvant

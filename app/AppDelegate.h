@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/PVConfiguration.h"
 #include "app/RoutingQuery.h"
@@ -115,6 +116,11 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void runGated(bool gated, std::function<void()> route);
   // The lock waiting for the owner, who then lands on the tabs.
   void lockApp();
+  // Behind the waiting lock, the route that opens `screen` again when it is a request's screen.
+  void askAgainBehindLock(const platform::ui::ViewController& screen);
+  // The approval route of a request, behind the lock when `gated`: one with a "tokenid" waits
+  // there once however often it is asked.
+  void verifyRequest(const RoutingQuery::RequestDictionary& request, bool gated);
   // With the app passcode on: while the app is not in front, or the lock screen still waits for
   // the owner.
   bool needsOwnerFirst() const;
@@ -124,6 +130,8 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   std::shared_ptr<platform::ui::ViewController> visibleScreen() const;
   // What the window's root presents, if anything.
   std::shared_ptr<platform::ui::ViewController> screenOverRoot() const;
+  // Every screen presented over the root, the lowest first.
+  std::vector<std::shared_ptr<platform::ui::ViewController>> screensOverRoot() const;
 
   std::shared_ptr<AnalyticsFacade> analytics_;
   std::shared_ptr<platform::ui::Window> window_;

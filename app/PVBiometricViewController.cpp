@@ -69,8 +69,11 @@ void PVBiometricViewController::showBiometricConfirmation() {
           const auto view = screen->viewIfLoaded();
           const auto window = view ? view->window() : nullptr;
           if (screen->onCompletion) screen->onCompletion();
-          // What the continuation queued, the protected screen in the lock's place, comes first.
-          if (window) platform::DispatchQueue::main()->async([window] { window->showWaiting(); });
+          if (!window) return;
+          // What waited shows over the screen that took the lock's place in this turn, before
+          // anything asked later; a continuation that queued the screen in its place comes first.
+          if (window->rootViewController() != screen) return window->showWaiting();
+          platform::DispatchQueue::main()->async([window] { window->showWaiting(); });
         });
       });
   checking_ = false;

@@ -123,8 +123,11 @@ void PVUIUtil::showNotificationScreen() {
 }
 
 void PVUIUtil::showTabbarController() {
-  platform::DispatchQueue::main()->async(
-      [] { setRootOfDelegateWindow(UIStoryboardExtension::instantiate("PVTabBarController")); });
+  platform::DispatchQueue::main()->async([] { showTabbarControllerNow(); });
+}
+
+void PVUIUtil::showTabbarControllerNow() {
+  setRootOfDelegateWindow(UIStoryboardExtension::instantiate("PVTabBarController"));
 }
 
 void PVUIUtil::flipToTabbarController() {

@@ -48,6 +48,9 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   void showNotificationScreen();
   // Queued: the signed-in tab shell.
   void showTabbarController();
+  // At once: the signed-in tab shell in the place of a screen on its way out, so that what waits
+  // to show goes over the shell and not over the screen it replaces.
+  static void showTabbarControllerNow();
   // The same inside a 0.5 s flip of the key window, at the end of the MFA set-up.
   static void flipToTabbarController();
   // The account chooser when an account is saved, else showInitialScreen().

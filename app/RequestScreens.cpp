@@ -20,7 +20,7 @@ std::function<void()> closing(const std::weak_ptr<platform::ui::ViewController>&
     const bool overPlaceholder =
         std::dynamic_pointer_cast<PVInitialViewController>(screen->presentingViewController()) != nullptr;
     screen->dismiss(true, [showShell = alwaysShowShell || overPlaceholder] {
-      if (showShell) PVUIUtil::shared()->showTabbarController();
+      if (showShell) PVUIUtil::showTabbarControllerNow();
     });
   };
 }

@@ -12,6 +12,7 @@
 #include "app/UIViewControllerExtension.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/passgate/PassgateError.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -136,6 +137,25 @@ TEST_F(BiometricPromptTest, WhatIsAskedBehindTheLockShowsInTurnOverWhatFollowsTh
   ASSERT_TRUE(pumpUntil([&] { return shown.size() == 2; }));
   EXPECT_EQ(home->presentedViewController(), second);
   EXPECT_EQ(shown, (std::vector<std::string>{"offer", "second"}));
+}
+
+// A continuation that puts its screen in the lock's place a turn later: what waited shows over
+// that screen, not over the lock on its way out.
+TEST_F(BiometricPromptTest, WhatWaitedFollowsAContinuationThatReplacesTheLockLater) {
+  const auto home = std::make_shared<platform::ui::ViewController>();
+  app->showBiometricConfirmation([this, home] {
+    platform::DispatchQueue::main()->async([this, home] { appWindow->setRootViewController(home); });
+  });
+  const auto prompt =
+      std::dynamic_pointer_cast<keyvant::PVBiometricViewController>(appWindow->rootViewController());
+  ASSERT_TRUE(prompt);
+  const auto offer = std::make_shared<platform::ui::ViewController>();
+  prompt->present(offer, true);
+  ASSERT_TRUE(pumpUntil(asking));
+  answer(OwnerCheckAnswer::allow);
+  ASSERT_TRUE(pumpUntil([&] { return appWindow->rootViewController() == home; }));
+  drainMain();
+  EXPECT_EQ(home->presentedViewController(), offer);
 }
 
 // What waited then shows over the lock the owner has passed.

@@ -606,6 +606,45 @@ TEST_F(LockedRoutingTest, ASignOutLinkCannotSwapTheLockAway) {
   expectSignOutOf(chooser, "1002");
 }
 
+// A request that arrives in the turn the owner passes the lock shows over where the owner lands,
+// after what waited behind the lock, and answers its buttons.
+struct OwnerPassingCase {
+  const char* name;
+  // Asked while the lock waits.
+  const char* linkBehindLock;
+  bool landsOnChooser;
+};
+
+class RequestAsTheOwnerPasses : public LockedRoutingTest,
+                                public ::testing::WithParamInterface<OwnerPassingCase> {};
+
+TEST_P(RequestAsTheOwnerPasses, ShowsOverWhereTheOwnerLands) {
+  const auto& row = GetParam();
+  startLocked();
+  if (*row.linkBehindLock) open(row.linkBehindLock);
+  ASSERT_TRUE(platform::auth::OwnerCheckPrompt::shared().answer(platform::device::OwnerCheckAnswer::allow));
+  ASSERT_TRUE(pumpUntil([this] { return lock->ownerVerified(); }));
+  deliver(pushOf("SIGNIN_PUSH", kRequest));
+  ASSERT_TRUE(waitUntilIdle());
+
+  if (row.landsOnChooser) {
+    EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVAccountChooserViewController>(appRoot()));
+  } else {
+    EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVTabBarController>(appRoot()));
+  }
+  const auto card = approval();
+  ASSERT_TRUE(card) << "the request is not lost";
+  EXPECT_EQ(labelText(card, "labelDetails"), "Chennai, Chrome, ");
+  ASSERT_TRUE(platform::ui::ScreenDriver().tap(platform::ui::ViewQuery::title("Deny")));
+  EXPECT_TRUE(pumpUntil([this] { return !presentedOverRoot(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locked, RequestAsTheOwnerPasses,
+                         ::testing::Values(OwnerPassingCase{"NothingWaited", "", false},
+                                           OwnerPassingCase{"AScreenLinkWaited",
+                                                            "kkvmdm://open?showscreen=switchaccounts", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RoutingTest, AScreenLinkToTheAppInTheBackgroundWaitsBehindThePasscode) {
   start();
   enterBackgroundWithPasscode(true);

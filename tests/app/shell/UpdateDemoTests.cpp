@@ -232,6 +232,18 @@ std::string requestPush(const std::string& token, const std::string& city) {
          token + "&kuid=1001&url=https%3A%2F%2Faccounts.kelo.test&city=" + city + "&browser=Chrome&os=Mac\"}\n";
 }
 
+// A request of Asha's to answer by showing her code on the page, from the city given.
+std::string otherOptionPush(const std::string& city) {
+  return R"(push {"aps": {"alert": {"title": "Sign-in attempt", "body": "Chrome on Mac"}, "category": "SIGNIN_PUSH"}, )"
+         R"("rfid": "type=0&category=2&kuid=1001&city=)" +
+         city + "&browser=Chrome&os=Mac\"}\n";
+}
+
+// Past the start's lock, the request arrives while Asha is in the app, and she leaves it unanswered.
+std::string answeringWhenLeft(const std::string& request) {
+  return "owner-check allow\nwait\n" + request + "wait\nbackground\n";
+}
+
 // A request for an account this phone does not hold: its card closes itself unanswered.
 const std::string kUnknownAccountPush =
     R"(push {"aps": {"alert": {"title": "Sign-in attempt", "body": "Chrome on Mac"}, "category": "SIGNIN_PUSH"}, )"
@@ -257,6 +269,8 @@ struct LockedCase {
   std::string atLock;
   // From the owner check on.
   std::vector<Step> steps;
+  // After the start: the owner passes and the app is used, then left, before the lock comes.
+  std::string beforeLock = "";
 };
 
 class LockedRoadTable : public UpdateDemoTest, public ::testing::WithParamInterface<LockedCase> {};
@@ -266,19 +280,21 @@ TEST_P(LockedRoadTable, EverythingAskedBehindTheLockShowsWholeInTurnOverTheTabs)
   std::string road = kLockedCommands;
   // Without the offer: answered once, its reminder holds it back a day.
   if (!row.withOffer) road += "relaunch\nwait\nowner-check allow\nwait\nalert \"Remind me later\"\nwait\n";
-  road += "relaunch\nwait\n" + row.atLock + "wait\nscreen\n";
+  road += "relaunch\nwait\n" + row.beforeLock + row.atLock + "wait\nscreen\n";
   for (const auto& step : row.steps) road += step.command + "\nwait\nscreen\n";
   const auto run = runRoad(road);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
   const auto afterLaunch = run.output.substr(run.output.rfind("> relaunch"));
-  const auto locked = between(afterLaunch, "screen", row.steps.front().command);
+  const auto lockedAt = afterLaunch.find("> screen");
+  ASSERT_NE(lockedAt, std::string::npos) << afterLaunch;
+  const auto locked = between(afterLaunch.substr(lockedAt), "screen", row.steps.front().command);
   EXPECT_NE(locked.find(kLock), std::string::npos) << locked;
   for (const auto* shown : {kOffer, kCard, kChooser}) {
     EXPECT_EQ(locked.find(shown), std::string::npos) << "nothing over the lock: " << locked;
   }
   // The screen printed after each step, in turn.
-  auto rest = afterLaunch.substr(afterLaunch.find("> owner-check allow"));
+  auto rest = afterLaunch.substr(afterLaunch.find("> owner-check allow", lockedAt));
   for (const auto& step : row.steps) {
     const auto screenAt = rest.find("> screen");
     ASSERT_NE(screenAt, std::string::npos) << rest;
@@ -323,6 +339,39 @@ const LockedCase kLockedCases[] = {
      false,
      requestPush("t1", "Pune") + requestPush("t1", "Pune"),
      {{"owner-check allow", {kTabs, kCard, "Pune, Chrome, Mac"}, {}}, {"tap Deny", {kTabs}, {kCard}}}},
+    // Closing the other options lands on new tabs: the request after it shows over them.
+    {"TheOtherOptionsThenARequest",
+     false,
+     otherOptionPush("Pune") + requestPush("t2", "Delhi"),
+     {{"owner-check allow", {kTabs, "PVMFAOptionsViewController", "Pune, Chrome, Mac"}, {"Delhi"}},
+      {"tap Close", {kTabs, kCard, "Delhi, Chrome, Mac"}, {"Pune"}},
+      {"tap Deny", {kTabs}, {kCard}}}},
+    // The lock takes the window while a request is on screen: the request is there again past it,
+    // before what came behind the lock.
+    {"ARequestLeftOnScreenThenAnother",
+     false,
+     requestPush("t2", "Delhi") + "foreground\n",
+     {{"owner-check allow", {kTabs, kCard, "Pune, Chrome, Mac"}, {"Delhi"}},
+      {"tap Deny", {kTabs, kCard, "Delhi, Chrome, Mac"}, {"Pune"}},
+      {"tap Deny", {kTabs}, {kCard}}},
+     answeringWhenLeft(requestPush("t1", "Pune"))},
+    {"ARequestLeftOnScreenThenItsOwnPush",
+     false,
+     requestPush("t1", "Pune") + "foreground\n",
+     {{"owner-check allow", {kTabs, kCard, "Pune, Chrome, Mac"}, {}}, {"tap Deny", {kTabs}, {kCard}}},
+     answeringWhenLeft(requestPush("t1", "Pune"))},
+    {"ARequestLeftOnScreenThenAScreenLink",
+     false,
+     "open-url kkvmdm://open?showscreen=switchaccounts\nforeground\n",
+     {{"owner-check allow", {kTabs, kCard, "Pune, Chrome, Mac"}, {kChooser}}, {"tap Deny", {kChooser}, {kCard}}},
+     answeringWhenLeft(requestPush("t1", "Pune"))},
+    {"TheOtherOptionsLeftOnScreenThenARequest",
+     false,
+     requestPush("t2", "Delhi") + "foreground\n",
+     {{"owner-check allow", {kTabs, "PVMFAOptionsViewController", "Pune, Chrome, Mac"}, {"Delhi"}},
+      {"tap Close", {kTabs, kCard, "Delhi, Chrome, Mac"}, {"Pune"}},
+      {"tap Deny", {kTabs}, {kCard}}},
+     answeringWhenLeft(otherOptionPush("Pune"))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, LockedRoadTable, ::testing::ValuesIn(kLockedCases),
