@@ -133,7 +133,8 @@ std::shared_ptr<PVUser> AppDelegate::recoverMissingAccount() {
   if (const auto saved = handler->getAllSavedUsers(); saved && !saved->empty()) return nullptr;
   const auto migrated = handler->migrateKeychainData();
   if (!migrated) {
-    KVKeyChainWrapper::setBool(false, kSignInCompletedKey);
+    // Accounts that cannot be read now may well be there: the next launch looks again.
+    if (!PVUserHandler::accountsCannotBeReadNow()) KVKeyChainWrapper::setBool(false, kSignInCompletedKey);
     return nullptr;
   }
   migrated->isMigrated = true;

@@ -139,11 +139,11 @@ void PVUIUtil::flipToTabbarController() {
 
 void PVUIUtil::showAccountChooserIfNeeded() {
   const auto saved = PVUserHandler::shared()->getAllSavedUsers();
-  if (saved && !saved->empty()) {
-    showAccountChooserScreen();
-  } else {
-    showInitialScreen();
-  }
+  if (saved && !saved->empty()) return showAccountChooserScreen();
+  // Accounts that cannot be read now are not signed out of: the sign-in start shows, and the sign-in
+  // stays marked done for a later launch to find them.
+  if (!saved && PVUserHandler::accountsCannotBeReadNow()) return showSigninStart();
+  showInitialScreen();
 }
 
 void PVUIUtil::showInitialScreen() {
@@ -184,6 +184,10 @@ void PVUIUtil::showAccountChooserScreen() {
 void PVUIUtil::showSigninScreen() {
   KVKeyChainWrapper::setBool(false, "SignInComplted");
   removeQuickActions();
+  showSigninStart();
+}
+
+void PVUIUtil::showSigninStart() {
   platform::DispatchQueue::main()->async(
       [] { setRootOfKeyWindow(UIStoryboardExtension::instantiate("ViewController")); });
 }

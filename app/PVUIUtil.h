@@ -53,7 +53,8 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   static void showTabbarControllerNow();
   // The same inside a 0.5 s flip of the key window, at the end of the MFA set-up.
   static void flipToTabbarController();
-  // The account chooser when an account is saved, else showInitialScreen().
+  // The account chooser when an account is saved, else showInitialScreen(); the sign-in start alone
+  // while the accounts cannot be read.
   void showAccountChooserIfNeeded();
   // The guest shell for a guest, else the sign-in start; the app's quick actions go.
   void showInitialScreen();
@@ -91,7 +92,10 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
 
  private:
   void showAccountChooserScreen();
+  // Clears the sign-in flag and the quick actions, then shows the sign-in start.
   void showSigninScreen();
+  // Queued: the sign-in start, leaving the flag.
+  void showSigninStart();
   // Queued: the signed-in tab shell, once `prepare` has set it up.
   void showSignedInShell(std::function<void(PVTabBarController&)> prepare);
 

@@ -61,6 +61,19 @@ bool moveDirectory(const KAFileManager::Path& source, const KAFileManager::Path&
   return !cleanOld || KAFileManager::removeFileFromPath(source);
 }
 
+KAFileManager::Path analyticsFolderOf(const std::string& appName) {
+  return KAFileManager::rootDir() / "Analytics" / appName;
+}
+
+// The app's analytics folder; absent while the app's name cannot be read: the name taken for empty
+// names the folder that holds every app's, and a move there would miss the app's folder and still
+// report it moved.
+std::optional<KAFileManager::Path> knownAnalyticsFolder() {
+  const auto appName = KASystemInfo::appNameIfKnown();
+  if (!appName) return std::nullopt;
+  return analyticsFolderOf(*appName);
+}
+
 }  // namespace
 
 KAFileManager& KAFileManager::sharedInstance() {
@@ -84,7 +97,7 @@ KAFileManager::Path KAFileManager::oldRootDir() {
 KAFileManager::Path KAFileManager::rootDir() { return oldRootDir() / "Caches" / "KAnalytics"; }
 
 KAFileManager::Path KAFileManager::dirPathForAnalytics() {
-  return rootDir() / "Analytics" / KASystemInfo::getAppName();
+  return analyticsFolderOf(KASystemInfo::getAppName());
 }
 
 KAFileManager::Path KAFileManager::dirPathForCrash() {
@@ -204,11 +217,13 @@ bool KAFileManager::renameDir(const KAFileManager::Path& source, const KAFileMan
 bool KAFileManager::renameAnalyticsDir(const std::string& source, const std::string& destination,
                                        bool cleanOld) {
   if (source == destination) return true;
-  return moveDirectory(dirPathForAnalytics() / source, dirPathForAnalytics() / destination, cleanOld);
+  const auto folder = knownAnalyticsFolder();
+  return folder && moveDirectory(*folder / source, *folder / destination, cleanOld);
 }
 
 bool KAFileManager::migrateDataToNewPath(const std::string& mamId) {
-  return renameDir(oldRootDir() / mamId, dirPathForAnalytics() / mamId, true);
+  const auto folder = knownAnalyticsFolder();
+  return folder && renameDir(oldRootDir() / mamId, *folder / mamId, true);
 }
 
 bool KAFileManager::bs_fileExistsAtPath(const KAFileManager::Path& path) {

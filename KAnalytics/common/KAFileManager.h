@@ -66,6 +66,7 @@ class KAFileManager {
   static bool createCrashDir(const std::string& subPath);
   static bool createFeedbackDir(const std::string& subPath);
   static bool renameDir(const Path& source, const Path& destination, bool cleanOld);
+  // Both false, moving nothing, while the app's name (which names its folder) cannot be read.
   static bool renameAnalyticsDir(const std::string& source, const std::string& destination, bool cleanOld);
   static bool migrateDataToNewPath(const std::string& mamId);
   static bool bs_fileExistsAtPath(const Path& path);

@@ -1,6 +1,7 @@
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 
 #include <memory>
+#include <vector>
 
 #include "KAnalytics/common/KADecimalText.h"
 #include "KAnalytics/common/KAFileManager.h"
@@ -39,18 +40,26 @@ std::optional<std::string> keychainText(const std::optional<platform::Data>& dat
   return platform::stringFromData(*data);
 }
 
+// The item's data, absent when there is no such item; the outer one absent when the keychain
+// cannot be read now (it cannot be opened, a lock), which says nothing about the item.
+std::optional<std::optional<platform::Data>> storedItem(const std::string& key,
+                                                        const std::optional<std::string>& service) {
+  auto query = keychainItemQuery(key, service);
+  query.returnData = true;
+  std::vector<KeychainItem> found;
+  const auto status = Keychain::shared()->copyMatching(query, &found);
+  if (status == platform::security::errSecItemNotFound)
+    return std::make_optional(std::optional<platform::Data>());
+  if (status != platform::security::errSecSuccess) return std::nullopt;
+  return std::make_optional(found.empty() ? std::nullopt : found.front().valueData);
+}
+
 }  // namespace
 
 std::optional<platform::Data> KAKeyChainWrapper::dataForKey(const std::string& key,
                                                             const std::optional<std::string>& service) {
   if (key.empty()) return std::nullopt;
-  auto query = keychainItemQuery(key, service);
-  query.returnData = true;
-  std::vector<KeychainItem> found;
-  if (Keychain::shared()->copyMatching(query, &found) != platform::security::errSecSuccess || found.empty()) {
-    return std::nullopt;
-  }
-  return found.front().valueData;
+  return storedItem(key, service).value_or(std::nullopt);
 }
 
 bool KAKeyChainWrapper::setData(const std::optional<platform::Data>& data, const std::string& forKey,
@@ -113,27 +122,36 @@ void KAKeyChainWrapper::resetKeyChainStore() {
 
 KAKeyChainWrapper::KAKeyChainWrapper() {
   std::lock_guard lock(mutex_);
-  migrateInfServiceData();
-  const auto stored = dataForKey(kStoreItem);
-  const auto items =
-      stored ? platform::KeyedUnarchiver::unarchive(*stored, platform::PropertyValue::Type::dictionary)
-             : std::nullopt;
-  if (items) {
-    itemsToUpdate_ = *items->dictionaryValue();
-  } else {
-    migrateAllItems();
-  }
+  loaded();
 }
 
-void KAKeyChainWrapper::migrateInfServiceData() {
+bool KAKeyChainWrapper::loaded() const {
+  if (loaded_) return true;
+  migrateInfServiceData();
+  const auto stored = storedItem(kStoreItem, std::nullopt);
+  // Taken for a missing one, an item that cannot be read now would be written over.
+  if (!stored) return false;
+  const auto items =
+      *stored ? platform::KeyedUnarchiver::unarchive(**stored, platform::PropertyValue::Type::dictionary)
+              : std::nullopt;
+  if (items) {
+    itemsToUpdate_ = *items->dictionaryValue();
+  } else if (!migrateAllItems()) {
+    return false;
+  }
+  loaded_ = true;
+  return true;
+}
+
+void KAKeyChainWrapper::migrateInfServiceData() const {
   const auto oldService = KASystemInfo::getBundleID() + ".analytic";
   const auto items = dataForKey(kStoreItem, oldService);
   if (!items) return;
-  removeItemForKey(kStoreItem, oldService);
-  setData(items, kStoreItem);
+  // The old item goes only once the new one holds its items.
+  if (setData(items, kStoreItem)) removeItemForKey(kStoreItem, oldService);
 }
 
-void KAKeyChainWrapper::migrateAllItems() {
+bool KAKeyChainWrapper::migrateAllItems() const {
   KeychainQuery query;
   query.itemClass = platform::security::ItemClass::genericPassword;
   query.service = kDefaultService;
@@ -141,22 +159,30 @@ void KAKeyChainWrapper::migrateAllItems() {
   query.returnAttributes = true;
   query.returnData = true;
   std::vector<KeychainItem> found;
-  Keychain::shared()->copyMatching(query, &found);
+  const auto status = Keychain::shared()->copyMatching(query, &found);
+  if (status != platform::security::errSecSuccess && status != platform::security::errSecItemNotFound)
+    return false;
+  std::erase_if(found, [](const KeychainItem& item) { return !item.account || *item.account == kStoreItem; });
   for (const auto& item : found) {
-    if (!item.account || *item.account == kStoreItem) continue;
     if (item.valueData) itemsToUpdate_[*item.account] = *item.valueData;
+  }
+  // The older items go only once the store holds them.
+  if (!writeItems()) return true;
+  for (const auto& item : found) {
     Keychain::shared()->remove(
         KeychainQuery(static_cast<const platform::security::KeychainAttributes&>(item)));
   }
-  writeItems();
+  return true;
 }
 
-void KAKeyChainWrapper::writeItems() const {
-  if (const auto data = platform::KeyedArchiver::archivedData(itemsToUpdate_)) setData(*data, kStoreItem);
+bool KAKeyChainWrapper::writeItems() const {
+  const auto data = platform::KeyedArchiver::archivedData(itemsToUpdate_);
+  return data && setData(*data, kStoreItem);
 }
 
 std::optional<platform::Data> KAKeyChainWrapper::storeDataForKey(const std::string& key) const {
   std::lock_guard lock(mutex_);
+  if (!loaded()) return std::nullopt;
   const auto found = itemsToUpdate_.find(key);
   if (found == itemsToUpdate_.end() || !found->second.dataValue()) return std::nullopt;
   return *found->second.dataValue();
@@ -165,6 +191,7 @@ std::optional<platform::Data> KAKeyChainWrapper::storeDataForKey(const std::stri
 void KAKeyChainWrapper::storeSetData(const std::optional<platform::Data>& data, const std::string& forKey) {
   if (forKey.empty()) return;
   std::lock_guard lock(mutex_);
+  if (!loaded()) return;
   if (data) {
     itemsToUpdate_[forKey] = *data;
   } else {
@@ -213,12 +240,14 @@ void KAKeyChainWrapper::storeSetDictionary(const platform::PropertyValue::Dictio
 
 void KAKeyChainWrapper::storeRemoveItemForKey(const std::string& key) {
   std::lock_guard lock(mutex_);
-  if (itemsToUpdate_.erase(key) > 0) writeItems();
+  if (loaded() && itemsToUpdate_.erase(key) > 0) writeItems();
 }
 
 void KAKeyChainWrapper::removeAllItems() {
   std::lock_guard lock(mutex_);
+  // Nothing of what is stored is kept: there is nothing to load first.
   itemsToUpdate_.clear();
+  loaded_ = true;
   writeItems();
 }
 

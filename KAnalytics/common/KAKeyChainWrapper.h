@@ -33,7 +33,9 @@ class KAKeyChainWrapper {
   static bool removeItemForKey(const std::string& key,
                                const std::optional<std::string>& service = std::nullopt);
 
-  // The shared store, made once: it takes over the older layouts' items on creation.
+  // The shared store, made once: it takes over the older layouts' items when it first loads. While
+  // its item cannot be read (the keychain cannot be opened now), reads answer nothing and changes
+  // are dropped, so that nothing replaces what it holds; each use tries to load it again.
   static KAKeyChainWrapper& keyChainStore();
   // Drops the shared store so the next use loads it again, as a new process would.
   static void resetKeyChainStore();
@@ -54,14 +56,19 @@ class KAKeyChainWrapper {
   KAKeyChainWrapper();
 
  private:
-  void migrateInfServiceData();
-  void migrateAllItems();
+  // Whether the items are in memory, loading them first when they are not; called with the mutex
+  // held.
+  bool loaded() const;
+  void migrateInfServiceData() const;
+  // False, with nothing taken over, when the older items cannot be read now.
+  bool migrateAllItems() const;
   // Rewrites the one item with the whole dictionary; called with the mutex held.
-  void writeItems() const;
+  bool writeItems() const;
 
   // The store is reached from the engine's queues and the main thread.
   mutable std::mutex mutex_;
-  platform::PropertyValue::Dictionary itemsToUpdate_;
+  mutable bool loaded_ = false;
+  mutable platform::PropertyValue::Dictionary itemsToUpdate_;
 };
 
 }  // namespace kanalytics

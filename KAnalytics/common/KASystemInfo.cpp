@@ -20,13 +20,17 @@ std::int64_t KASystemInfo::getTimeinLong() { return platform::Clock::current()->
 
 std::string KASystemInfo::getTime() { return std::to_string(getTimeinLong()); }
 
-std::string KASystemInfo::getAppName() {
-  const auto bundle = KABundle::getMainBundle();
+std::string KASystemInfo::getAppName() { return appNameIfKnown().value_or(""); }
+
+std::optional<std::string> KASystemInfo::appNameIfKnown() {
+  const auto info = KABundle::getMainBundle().infoDictionaryIfKnown();
+  if (!info) return std::nullopt;
   for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
-    const auto value = bundle.objectForInfoDictionaryKey(key);
-    if (value && value->stringValue() && !value->stringValue()->empty()) return *value->stringValue();
+    const auto found = info->find(key);
+    const std::string* name = found != info->end() ? found->second.stringValue() : nullptr;
+    if (name != nullptr && !name->empty()) return *name;
   }
-  return "";
+  return std::string();
 }
 
 std::string KASystemInfo::getBundleID() { return KABundle::getMainBundle().bundleIdentifier().value_or(""); }

@@ -15,6 +15,8 @@ class KASystemInfo {
   static std::string getTime();
   // The main bundle's display name, else its bundle name.
   static std::string getAppName();
+  // The same, but absent while the main bundle's info dictionary cannot be read.
+  static std::optional<std::string> appNameIfKnown();
   static std::string getBundleID();
   // The main bundle's short version, or absent.
   static std::optional<std::string> getAppVersion();

@@ -35,8 +35,11 @@ std::optional<platform::Data> encoded(const AuthenticatorSecretsItem::Records& r
 
 AuthenticatorSecretsItem::Contents AuthenticatorSecretsItem::read() {
   const PVConfiguration configuration = UtilityState::currentConfiguration();
-  return decoded(
-      KVKeyChainWrapper::dataForKey(kKey, configuration.bundleService(), configuration.extnGroup()));
+  const auto data =
+      KVKeyChainWrapper::dataForKey(kKey, configuration.bundleService(), configuration.extnGroup());
+  if (!data && !KVKeyChainWrapper::isMissing(kKey, configuration.bundleService(), configuration.extnGroup()))
+    return {State::OutOfReach, {}};
+  return decoded(data);
 }
 
 bool AuthenticatorSecretsItem::write(const Records& records) {

@@ -15,7 +15,9 @@ class AuthenticatorSecretsItem {
  public:
   using Records = std::vector<std::shared_ptr<PVAuthenticatorSecret>>;
 
-  enum class State { Missing, Undecodable, Readable };
+  // OutOfReach: the item is there but cannot be read now (no descriptor left, a lock); only read()
+  // answers it.
+  enum class State { Missing, Undecodable, Readable, OutOfReach };
   struct Contents {
     State state = State::Missing;
     Records records;

@@ -34,6 +34,10 @@ std::string tooManySecretsMessage() {
          " secrets, more than this phone can show. It was not synced and is kept as it is.";
 }
 
+std::string unreadableListMessage() {
+  return "The secrets on this phone cannot be read now. Nothing was synced: try again later.";
+}
+
 std::string tooManyToUploadMessage() {
   return "This phone and your backup hold more than " + std::to_string(TPSecretList::kMaximumEntries) +
          " secrets together, more than a backup keeps. Nothing was synced: delete some and sync again.";
@@ -129,7 +133,14 @@ void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response
     return AccountsClientSupport::failOnMain(std::move(completion),
                                              AccountsClientSupport::error(tooManySecretsMessage()));
   }
-  auto readAtMerge = AuthenticatorSecretsItem::read().records;
+  auto stored = AuthenticatorSecretsItem::read();
+  // Merged without the phone's entries, the upload and the list kept after it would stand for a
+  // phone that holds none.
+  if (stored.state == AuthenticatorSecretsItem::State::OutOfReach) {
+    return AccountsClientSupport::failOnMain(std::move(completion),
+                                             AccountsClientSupport::error(unreadableListMessage()));
+  }
+  auto readAtMerge = std::move(stored.records);
   auto merged = SecretSyncMerge::withDeviceEntries(fetched->entries, readAtMerge);
   // A backup past the bound would be refused by every sync and restore from then on.
   if (!TPSecretList::withinBound(merged)) {

@@ -178,6 +178,11 @@ std::optional<std::vector<std::shared_ptr<PVUser>>> PVUserHandler::getAllSavedUs
   return users;
 }
 
+bool PVUserHandler::accountsCannotBeReadNow() {
+  if (isUnreadableNow(appItem(kUserIdsKey), kUserIdsKey)) return true;
+  return !KVKeyChainWrapper::dataForKey(kLegacyUserIdKey) && !KVKeyChainWrapper::isMissing(kLegacyUserIdKey);
+}
+
 bool PVUserHandler::setUserDataInKeyChain(const StorageHelper& user, const platform::Data& accessTokenDict) {
   if (!user.kuid) return false;
   const std::string& kuid = *user.kuid;

@@ -41,6 +41,9 @@ class PVUserHandler {
   // One record per listed id, in list order; an id-only record stands in for one that cannot be
   // read. Absent when no list is stored.
   std::optional<std::vector<std::shared_ptr<PVUser>>> getAllSavedUsers() const;
+  // Whether the accounts list, or the previous version's account, is there but cannot be read now
+  // (no descriptor left, a lock): whether any account is kept cannot be told then.
+  static bool accountsCannotBeReadNow();
   // Writes a newly signed-in account's items and makes it current; false, with nothing written,
   // without an id or while the accounts list or summaries cannot be read.
   bool setUserDataInKeyChain(const StorageHelper& user, const platform::Data& accessTokenDict);

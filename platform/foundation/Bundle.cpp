@@ -78,11 +78,14 @@ struct Bundle::InfoMemo {
 Bundle::Bundle(fs::path path) : path_(std::move(path)), info_(std::make_shared<InfoMemo>()) {}
 
 PropertyValue::Dictionary Bundle::infoDictionary() const {
+  return infoDictionaryIfKnown().value_or(PropertyValue::Dictionary());
+}
+
+std::optional<PropertyValue::Dictionary> Bundle::infoDictionaryIfKnown() const {
   const fs::path file = path_ / "Info.plist";
   const auto contents = AtomicFile::read(file);
   // Taken as empty, it would file the app's archives and settings under no name.
-  if (!contents && !AtomicFile::isMissing(file))
-    return info_->read.get().value_or(PropertyValue::Dictionary());
+  if (!contents && !AtomicFile::isMissing(file)) return info_->read.get();
   const auto info = contents ? PropertyList::parse(*contents) : std::nullopt;
   const PropertyValue::Dictionary* dictionary = info ? info->dictionaryValue() : nullptr;
   PropertyValue::Dictionary read = dictionary != nullptr ? *dictionary : PropertyValue::Dictionary();

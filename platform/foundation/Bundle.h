@@ -30,6 +30,9 @@ class Bundle {
   // Empty when "Info.plist" is missing or is not a dictionary. One that is there but cannot be read
   // now (no descriptor left) answers as this bundle, or a copy of it, last read it.
   PropertyValue::Dictionary infoDictionary() const;
+  // The same, but absent while "Info.plist" cannot be read and never was: what is derived from it
+  // (the app's name, its identifier) is not known then, and names nothing stored.
+  std::optional<PropertyValue::Dictionary> infoDictionaryIfKnown() const;
   std::optional<PropertyValue> objectForInfoDictionaryKey(const std::string& key) const;
   std::optional<std::string> bundleIdentifier() const;
 

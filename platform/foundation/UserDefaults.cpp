@@ -191,7 +191,10 @@ bool UserDefaults::hasSetAsideStore() const {
 
 bool UserDefaults::removePersistentDomain(const std::string& forName) {
   if (forName.empty()) return false;
-  const auto mainIdentifier = Bundle::main().bundleIdentifier();
+  const Bundle app = Bundle::main();
+  // Unknown, the app's own identifier would name a suite apart, and the standard store would stay.
+  if (!app.infoDictionaryIfKnown()) return false;
+  const auto mainIdentifier = app.bundleIdentifier();
   auto database = databaseFor(mainIdentifier == forName ? std::string() : forName, *standardContainer_);
   return database && database->removeAll();
 }

@@ -56,7 +56,8 @@ class UserDefaults {
   bool hasSetAsideStore() const;
   // Every successful set is already on disk.
   bool synchronize() { return true; }
-  // Empties the suite `forName`, or the standard store when it is the main bundle's identifier.
+  // Empties the suite `forName`, or the standard store when it is the main bundle's identifier;
+  // false, emptying nothing, while that identifier cannot be read.
   bool removePersistentDomain(const std::string& forName);
 
  private:

@@ -28,9 +28,15 @@ platform::Guarded<Keychain::WriteFault>& writeFault() {
   return fault;
 }
 
-OSStatus faultOfWrite(const KeychainAttributes& item) {
-  const auto fault = writeFault().get();
-  return fault ? fault(item) : errSecSuccess;
+platform::Guarded<Keychain::ReadFault>& readFault() {
+  static platform::Guarded<Keychain::ReadFault> fault;
+  return fault;
+}
+
+// What the fault answers for the item or query: success when none is set.
+OSStatus faultAnswer(platform::Guarded<Keychain::WriteFault>& fault, const KeychainAttributes& attributes) {
+  const auto answer = fault.get();
+  return answer ? answer(attributes) : errSecSuccess;
 }
 
 std::optional<RsaKeyPair> newKeyPair(int bits) {
@@ -93,10 +99,12 @@ void Keychain::setKeyPairSource(KeyPairSource source) { keyPairSource().set(std:
 
 void Keychain::setWriteFault(WriteFault fault) { writeFault().set(std::move(fault)); }
 
+void Keychain::setReadFault(ReadFault fault) { readFault().set(std::move(fault)); }
+
 OSStatus Keychain::add(const KeychainItem& item) const {
   KeychainItem prepared = item;
   if (const OSStatus status = prepareForAdd(prepared); status != errSecSuccess) return status;
-  if (const OSStatus status = faultOfWrite(prepared); status != errSecSuccess) return status;
+  if (const OSStatus status = faultAnswer(writeFault(), prepared); status != errSecSuccess) return status;
   return KeychainStore::insert({prepared});
 }
 
@@ -105,6 +113,7 @@ OSStatus Keychain::copyMatching(const KeychainQuery& query, std::vector<Keychain
   if (!query.itemClass) return errSecParam;
   std::vector<std::string> scope;
   if (const OSStatus status = searchScope(query, scope); status != errSecSuccess) return status;
+  if (const OSStatus status = faultAnswer(readFault(), query); status != errSecSuccess) return status;
   std::vector<KeychainItem> matches;
   if (const OSStatus status = KeychainStore::select(query, scope, query.matchLimit, matches);
       status != errSecSuccess) {
@@ -135,7 +144,7 @@ OSStatus Keychain::update(const KeychainQuery& query, const KeychainItem& attrib
   if (const OSStatus status = resolveKeyValue(changes, *query.itemClass, false); status != errSecSuccess) {
     return status;
   }
-  if (const OSStatus status = faultOfWrite(query); status != errSecSuccess) return status;
+  if (const OSStatus status = faultAnswer(writeFault(), query); status != errSecSuccess) return status;
   return KeychainStore::update(query, scope, changes);
 }
 
@@ -155,7 +164,7 @@ OSStatus Keychain::modifyData(const KeychainQuery& query, Accessibility accessib
   static_cast<KeychainAttributes&>(itemToAdd) = query;
   itemToAdd.accessible = accessibleIfAdded;
   if (const OSStatus status = prepareForAdd(itemToAdd); status != errSecSuccess) return status;
-  if (const OSStatus status = faultOfWrite(query); status != errSecSuccess) return status;
+  if (const OSStatus status = faultAnswer(writeFault(), query); status != errSecSuccess) return status;
   return KeychainStore::modifyValue(query, scope, itemToAdd, change);
 }
 

@@ -39,6 +39,11 @@ class Keychain {
   // through.
   using WriteFault = std::function<OSStatus(const KeychainAttributes& item)>;
   static void setWriteFault(WriteFault fault);
+  // The same for a search of this process, as on a keychain that cannot be opened now: the status
+  // to answer instead of searching what the query names, or success to let it through. Tests
+  // fail the reads of some items and not of others; empty lets every search through.
+  using ReadFault = WriteFault;
+  static void setReadFault(ReadFault fault);
 
   const std::vector<std::string>& accessGroups() const { return accessGroups_; }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "KAnalytics/common/KAFileManager.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "tests/kanalytics/AnalyticsFixture.h"
 #include "tests/support/ChildTestProcess.h"
@@ -17,6 +18,8 @@ namespace fs = std::filesystem;
 
 // Set for a second process started from this test binary, which runs out of descriptors.
 constexpr const char* kFloodedVariable = "KEYVANT_TEST_FLOODED_ARCHIVES";
+// The same for one whose first look at the app's name meets the flood.
+constexpr const char* kFloodedNameVariable = "KEYVANT_TEST_FLOODED_APP_NAME";
 
 class KAFileManagerTest : public kanalyticstest::AnalyticsFixture {
  protected:
@@ -73,6 +76,34 @@ TEST_F(KAFileManagerTest, DISABLED_KeepsEveryPayloadWhileOutOfDescriptors) {
   ASSERT_TRUE(KAFileManager::archive(1338, {PropertyValue("third")}, 17));
   EXPECT_EQ(KAFileManager::unarchieve(1338, 17), PropertyValue(PropertyValue::Array{"first", "third"}));
   EXPECT_FALSE(fs::exists(eventsArchive(17)));
+}
+
+TEST_F(KAFileManagerTest, NoFolderIsMovedWhileTheAppsNameCannotBeRead) {
+  EXPECT_TRUE(keyvanttest::childTestProcessPasses("KAFileManagerTest.DISABLED_MovesNoFolder*",
+                                                  {std::string(kFloodedNameVariable) + "=1"},
+                                                  [this](auto condition) { return pumpUntil(condition); }));
+}
+
+// The process of the test above; skipped when run on its own.
+TEST_F(KAFileManagerTest, DISABLED_MovesNoFolderUntilTheAppsNameIsRead) {
+  if (std::getenv(kFloodedNameVariable) == nullptr) GTEST_SKIP() << "runs only as the flooded process";
+  ASSERT_TRUE(KAFileManager::archive(1338, {PropertyValue("first")}, 17));
+  ASSERT_TRUE(fs::create_directories(KAFileManager::oldRootDir() / "19"));
+  // As a start would, the bundle has not read its Info.plist yet when the flood comes.
+  platform::Bundle::setMain(platform::Bundle(platform::Bundle::main().bundlePath()));
+  {
+    const keyvanttest::ExhaustedDescriptors flood;
+    EXPECT_FALSE(KAFileManager::renameAnalyticsDir("17", "18", true));
+    EXPECT_FALSE(KAFileManager::migrateDataToNewPath("19"));
+  }
+  EXPECT_TRUE(fs::exists(eventsArchive(17)));
+  EXPECT_TRUE(fs::exists(KAFileManager::oldRootDir() / "19"));
+  EXPECT_FALSE(fs::exists(KAFileManager::rootDir() / "Analytics" / "19"));
+
+  EXPECT_TRUE(KAFileManager::renameAnalyticsDir("17", "18", true));
+  EXPECT_EQ(KAFileManager::unarchieve(1338, 18), PropertyValue(PropertyValue::Array{"first"}));
+  EXPECT_TRUE(KAFileManager::migrateDataToNewPath("19"));
+  EXPECT_TRUE(fs::exists(KAFileManager::dirPathForAnalytics() / "19"));
 }
 
 TEST_F(KAFileManagerTest, AFailedWriteIsReported) {

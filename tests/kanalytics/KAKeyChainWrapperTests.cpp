@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "KAnalytics/common/KAAESCrypto.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
@@ -8,10 +10,15 @@
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/kanalytics/AnalyticsFixture.h"
+#include "tests/support/ChildTestProcess.h"
+#include "tests/support/ExhaustedDescriptors.h"
 
 namespace {
 
 using kanalytics::KAKeyChainWrapper;
+
+// Set for a second process started from this test binary, which runs out of descriptors.
+constexpr const char* kFloodedStoreVariable = "KEYVANT_TEST_FLOODED_ANALYTICS_STORE";
 
 class KAKeyChainWrapperTest : public kanalyticstest::AnalyticsFixture {
  protected:
@@ -59,6 +66,49 @@ TEST_F(KAKeyChainWrapperTest, OlderLayoutsAreTakenOver) {
   EXPECT_EQ(store().storeStringForKey("kKA_MamDc"), "eu");
   EXPECT_FALSE(KAKeyChainWrapper::dataForKey(KAKeyChainWrapper::kStoreItem,
                                              std::string("com.kelo.inhouse.keyvant.analytic")));
+}
+
+TEST_F(KAKeyChainWrapperTest, AStoreThatCannotBeReadForNowIsKeptAndReadOnceItCanBe) {
+  EXPECT_TRUE(keyvanttest::childTestProcessPasses("KAKeyChainWrapperTest.DISABLED_*",
+                                                  {std::string(kFloodedStoreVariable) + "=1"},
+                                                  [this](auto condition) { return pumpUntil(condition); }));
+}
+
+// The process of the test above; skipped when run on its own.
+TEST_F(KAKeyChainWrapperTest, DISABLED_KeepsTheStoreWhileOutOfDescriptors) {
+  if (std::getenv(kFloodedStoreVariable) == nullptr) GTEST_SKIP() << "runs only as the flooded process";
+  store().storeSetString("u-1", "kKA_MamKey");
+  store().storeSetNumber(7, "kKA_AnalyticUserId");
+  const auto stored = KAKeyChainWrapper::dataForKey(KAKeyChainWrapper::kStoreItem);
+  ASSERT_TRUE(stored);
+  // The first use after a start meets the flood.
+  KAKeyChainWrapper::resetKeyChainStore();
+  {
+    const keyvanttest::ExhaustedDescriptors flood;
+    EXPECT_FALSE(store().storeStringForKey("kKA_MamKey"));
+    store().storeSetString("u-2", "kKA_MamKey");
+    store().storeRemoveItemForKey("kKA_AnalyticUserId");
+  }
+  EXPECT_EQ(KAKeyChainWrapper::dataForKey(KAKeyChainWrapper::kStoreItem), stored);
+  // The same store reads its items once descriptors are back, and writes go through again.
+  EXPECT_EQ(store().storeStringForKey("kKA_MamKey"), "u-1");
+  EXPECT_EQ(store().storeNumberForKey("kKA_AnalyticUserId"), 7);
+  store().storeSetString("u-3", "kKA_MamKey");
+  KAKeyChainWrapper::resetKeyChainStore();
+  EXPECT_EQ(store().storeStringForKey("kKA_MamKey"), "u-3");
+  EXPECT_EQ(store().storeNumberForKey("kKA_AnalyticUserId"), 7);
+}
+
+TEST_F(KAKeyChainWrapperTest, AStoreItemThatIsNoArchiveStartsAfresh) {
+  store().storeSetString("u-1", "kKA_MamKey");
+  KAKeyChainWrapper::resetKeyChainStore();
+  ASSERT_TRUE(KAKeyChainWrapper::setString("not an archive", KAKeyChainWrapper::kStoreItem));
+  KAKeyChainWrapper::setString("old-user", "kKA_MamDc");
+  EXPECT_FALSE(store().storeStringForKey("kKA_MamKey"));
+  EXPECT_EQ(store().storeStringForKey("kKA_MamDc"), "old-user");
+  store().storeSetString("u-2", "kKA_MamKey");
+  KAKeyChainWrapper::resetKeyChainStore();
+  EXPECT_EQ(store().storeStringForKey("kKA_MamKey"), "u-2");
 }
 
 TEST_F(KAKeyChainWrapperTest, TheFirstStartAfterAnInstallationEmptiesTheStoreOnce) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/Authenticator/AuthenticatorEntryKey.h"
+#include "app/Authenticator/AuthenticatorSecretsItem.h"
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/Authenticator/SecretCipher.h"
 #include "app/Authenticator/TPSecretList.h"
@@ -20,6 +21,7 @@
 #include "tests/app/authenticator/SecretSyncFixture.h"
 #include "tests/app/services/CompletionProbe.h"
 #include "tests/app/support/SignedInAccount.h"
+#include "tests/support/UnreadableKeychainItems.h"
 
 namespace authenticatortest {
 namespace {
@@ -138,6 +140,40 @@ TEST_F(SecretSyncTest, MergeOutcomes) {
     EXPECT_FALSE(record->didChange.value_or(false) || record->didDelete.value_or(false));
   EXPECT_EQ(stored("CCCCCCCC"), nullptr);
   EXPECT_EQ(stored("GGGGGGGG"), nullptr);
+}
+
+TEST_F(SecretSyncTest, APhonesListThatCannotBeReadForNowIsNeitherMergedNorUploaded) {
+  signInSyncAccount(kuid);
+  const ServerEntry bank = {"Bank", "JBSWY3DPEHPK3PXP", "me@bank.test"};
+  seedServer(kuid, {marker(), bank});
+  auto eight = entry("Bank", "JBSWY3DPEHPK3PXP", "me@bank.test");
+  eight->digits = 8;
+  store().saveAuthCodesInKeychain({eight, entry("Mail", "GEZDGNBVGY3TQOJQ", "me@mail.test", true)});
+
+  Failure error;
+  {
+    const keyvanttest::UnreadableKeychainItems unreadable(
+        [](const auto& query) { return query.account == keyvant::AuthenticatorSecretsItem::kKey; });
+    error = sync().second;
+  }
+
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->localizedDescription(),
+            "The secrets on this phone cannot be read now. Nothing was synced: try again later.");
+  EXPECT_EQ(uploads(), 0u);
+  EXPECT_EQ(serverEntries(kuid), (std::vector<ServerEntry>{marker(), bank}));
+  EXPECT_EQ(lastSyncedTime(), std::nullopt);
+  EXPECT_EQ(storedSecrets(), (std::vector<std::string>{"JBSWY3DPEHPK3PXP", "GEZDGNBVGY3TQOJQ"}));
+  EXPECT_EQ(stored("JBSWY3DPEHPK3PXP")->digits, 8);
+  EXPECT_TRUE(stored("GEZDGNBVGY3TQOJQ")->didChange.value());
+
+  // Once the list reads again, the same sync takes the phone's entries in.
+  ASSERT_FALSE(sync().second);
+  EXPECT_EQ(serverEntries(kuid),
+            (std::vector<ServerEntry>{bank, {"Mail", "GEZDGNBVGY3TQOJQ", "me@mail.test"}, marker()}));
+  EXPECT_EQ(storedSecrets(),
+            (std::vector<std::string>{"JBSWY3DPEHPK3PXP", "GEZDGNBVGY3TQOJQ", "qvnxqvnxqvnxqvnxqvnx"}));
+  EXPECT_EQ(stored("JBSWY3DPEHPK3PXP")->digits, 8);
 }
 
 TEST_F(SecretSyncTest, AListMadeUnderAnotherPassphraseIsNeitherReadNorReplaced) {

@@ -11,6 +11,7 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVAccountChooserViewController.h"
 #include "app/PVBiometricViewController.h"
+#include "app/PVConfiguration.h"
 #include "app/PVGuestTabBarController.h"
 #include "app/PVPWPrefController.h"
 #include "app/PVSecondaryConfigurationController.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/ViewQuery.h"
 #include "tests/app/shell/AppShellFixture.h"
 #include "tests/support/ShownView.h"
+#include "tests/support/UnreadableKeychainItems.h"
 
 namespace shelltest {
 namespace {
@@ -270,6 +272,23 @@ TEST_F(StartUpTest, TheMigrationRoadWithoutPreviousItemsClearsTheSignInFlag) {
   EXPECT_FALSE(keychainFlag("SignInComplted"));
   EXPECT_FALSE(keyvant::PVUserHandler::shared()->getCurrentUser());
   EXPECT_TRUE(endsOn(Root::signInStart));
+}
+
+TEST_F(StartUpTest, AccountsThatCannotBeReadForNowStaySignedInForTheNextLaunch) {
+  markInstalled();
+  signInWithMode("1001", 0);
+  {
+    // The accounts' items, in the app group, cannot be read at this launch; the sign-in flag can.
+    const std::string appGroup = keyvant::PVConfiguration(keyvant::PVConfiguration::LiveMDM).appGroup();
+    const keyvanttest::UnreadableKeychainItems unreadable(
+        [appGroup](const auto& query) { return query.accessGroup == appGroup; });
+    launch();
+    EXPECT_TRUE(endsOn(Root::signInStart)) << appRoot()->displayName();
+  }
+  EXPECT_TRUE(keychainFlag("SignInComplted"));
+
+  launch();
+  EXPECT_TRUE(endsOn(Root::tabShell));
 }
 
 TEST_F(StartUpTest, SkippingTheRoleProposalLeadsToTheTabShellForGood) {

@@ -265,4 +265,18 @@ TEST(BundleInfoFloodedProcess, DISABLED_AnswersTheMainBundlesNameWhileItsInfoCan
   Bundle::resetMain();
 }
 
+TEST(BundleInfoFloodedProcess, DISABLED_ReadsTheInfoAgainAfterAFirstReadThatFailed) {
+  const char* root = std::getenv(kFloodedInfoVariable);
+  if (root == nullptr) GTEST_SKIP() << "runs only as the flooded process";
+  Bundle::setMain(Bundle(root));
+  {
+    const keyvanttest::ExhaustedDescriptors flood;
+    EXPECT_FALSE(Bundle::main().infoDictionaryIfKnown());
+    EXPECT_EQ(Bundle::main().objectForInfoDictionaryKey("CFBundleName"), std::nullopt);
+  }
+  EXPECT_EQ(Bundle::main().infoDictionaryIfKnown().value_or(PropertyValue::Dictionary()).at("CFBundleName"),
+            PropertyValue("Keyvant"));
+  Bundle::resetMain();
+}
+
 }  // namespace

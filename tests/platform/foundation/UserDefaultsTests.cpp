@@ -197,6 +197,18 @@ TEST_F(UserDefaultsTest, RemovePersistentDomainEmptiesTheNamedStore) {
   EXPECT_TRUE(UserDefaults::standard().dictionaryRepresentation().empty());
 }
 
+TEST_F(UserDefaultsTest, NoDomainIsRemovedWhileTheAppsIdentifierCannotBeRead) {
+  const fs::path app = device.path() / "Keyvant.app";
+  // An Info.plist that is there and cannot be read, as one out of descriptors.
+  fs::create_directories(app / "Info.plist");
+  platform::Bundle::setMain(platform::Bundle(app));
+  ASSERT_TRUE(UserDefaults::standard().set(1, "app"));
+
+  EXPECT_FALSE(UserDefaults::standard().removePersistentDomain("com.keyvant.app"));
+  EXPECT_TRUE(UserDefaults::standard().object("app"));
+  EXPECT_FALSE(fs::exists(DeviceDirectory::preferences() / "Suites"));
+}
+
 TEST_F(UserDefaultsTest, SuiteNamesCannotLeadOutOfTheDeviceDirectory) {
   const fs::path root = device.path() / "device";
   DeviceDirectory::use(root);

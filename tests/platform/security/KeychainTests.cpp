@@ -556,6 +556,31 @@ TEST_F(Keychain, AWriteFaultFailsOnlyTheWritesItRefusesUntilCleared) {
   EXPECT_EQ(passwordsFound(keychain), (Passwords{{"kept", "2"}, {"refused", "2"}}));
 }
 
+TEST_F(Keychain, AReadFaultFailsOnlyTheSearchesItRefuses) {
+  struct FaultCleared {
+    ~FaultCleared() { sec::Keychain::setReadFault({}); }
+  } cleared;
+  ASSERT_EQ(keychain.add(password("svc", "kept", "1")), sec::errSecSuccess);
+  ASSERT_EQ(keychain.add(password("svc", "refused", "1")), sec::errSecSuccess);
+  sec::Keychain::setReadFault([](const sec::KeychainAttributes& query) {
+    return query.account == "refused" ? sec::errSecIO : sec::errSecSuccess;
+  });
+  sec::KeychainQuery refused = allPasswords();
+  refused.account = "refused";
+  sec::KeychainQuery kept = allPasswords();
+  kept.account = "kept";
+
+  EXPECT_EQ(keychain.copyMatching(refused), sec::errSecIO);
+  EXPECT_EQ(keychain.copyMatching(kept), sec::errSecSuccess);
+  // Writes go through: the fault is for what searches answer.
+  sec::KeychainItem changed;
+  changed.valueData = dataFromString("2");
+  EXPECT_EQ(keychain.update(refused, changed), sec::errSecSuccess);
+
+  sec::Keychain::setReadFault({});
+  EXPECT_EQ(passwordsFound(keychain), (Passwords{{"kept", "1"}, {"refused", "2"}}));
+}
+
 TEST_F(Keychain, AWriteFaultRefusesAModificationBeforeItReads) {
   struct FaultCleared {
     ~FaultCleared() { sec::Keychain::setWriteFault({}); }
