@@ -55,6 +55,12 @@ constexpr const char* kSignInScene = "PVLoginSafariViewController_N";
 
 bool passcodeEnabled() { return KVKeyChainWrapper::boolForKey(kPasscodeEnabledKey); }
 
+// A route behind the lock runs in the window's queue: the shell it swaps in comes at once, so that
+// what waits after it goes over that shell and not over the one it replaces.
+PVUIUtil::RootSwap rootSwapFor(bool gated) {
+  return gated ? PVUIUtil::RootSwap::now : PVUIUtil::RootSwap::queued;
+}
+
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 std::optional<std::string> valueOf(const RoutingQuery::RequestDictionary& request, const std::string& key) {
@@ -165,8 +171,8 @@ void AppDelegate::openSignedInLaunchTarget(const nlohmann::json& launchOptions) 
     return openLaunchNotification(*payload, passcode);
   }
   if (const auto item = launchShortcutItem(launchOptions)) {
-    return runGated(passcode, [weak = weak_from_this(), item = *item] {
-      if (const auto self = weak.lock()) self->handleQuickActions(item);
+    return runGated(passcode, [weak = weak_from_this(), item = *item, swap = rootSwapFor(passcode)] {
+      if (const auto self = weak.lock()) self->handleQuickActions(item, swap);
     });
   }
   if (passcode) return lockApp();
@@ -235,14 +241,15 @@ void AppDelegate::configureUserNotificationsCenter() {
       {{PVNotification::kCategory, {allow, deny}}});
 }
 
-void AppDelegate::showRelevantScreen() {
+void AppDelegate::showRelevantScreen(PVUIUtil::RootSwap swap) {
   const auto ui = PVUIUtil::shared();
   if (const auto user = PVUserHandler::shared()->getCurrentUser()) {
     const bool hasMode = user->modePref >= 0 && user->modePref <= 2;
     if (!hasMode) {
-      return user->skippedBasicPromotion ? ui->showTabbarController() : ui->showBasicPromotionController();
+      return user->skippedBasicPromotion ? ui->showTabbarController(swap)
+                                         : ui->showBasicPromotionController();
     }
-    return !user->isRecovery || user->skippedSecondaryPromotion ? ui->showTabbarController()
+    return !user->isRecovery || user->skippedSecondaryPromotion ? ui->showTabbarController(swap)
                                                                 : ui->showSecondaryConfiguration();
   }
   if (const auto saved = PVUserHandler::shared()->getAllSavedUsers(); saved && !saved->empty()) {
@@ -319,12 +326,14 @@ void AppDelegate::appRedirected(const platform::URL& url,
   } else if (contains(text, "code=")) {
     handleLoginCodeFromSafari(text);
   } else if (contains(text, "showscreen=")) {
-    runGated(needsOwnerFirst(), [weak = weak_from_this(), text] {
-      if (const auto self = weak.lock()) self->handleShowScreenDeeplinks(text);
+    const bool gated = needsOwnerFirst();
+    runGated(gated, [weak = weak_from_this(), text, swap = rootSwapFor(gated)] {
+      if (const auto self = weak.lock()) self->handleShowScreenDeeplinks(text, swap);
     });
   } else if (contains(text, "purpose=signout")) {
-    runGated(needsOwnerFirst(), [weak = weak_from_this(), text] {
-      if (const auto self = weak.lock()) self->handleLogoutRequest(text);
+    const bool gated = needsOwnerFirst();
+    runGated(gated, [weak = weak_from_this(), text, swap = rootSwapFor(gated)] {
+      if (const auto self = weak.lock()) self->handleLogoutRequest(text, swap);
     });
   } else if (sourceApplication) {
     safariRedirected(url.query());
@@ -357,31 +366,31 @@ void AppDelegate::handleOpenKeyvantFromSafari(const std::string& url) {
   RequestScreens::presentApproval(visibleScreen(), {}, url, false);
 }
 
-void AppDelegate::handleShowScreenDeeplinks(const std::string& url) {
+void AppDelegate::handleShowScreenDeeplinks(const std::string& url, PVUIUtil::RootSwap swap) {
   const auto ui = PVUIUtil::shared();
   if (contains(url, "switchaccounts")) {
     showAccountChooser();
   } else if (contains(url, "sessions")) {
-    ui->showActiveSessions();
+    ui->showActiveSessions(swap);
   } else if (contains(url, "recentActivity")) {
-    ui->showNotificationScreen();
+    ui->showNotificationScreen(swap);
   } else if (contains(url, "devices")) {
-    ui->showDevices();
+    ui->showDevices(swap);
   } else if (contains(url, "tpaCodes")) {
-    ui->showTPACodes();
+    ui->showTPACodes(swap);
   } else {
-    showRelevantScreen();
+    showRelevantScreen(swap);
   }
 }
 
-void AppDelegate::handleLogoutRequest(const std::string& url) {
+void AppDelegate::handleLogoutRequest(const std::string& url, PVUIUtil::RootSwap swap) {
   const auto kuid = valueOf(RoutingQuery::requestDictionary(url), "kuid");
   const auto saved = PVUserHandler::shared()->getAllSavedUsers();
   if (!saved) return;
   const auto match = std::find_if(saved->begin(), saved->end(), [&](const std::shared_ptr<PVUser>& user) {
     return kuid && user->kuid == *kuid;
   });
-  if (match == saved->end()) return showRelevantScreen();
+  if (match == saved->end()) return showRelevantScreen(swap);
   showAccountChooserForLogoutRequest(*match);
 }
 
@@ -392,8 +401,9 @@ void AppDelegate::performActionForShortcutItem(platform::ui::Application& applic
                                                std::function<void(bool)> completion) {
   if (KVKeyChainWrapper::boolForKey(kSignInCompletedKey)) {
     if (PVUserHandler::shared()->getCurrentUser()) {
-      runGated(passcodeEnabled(), [weak = weak_from_this(), item] {
-        if (const auto self = weak.lock()) self->handleQuickActions(item);
+      const bool gated = passcodeEnabled();
+      runGated(gated, [weak = weak_from_this(), item, swap = rootSwapFor(gated)] {
+        if (const auto self = weak.lock()) self->handleQuickActions(item, swap);
       });
     } else {
       PVUIUtil::shared()->showAccountChooserIfNeeded();
@@ -405,21 +415,22 @@ void AppDelegate::performActionForShortcutItem(platform::ui::Application& applic
   if (completion) completion(true);
 }
 
-void AppDelegate::handleQuickActions(const platform::ui::ShortcutItem& shortcutItem) {
+void AppDelegate::handleQuickActions(const platform::ui::ShortcutItem& shortcutItem,
+                                     PVUIUtil::RootSwap swap) {
   const auto ui = PVUIUtil::shared();
   const auto& type = shortcutItem.type;
   if (type == "ViewRecentActivity") {
-    ui->showNotificationScreen();
+    ui->showNotificationScreen(swap);
   } else if (type == "ViewDevicesAction") {
-    ui->showDevices();
+    ui->showDevices(swap);
   } else if (type == "ViewSessionsAction") {
-    ui->showActiveSessions();
+    ui->showActiveSessions(swap);
   } else if (type == "SwitchAccountsAction") {
     showAccountChooser();
   } else if (type == "ViewAuthCodesAction") {
-    ui->showTPACodes();
+    ui->showTPACodes(swap);
   } else {
-    showRelevantScreen();
+    showRelevantScreen(swap);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/PVConfiguration.h"
+#include "app/PVUIUtil.h"
 #include "app/RoutingQuery.h"
 #include "platform/foundation/Error.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -73,8 +74,8 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void configureUserNotificationsCenter();
 
   // The signed-in screen the current account needs, else the chooser, the guest shell or the
-  // sign-in start.
-  void showRelevantScreen();
+  // sign-in start; `swap` says when the tab shell comes.
+  void showRelevantScreen(PVUIUtil::RootSwap swap = PVUIUtil::RootSwap::queued);
   // Refreshes the account (the current one when none is named) from the accounts server;
   // `onSuccess` runs on the main queue once the reply is stored, `onFailure` with the error of a
   // failed request.
@@ -92,9 +93,12 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void safariRedirected(const std::optional<std::string>& urlQuery);
   void handleLoginCodeFromSafari(const std::string& url);
   void handleOpenKeyvantFromSafari(const std::string& url);
-  void handleShowScreenDeeplinks(const std::string& url);
-  void handleLogoutRequest(const std::string& url);
-  void handleQuickActions(const platform::ui::ShortcutItem& shortcutItem);
+  // `swap` says when a tab shell the link or action asks for comes.
+  void handleShowScreenDeeplinks(const std::string& url,
+                                 PVUIUtil::RootSwap swap = PVUIUtil::RootSwap::queued);
+  void handleLogoutRequest(const std::string& url, PVUIUtil::RootSwap swap = PVUIUtil::RootSwap::queued);
+  void handleQuickActions(const platform::ui::ShortcutItem& shortcutItem,
+                          PVUIUtil::RootSwap swap = PVUIUtil::RootSwap::queued);
 
   // Pushes. `pushInfo` is the request parsed from "rfid"; a payload is the whole push.
   void handleVerifyNotification(const std::optional<RoutingQuery::RequestDictionary>& pushInfo);

@@ -82,13 +82,15 @@ std::shared_ptr<PVUIUtil> PVUIUtil::shared() {
 
 void PVUIUtil::resetShared() { sharedUIUtilSlot().set(nullptr); }
 
-void PVUIUtil::showSignedInShell(std::function<void(PVTabBarController&)> prepare) {
-  platform::DispatchQueue::main()->async([prepare = std::move(prepare)] {
+void PVUIUtil::showSignedInShell(std::function<void(PVTabBarController&)> prepare, RootSwap swap) {
+  auto show = [prepare = std::move(prepare)] {
     const auto shell = UIStoryboardExtension::instantiate<PVTabBarController>("PVTabBarController");
     if (!shell) return;
     prepare(*shell);
     setRootOfDelegateWindow(shell);
-  });
+  };
+  if (swap == RootSwap::now) return show();
+  platform::DispatchQueue::main()->async(std::move(show));
 }
 
 bool PVUIUtil::takeFlag(const std::string& key) {
@@ -99,16 +101,16 @@ bool PVUIUtil::takeFlag(const std::string& key) {
   return true;
 }
 
-void PVUIUtil::showTPACodes() {
-  showSignedInShell([](PVTabBarController&) { setFlag("showTPAScreen"); });
+void PVUIUtil::showTPACodes(RootSwap swap) {
+  showSignedInShell([](PVTabBarController&) { setFlag("showTPAScreen"); }, swap);
 }
 
-void PVUIUtil::showDevices() {
-  showSignedInShell([](PVTabBarController&) { setFlag("showDevices"); });
+void PVUIUtil::showDevices(RootSwap swap) {
+  showSignedInShell([](PVTabBarController&) { setFlag("showDevices"); }, swap);
 }
 
-void PVUIUtil::showActiveSessions() {
-  showSignedInShell([](PVTabBarController&) { setFlag("showSessions"); });
+void PVUIUtil::showActiveSessions(RootSwap swap) {
+  showSignedInShell([](PVTabBarController&) { setFlag("showSessions"); }, swap);
 }
 
 void PVUIUtil::showChangePasswordScreen() {
@@ -118,11 +120,12 @@ void PVUIUtil::showChangePasswordScreen() {
   });
 }
 
-void PVUIUtil::showNotificationScreen() {
-  showSignedInShell([](PVTabBarController& shell) { shell.showNotificationsScreen = true; });
+void PVUIUtil::showNotificationScreen(RootSwap swap) {
+  showSignedInShell([](PVTabBarController& shell) { shell.showNotificationsScreen = true; }, swap);
 }
 
-void PVUIUtil::showTabbarController() {
+void PVUIUtil::showTabbarController(RootSwap swap) {
+  if (swap == RootSwap::now) return showTabbarControllerNow();
   platform::DispatchQueue::main()->async([] { showTabbarControllerNow(); });
 }
 

@@ -30,24 +30,32 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
  public:
   using ImageCompletion = std::function<void(std::shared_ptr<const platform::ui::Image> image)>;
 
+  // When a swap of the root happens.
+  enum class RootSwap {
+    // On the main queue, for callers on any thread.
+    queued,
+    // At once, on the main thread: what waits in the window's queue next goes over the new root.
+    now,
+  };
+
   static std::shared_ptr<PVUIUtil> shared();
   // Forgets the instance and its overlay, for tests.
   static void resetShared();
 
-  // Queued: the signed-in tab shell, after setting the user-defaults flag that makes it open the
-  // authenticator codes, the device list or the session list.
-  void showTPACodes();
-  void showDevices();
-  void showActiveSessions();
+  // Queued unless asked `now`: the signed-in tab shell, after setting the user-defaults flag that
+  // makes it open the authenticator codes, the device list or the session list.
+  void showTPACodes(RootSwap swap = RootSwap::queued);
+  void showDevices(RootSwap swap = RootSwap::queued);
+  void showActiveSessions(RootSwap swap = RootSwap::queued);
   // Whether a shell was asked to open on one of its screens ("showTPAScreen", ...); the request
   // is used up.
   static bool takeFlag(const std::string& key);
   // Queued: the signed-in tab shell on its settings tab, with "showChangePassword" set.
   void showChangePasswordScreen();
-  // Queued: the signed-in tab shell on its alerts tab.
-  void showNotificationScreen();
-  // Queued: the signed-in tab shell.
-  void showTabbarController();
+  // Queued unless asked `now`: the signed-in tab shell on its alerts tab.
+  void showNotificationScreen(RootSwap swap = RootSwap::queued);
+  // Queued unless asked `now`: the signed-in tab shell.
+  void showTabbarController(RootSwap swap = RootSwap::queued);
   // At once: the signed-in tab shell in the place of a screen on its way out, so that what waits
   // to show goes over the shell and not over the screen it replaces.
   static void showTabbarControllerNow();
@@ -96,8 +104,8 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   void showSigninScreen();
   // Queued: the sign-in start, leaving the flag.
   void showSigninStart();
-  // Queued: the signed-in tab shell, once `prepare` has set it up.
-  void showSignedInShell(std::function<void(PVTabBarController&)> prepare);
+  // The signed-in tab shell, once `prepare` has set it up.
+  void showSignedInShell(std::function<void(PVTabBarController&)> prepare, RootSwap swap = RootSwap::queued);
 
   // Guarded: a network thread asks which overlay is up while the main thread may put up another.
   platform::Guarded<std::shared_ptr<platform::ui::View>> loadingView_;

@@ -613,6 +613,10 @@ struct OwnerPassingCase {
   // Asked while the lock waits.
   const char* linkBehindLock;
   bool landsOnChooser;
+  // The quick action asked while the lock waits, if any.
+  const char* actionBehindLock = "";
+  // The screen of the tabs the owner lands on, by the flag that asks for it.
+  const char* flag = nullptr;
 };
 
 class RequestAsTheOwnerPasses : public LockedRoutingTest,
@@ -622,6 +626,9 @@ TEST_P(RequestAsTheOwnerPasses, ShowsOverWhereTheOwnerLands) {
   const auto& row = GetParam();
   startLocked();
   if (*row.linkBehindLock) open(row.linkBehindLock);
+  if (*row.actionBehindLock) {
+    platform::ui::Application::shared().handleShortcutItem({row.actionBehindLock, "Title", {}, {}, {}}, {});
+  }
   ASSERT_TRUE(platform::auth::OwnerCheckPrompt::shared().answer(platform::device::OwnerCheckAnswer::allow));
   ASSERT_TRUE(pumpUntil([this] { return lock->ownerVerified(); }));
   deliver(pushOf("SIGNIN_PUSH", kRequest));
@@ -637,13 +644,18 @@ TEST_P(RequestAsTheOwnerPasses, ShowsOverWhereTheOwnerLands) {
   EXPECT_EQ(labelText(card, "labelDetails"), "Chennai, Chrome, ");
   ASSERT_TRUE(platform::ui::ScreenDriver().tap(platform::ui::ViewQuery::title("Deny")));
   EXPECT_TRUE(pumpUntil([this] { return !presentedOverRoot(); }));
+  if (row.flag) EXPECT_TRUE(routedTo(row.flag)) << row.flag;
 }
 
-INSTANTIATE_TEST_SUITE_P(Locked, RequestAsTheOwnerPasses,
-                         ::testing::Values(OwnerPassingCase{"NothingWaited", "", false},
-                                           OwnerPassingCase{"AScreenLinkWaited",
-                                                            "kkvmdm://open?showscreen=switchaccounts", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Locked, RequestAsTheOwnerPasses,
+    ::testing::Values(
+        OwnerPassingCase{"NothingWaited", "", false},
+        OwnerPassingCase{"AScreenLinkWaited", "kkvmdm://open?showscreen=switchaccounts", true},
+        OwnerPassingCase{"ADevicesLinkWaited", "kkvmdm://open?showscreen=devices", false, "", "showDevices"},
+        OwnerPassingCase{"AnUnknownScreenLinkWaited", "kkvmdm://open?showscreen=weather", false},
+        OwnerPassingCase{"ASessionsQuickActionWaited", "", false, "ViewSessionsAction", "showSessions"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoutingTest, AScreenLinkToTheAppInTheBackgroundWaitsBehindThePasscode) {
   start();

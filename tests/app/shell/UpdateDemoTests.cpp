@@ -253,6 +253,8 @@ const std::string kUnknownAccountPush =
 constexpr const char* kTabs = "PVTabBarController";
 constexpr const char* kCard = "PVPushVerifyViewController";
 constexpr const char* kChooser = "PVAccountChooserViewController";
+constexpr const char* kDevices = "PVDevicesViewController";
+constexpr const char* kSessions = "PVSessionsMapController";
 
 // One step once the owner has passed: its command, then what the screen shows and does not.
 struct Step {
@@ -363,7 +365,8 @@ const LockedCase kLockedCases[] = {
     {"ARequestLeftOnScreenThenAScreenLink",
      false,
      "open-url kkvmdm://open?showscreen=switchaccounts\nforeground\n",
-     {{"owner-check allow", {kTabs, kCard, "Pune, Chrome, Mac"}, {kChooser}}, {"tap Deny", {kChooser}, {kCard}}},
+     {{"owner-check allow", {kTabs, kCard, "Pune, Chrome, Mac"}, {kChooser}},
+      {"tap Deny", {kChooser}, {kCard}}},
      answeringWhenLeft(requestPush("t1", "Pune"))},
     {"TheOtherOptionsLeftOnScreenThenARequest",
      false,
@@ -372,10 +375,39 @@ const LockedCase kLockedCases[] = {
       {"tap Close", {kTabs, kCard, "Delhi, Chrome, Mac"}, {"Pune"}},
       {"tap Deny", {kTabs}, {kCard}}},
      answeringWhenLeft(otherOptionPush("Pune"))},
+    // A link to a screen of the tabs brings new tabs, which open that screen a moment later: the
+    // request asked after the link shows over them. The screen's first-visit hint is closed first.
+    {"ADevicesLinkThenARequest",
+     false,
+     "open-url kkvmdm://open?showscreen=devices\n" + requestPush("t1", "Pune"),
+     {{"owner-check allow", {kTabs, kCard, "Pune, Chrome, Mac"}, {}},
+      {"clock +1", {kTabs, kDevices, kCard, "Pune, Chrome, Mac"}, {}},
+      {"tap coachMarkHint\ntap Deny", {kTabs, kDevices}, {kCard}}}},
+    {"ASessionsLinkThenARequest",
+     false,
+     "open-url kkvmdm://open?showscreen=sessions\n" + requestPush("t1", "Pune"),
+     {{"owner-check allow", {kTabs, kCard, "Pune, Chrome, Mac"}, {}},
+      {"clock +1", {kTabs, kSessions, kCard, "Pune, Chrome, Mac"}, {}},
+      {"tap coachMarkHint\ntap Deny", {kTabs, kSessions}, {kCard}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, LockedRoadTable, ::testing::ValuesIn(kLockedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Past the lock nothing waits: the same link opens its screen, and the request shows over it.
+TEST_F(UpdateDemoTest, PastTheLockADevicesLinkThenARequestShowInTurn) {
+  const auto run =
+      runRoad(std::string(kLockedCommands) + "open-url kkvmdm://open?showscreen=devices\n" +
+              requestPush("t1", "Pune") + "clock +1\nscreen\ntap coachMarkHint\ntap Deny\nwait\nscreen\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto asked = between(run.output, "screen", "tap coachMarkHint");
+  for (const auto* shown : {kTabs, kDevices, kCard, "Pune, Chrome, Mac"}) {
+    EXPECT_NE(asked.find(shown), std::string::npos) << shown << "\n" << asked;
+  }
+  const auto answered = run.output.substr(run.output.rfind("> screen"));
+  EXPECT_NE(answered.find(kDevices), std::string::npos) << answered;
+  EXPECT_EQ(answered.find(kCard), std::string::npos) << answered;
+}
 
 }  // namespace
 }  // namespace shelltest
