@@ -644,7 +644,9 @@ TEST_P(RequestAsTheOwnerPasses, ShowsOverWhereTheOwnerLands) {
   EXPECT_EQ(labelText(card, "labelDetails"), "Chennai, Chrome, ");
   ASSERT_TRUE(platform::ui::ScreenDriver().tap(platform::ui::ViewQuery::title("Deny")));
   EXPECT_TRUE(pumpUntil([this] { return !presentedOverRoot(); }));
-  if (row.flag) EXPECT_TRUE(routedTo(row.flag)) << row.flag;
+  if (row.flag) {
+    EXPECT_TRUE(routedTo(row.flag)) << row.flag;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
