@@ -1,7 +1,6 @@
 #include "KAnalytics/Logger/KALogText.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/foundation/AtomicFile.h"
 
 namespace kanalytics {
 namespace {
@@ -71,11 +70,9 @@ std::optional<std::string> KALogText::decode(const platform::Data& bytes, std::u
 }
 
 std::optional<platform::Data> KALogText::readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  platform::Data bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
-  return bytes;
+  const auto contents = platform::AtomicFile::read(path);
+  if (!contents) return std::nullopt;
+  return platform::dataFromString(*contents);
 }
 
 }  // namespace kanalytics

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 
 #include "platform/crashreport/CrashCapture.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/JSONText.h"
 
@@ -27,10 +27,8 @@ std::filesystem::path reportFile(std::int64_t id) {
 }
 
 std::string processName() {
-  std::ifstream name("/proc/self/comm");
-  std::string text;
-  std::getline(name, text);
-  return text;
+  const auto text = AtomicFile::read("/proc/self/comm").value_or("");
+  return text.substr(0, text.find('\n'));
 }
 
 }  // namespace
@@ -70,9 +68,9 @@ std::vector<std::int64_t> CrashReporter::reportIDs() const {
 }
 
 std::optional<nlohmann::json> CrashReporter::reportWithID(std::int64_t id) const {
-  std::ifstream file(reportFile(id));
-  if (!file) return std::nullopt;
-  auto report = nlohmann::json::parse(file, nullptr, false);
+  const auto text = AtomicFile::read(reportFile(id));
+  if (!text) return std::nullopt;
+  auto report = nlohmann::json::parse(*text, nullptr, false);
   if (!report.is_object()) return std::nullopt;
   if (!report["report"].is_object()) report["report"] = nlohmann::json::object();
   report["report"]["id"] = id;

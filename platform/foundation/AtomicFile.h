@@ -12,7 +12,9 @@ namespace platform {
 // old file untouched.
 class AtomicFile {
  public:
-  // Absent when the file is missing or unreadable.
+  // The whole file; absent when it is missing, is no file, cannot be opened or a read of it failed
+  // (a failing disk). Never throws: `isMissing` tells a file that is not there from one that cannot
+  // be read now.
   static std::optional<std::string> read(const std::filesystem::path& path);
   // Whether nothing is at `path`. A read that failed on a file that is there (no descriptor left,
   // no permission) is no reason to start it afresh: a write would replace what it holds.

@@ -1,9 +1,8 @@
 #include "platform/ui/Image.h"
 
-#include <fstream>
-#include <iterator>
 #include <utility>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/AssetCatalog.h"
 #include "platform/ui/ImageDecoding.h"
@@ -12,12 +11,6 @@ namespace platform::ui {
 namespace {
 
 constexpr const char* kResourceTypes[] = {"png", "jpg"};
-
-std::optional<Data> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return Data(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -40,10 +33,11 @@ std::shared_ptr<const Image> Image::named(const std::string& name, const Bundle&
   for (const char* type : kResourceTypes) {
     auto path = bundle.pathForResource(name, type);
     if (!path) continue;
-    auto bytes = readFile(*path);
-    if (!bytes) continue;
-    const Size size = decodedImageSize(*bytes).value_or(Size{});
-    return std::make_shared<const Image>(PrivateTag{}, name, size, 1.0, std::move(*bytes));
+    const auto contents = AtomicFile::read(*path);
+    if (!contents) continue;
+    auto bytes = dataFromString(*contents);
+    const Size size = decodedImageSize(bytes).value_or(Size{});
+    return std::make_shared<const Image>(PrivateTag{}, name, size, 1.0, std::move(bytes));
   }
   return nullptr;
 }

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string_view>
 #include <utility>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/TextMatching.h"
 #include "platform/net/URLError.h"
@@ -87,14 +86,10 @@ WebNavigation WebView::loadFileURL(const URL& url, const URL& readAccessURL) {
     if (url.scheme() != "file" || readAccessURL.scheme() != "file" || !isInside(file, readAccessURL.path())) {
       return failProvisionally(load, net::URLError::make(net::URLError::noPermissionsToReadFile));
     }
-    std::ifstream stream(file, std::ios::binary);
-    std::error_code error;
-    if (!stream || std::filesystem::is_directory(file, error)) {
-      return failProvisionally(load, net::URLError::make(net::URLError::fileDoesNotExist));
-    }
-    const std::string contents((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const auto contents = AtomicFile::read(file);
+    if (!contents) return failProvisionally(load, net::URLError::make(net::URLError::fileDoesNotExist));
     const auto extension = TextMatching::lowercased(file.extension().string());
-    commit(load, contents, extension == ".html" || extension == ".htm", url);
+    commit(load, *contents, extension == ".html" || extension == ".htm", url);
   });
 }
 

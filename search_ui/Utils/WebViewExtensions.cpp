@@ -1,12 +1,11 @@
 #include "search_ui/Utils/WebViewExtensions.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <variant>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/TextMatching.h"
 #include "platform/foundation/URL.h"
@@ -96,11 +95,10 @@ std::string styleInsertionScript(const std::string& styleText) {
 void insertContentsOfCSSFile(platform::web::WebView& webView) {
   const auto styleSheet = platform::Bundle::main().pathForResource(kStyleSheetName, kStyleSheetType);
   if (!styleSheet) return;
-  std::ifstream file(*styleSheet, std::ios::binary);
-  if (!file) return;
-  const std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto contents = platform::AtomicFile::read(*styleSheet);
+  if (!contents) return;
   webView.evaluateJavaScript(styleInsertionScript(std::string(platform::TextMatching::trimming(
-                                 contents, platform::WhitespaceSet::whitespacesAndNewlines))),
+                                 *contents, platform::WhitespaceSet::whitespacesAndNewlines))),
                              nullptr);
 }
 

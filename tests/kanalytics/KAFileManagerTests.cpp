@@ -4,11 +4,13 @@
 #include <fstream>
 
 #include "KAnalytics/common/KAFileManager.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "tests/kanalytics/AnalyticsFixture.h"
 #include "tests/support/ChildTestProcess.h"
 #include "tests/support/ExhaustedDescriptors.h"
+#include "tests/support/FailingReads.h"
 
 namespace {
 
@@ -76,6 +78,24 @@ TEST_F(KAFileManagerTest, DISABLED_KeepsEveryPayloadWhileOutOfDescriptors) {
   ASSERT_TRUE(KAFileManager::archive(1338, {PropertyValue("third")}, 17));
   EXPECT_EQ(KAFileManager::unarchieve(1338, 17), PropertyValue(PropertyValue::Array{"first", "third"}));
   EXPECT_FALSE(fs::exists(eventsArchive(17)));
+}
+
+// The archive as a failing disk leaves it: it opens, and its reads fail.
+TEST_F(KAFileManagerTest, AnArchiveWhoseReadsFailIsNeitherReplacedNorRemovedAndIsReadOnceItCanBe) {
+  ASSERT_TRUE(KAFileManager::archive(1338, {PropertyValue("first")}, 17));
+  const auto archived = platform::AtomicFile::read(eventsArchive(17));
+  ASSERT_TRUE(archived);
+  ASSERT_TRUE(keyvanttest::FailingReads::putAt(eventsArchive(17)));
+  const auto events = KAFileManager::filePathForAnalytics("events", 17);
+
+  EXPECT_FALSE(KAFileManager::archive(1338, {PropertyValue("second")}, 17));
+  EXPECT_FALSE(KAFileManager::readArchive(events));
+  EXPECT_FALSE(KAFileManager::unarchiveFromFile(events, true));
+  EXPECT_TRUE(keyvanttest::FailingReads::stillAt(eventsArchive(17)));
+
+  ASSERT_TRUE(platform::AtomicFile::write(eventsArchive(17), *archived));
+  ASSERT_TRUE(KAFileManager::archive(1338, {PropertyValue("third")}, 17));
+  EXPECT_EQ(KAFileManager::unarchieve(1338, 17), PropertyValue(PropertyValue::Array{"first", "third"}));
 }
 
 TEST_F(KAFileManagerTest, NoFolderIsMovedWhileTheAppsNameCannotBeRead) {

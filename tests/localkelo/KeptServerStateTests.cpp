@@ -22,6 +22,7 @@
 #include "platform/net/URLSession.h"
 #include "tests/support/ChildTestProcess.h"
 #include "tests/support/ExhaustedDescriptors.h"
+#include "tests/support/FailingReads.h"
 #include "tests/support/LocalKeloFixture.h"
 
 namespace localkelo {
@@ -167,6 +168,42 @@ TEST_F(KeptServerStateTest, DISABLED_KeepsBothFilesAsTheyAreWhileOutOfDescriptor
   EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile), analytics);
   EXPECT_FALSE(
       std::filesystem::exists(folder / (std::string(KeptServerState::kAccountsFile) + ".unreadable")));
+}
+
+// Both files as a failing disk leaves them: they open, and their reads fail. The next run's servers
+// start without them and write nothing over them; the run after the disk recovers knows the phone.
+TEST_F(KeptServerStateTest, FilesWhoseReadsFailAreNeitherSetAsideNorWrittenOverAndAreReadOnTheNextRun) {
+  {
+    const KeptServerState kept(kelo, folder);
+    ASSERT_EQ(post(kelo.accounts(), "/phones/elsewhere", R"({"kuid":"1002"})").status, 200);
+    ASSERT_GT(registerAnalyticsDevice(kelo.analytics()), 0);
+  }
+  const auto accountsFile = folder / KeptServerState::kAccountsFile;
+  const auto analyticsFile = folder / KeptServerState::kAnalyticsFile;
+  const auto accounts = platform::AtomicFile::read(accountsFile);
+  const auto analytics = platform::AtomicFile::read(analyticsFile);
+  ASSERT_TRUE(accounts && analytics);
+  ASSERT_TRUE(keyvanttest::FailingReads::putAt(accountsFile));
+  ASSERT_TRUE(keyvanttest::FailingReads::putAt(analyticsFile));
+
+  {
+    LocalKelo failing;
+    routeTo(failing);
+    const KeptServerState kept(failing, folder);
+    EXPECT_TRUE(failing.accountsService().devices().devicesOf("1002").empty());
+    ASSERT_GT(registerAnalyticsDevice(failing.analytics()), 0) << "the servers answer meanwhile";
+  }
+
+  EXPECT_TRUE(keyvanttest::FailingReads::stillAt(accountsFile));
+  EXPECT_TRUE(keyvanttest::FailingReads::stillAt(analyticsFile));
+  EXPECT_FALSE(std::filesystem::exists(accountsFile.string() + ".unreadable"));
+  EXPECT_FALSE(std::filesystem::exists(analyticsFile.string() + ".unreadable"));
+  ASSERT_TRUE(platform::AtomicFile::write(accountsFile, *accounts));
+  ASSERT_TRUE(platform::AtomicFile::write(analyticsFile, *analytics));
+  LocalKelo recovered;
+  const KeptServerState kept(recovered, folder);
+  EXPECT_EQ(recovered.accountsService().devices().devicesOf("1002").size(), 1U);
+  EXPECT_EQ(recovered.analyticsService().devices().size(), 1U);
 }
 
 // A request to the analytics server that it keeps: where it goes, what it carries.

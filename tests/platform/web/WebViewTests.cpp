@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "localkelo/LocalKelo.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/URL.h"
 #include "platform/net/NetworkRouting.h"
 #include "platform/net/URLError.h"
@@ -15,6 +16,7 @@
 #include "platform/web/WebView.h"
 #include "platform/web/WebViewProtocolBridge.h"
 #include "tests/platform/net/Gate.h"
+#include "tests/support/FailingReads.h"
 #include "tests/support/LocalKeloFixture.h"
 
 namespace {
@@ -272,6 +274,26 @@ TEST_F(WebViewTest, FilesLoadOnlyWithinTheirReadAccess) {
   ASSERT_TRUE(settled());
   EXPECT_EQ(delegate->events.back(),
             "provisional failure " + std::to_string(net::URLError::fileDoesNotExist));
+}
+
+// A file that opens but whose read fails, as on a failing disk: the load fails as for a file that
+// cannot be opened, and the next load reads it.
+TEST_F(WebViewTest, AFileWhoseReadFailsFailsItsLoadAndTheNextLoadReadsIt) {
+  const auto folder = std::filesystem::path(device.path()) / "pages";
+  const auto document = folder / "doc.html";
+  ASSERT_TRUE(keyvanttest::FailingReads::putAt(document));
+  const auto file = URL::fileURL(document.string());
+
+  webView->loadFileURL(*file, *URL::fileURL(folder.string()));
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(delegate->events.back(),
+            "provisional failure " + std::to_string(net::URLError::fileDoesNotExist));
+  EXPECT_TRUE(keyvanttest::FailingReads::stillAt(document));
+
+  ASSERT_TRUE(platform::AtomicFile::write(document, "<p>From a file</p>"));
+  webView->loadFileURL(*file, *URL::fileURL(folder.string()));
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(webView->pageText(), "From a file");
 }
 
 // What one script answered.

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+
+#include "platform/crashreport/CrashReporter.h"
+#include "platform/crypto/Hex.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/StringsTableCache.h"
+#include "platform/notifications/RemoteNotificationRegistrar.h"
+#include "platform/ui/FontManager.h"
+#include "platform/ui/Image.h"
+#include "tests/support/FailingReads.h"
+#include "tests/support/PlatformFixture.h"
+#include "tests/support/TestImages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using keyvanttest::FailingReads;
+using platform::AtomicFile;
+using platform::Bundle;
+
+constexpr const char* kVendorIdentifier = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+constexpr const char* kPushToken = "0a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f9";
+
+// One of the phone's files, and what a caller sees of it: while a read of it fails, and once it
+// can be read.
+struct FailedReadCase {
+  const char* name;
+  fs::path (*file)(const fs::path& bundle);
+  std::string (*contents)();
+  std::string (*seen)(const fs::path& bundle);
+  std::string seenWhileReadsFail;
+  std::string seenOnceRead;
+};
+
+std::ostream& operator<<(std::ostream& stream, const FailedReadCase& each) { return stream << each.name; }
+
+class FailedRead : public testsupport::PlatformFixture, public testing::WithParamInterface<FailedReadCase> {
+ protected:
+  ~FailedRead() override {
+    platform::StringsTableCache::shared().reset();
+    platform::ui::FontManager::shared().reset();
+  }
+
+  const fs::path bundle = device.path() / "Keyvant.app";
+};
+
+// The call fails as when the file cannot be opened, and neither it nor any later call writes over
+// the file, moves it or removes it; the next call after the disk recovers reads it.
+TEST_P(FailedRead, FailsTheCallKeepsTheFileAndTheNextCallReadsIt) {
+  const auto file = GetParam().file(bundle);
+  ASSERT_TRUE(FailingReads::putAt(file));
+
+  EXPECT_EQ(GetParam().seen(bundle), GetParam().seenWhileReadsFail);
+  EXPECT_EQ(GetParam().seen(bundle), GetParam().seenWhileReadsFail);
+  EXPECT_TRUE(FailingReads::stillAt(file)) << "nothing written over it";
+
+  ASSERT_TRUE(AtomicFile::write(file, GetParam().contents()));
+  EXPECT_EQ(GetParam().seen(bundle), GetParam().seenOnceRead);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PhoneFiles, FailedRead,
+    testing::Values(
+        FailedReadCase{
+            "VendorIdentifier",
+            [](const fs::path&) { return platform::DeviceDirectory::appContainer() / "vendor-identifier"; },
+            [] { return std::string(kVendorIdentifier); },
+            [](const fs::path&) {
+              const auto identifier = platform::device::DeviceProfile::identifierForVendor();
+              return identifier == kVendorIdentifier ? identifier : "another, for now";
+            },
+            "another, for now", kVendorIdentifier},
+        FailedReadCase{
+            "PushToken",
+            [](const fs::path&) {
+              return platform::DeviceDirectory::root() / "System" / "RemoteNotificationDeviceToken";
+            },
+            [] { return std::string(kPushToken); },
+            [](const fs::path&) {
+              const auto token = platform::notifications::RemoteNotificationRegistrar::deviceToken();
+              return token ? platform::crypto::Hex::encode(*token) : "none";
+            },
+            "none", kPushToken},
+        FailedReadCase{"InfoDictionary", [](const fs::path& bundle) { return bundle / "Info.plist"; },
+                       [] {
+                         return platform::PropertyList::serialize(platform::PropertyValue::Dictionary{
+                                                                      {Bundle::kIdentifierKey, "com.keyvant.app"}})
+                             .value_or("");
+                       },
+                       [](const fs::path& bundle) {
+                         const auto info = Bundle(bundle).infoDictionaryIfKnown();
+                         return info ? Bundle(bundle).bundleIdentifier().value_or("none") : "not known";
+                       },
+                       "not known", "com.keyvant.app"},
+        FailedReadCase{"StringsTable",
+                       [](const fs::path& bundle) { return bundle / "en.lproj" / "Localizable.strings"; },
+                       [] { return std::string("\"greeting\" = \"Hello\";"); },
+                       [](const fs::path& bundle) { return Bundle(bundle).localizedString("greeting", "", ""); },
+                       "greeting", "Hello"},
+        FailedReadCase{"Image", [](const fs::path& bundle) { return bundle / "badge.png"; },
+                       [] { return testsupport::pngImage(4, 3); },
+                       [](const fs::path& bundle) {
+                         const auto image = platform::ui::Image::named("badge", Bundle(bundle));
+                         return image ? std::to_string(static_cast<int>(image->size().width)) + "x" +
+                                            std::to_string(static_cast<int>(image->size().height))
+                                      : "no image";
+                       },
+                       "no image", "4x3"},
+        FailedReadCase{"Font", [](const fs::path& bundle) { return bundle / "Brand.ttf"; },
+                       [] { return std::string("\0\1\0\0\0\0", 6); },
+                       [](const fs::path& bundle) -> std::string {
+                         return platform::ui::FontManager::shared().registerGraphicsFont(bundle / "Brand.ttf")
+                                    ? "registered"
+                                    : "not registered";
+                       },
+                       "not registered", "registered"},
+        FailedReadCase{"CrashReport",
+                       [](const fs::path&) {
+                         return platform::crashreport::CrashReporter::storeDirectory() / "7.json";
+                       },
+                       [] { return std::string(R"({"report":{"process_name":"keyvant"}})"); },
+                       [](const fs::path&) -> std::string {
+                         const auto report = platform::crashreport::CrashReporter::shared().reportWithID(7);
+                         return report ? report->at("report").dump() : "none";
+                       },
+                       "none", R"({"id":7,"process_name":"keyvant"})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
