@@ -8,6 +8,7 @@
 #include "KAnalytics/Logger/KALogText.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KASystemProperties.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Image.h"
@@ -39,59 +40,68 @@ std::string KAAttachmentUploadOperation::key() const {
 
 bool KAAttachmentUploadOperation::parseData(const nlohmann::json& answer) { return KANetworking::isSuccessStatus(answer); }
 
-std::optional<std::string> KAAttachmentUploadOperation::body() const {
+std::filesystem::path KAAttachmentUploadOperation::storedFile() const {
+  return type_ == kImageType ? KABugNetworkManager::feedbackFolder(feedbackId_) / attachmentId_
+                             : std::filesystem::path(logFilePath_);
+}
+
+std::optional<std::string> KAAttachmentUploadOperation::body(const platform::Data& bytes) const {
   if (type_ == kImageType) {
-    const auto path = KABugNetworkManager::feedbackFolder(feedbackId_) / attachmentId_;
-    const auto bytes = KALogText::readFile(path.string());
-    const auto image = bytes ? platform::ui::Image::fromData(*bytes) : nullptr;
+    const auto image = platform::ui::Image::fromData(bytes);
     const auto jpeg = image ? platform::ui::jpegData(*image, kImageQuality) : std::nullopt;
     if (!jpeg) return std::nullopt;
     return KAMultipartBody::filePart("attachment", attachmentId_, std::string(jpeg->begin(), jpeg->end())) +
            KAMultipartBody::closing();
   }
-  const auto bytes = KALogText::readFile(logFilePath_);
-  const auto text = bytes ? KALogText::decode(*bytes, KASystemProperties::getLogEncoding()) : std::nullopt;
+  const auto text = KALogText::decode(bytes, KASystemProperties::getLogEncoding());
   if (!text) return std::nullopt;
   return KAMultipartBody::filePart("log", std::filesystem::path(logFilePath_).filename().string(), *text) +
          KAMultipartBody::closing();
 }
 
 void KAAttachmentUploadOperation::main() {
+  auto& manager = KABugNetworkManager::sharedManager();
+  const auto file = storedFile();
+  if (type_ == kLogType && platform::AtomicFile::isMissing(file)) {
+    manager.uploadEnded(key());
+    return;
+  }
+  const auto bytes = KALogText::readFile(file.string());
+  // A file that is there but cannot be read now (no descriptor left, a failing disk) is neither
+  // sent nor dropped: the next activation tries it again.
+  if (!bytes && !platform::AtomicFile::isMissing(file)) {
+    manager.uploadEnded(key());
+    return;
+  }
+  const auto data = bytes ? body(*bytes) : std::nullopt;
   if (type_ == kImageType) {
-    uploadImage();
+    uploadImage(data);
   } else {
-    uploadLogFile();
+    uploadLogFile(data);
   }
 }
 
-void KAAttachmentUploadOperation::uploadImage() {
+void KAAttachmentUploadOperation::uploadImage(const std::optional<std::string>& body) {
   auto& manager = KABugNetworkManager::sharedManager();
-  const auto data = body();
-  if (!data) {
-    // A file that cannot be read is never sent: it would only delete itself unsent, or come back
+  if (!body) {
+    // A file that holds no picture is never sent: it would only delete itself unsent, or come back
     // at every activation.
     manager.dropUnreadableImage(feedbackId_, attachmentId_);
     manager.uploadEnded(key());
     return;
   }
-  send(*data, KABugNetworkManager::bImageUploadSuccessNotification,
+  send(*body, KABugNetworkManager::bImageUploadSuccessNotification,
        {{"feedbackId", feedbackId_}, {"attachmentId", attachmentId_}});
 }
 
-void KAAttachmentUploadOperation::uploadLogFile() {
+void KAAttachmentUploadOperation::uploadLogFile(const std::optional<std::string>& body) {
   auto& manager = KABugNetworkManager::sharedManager();
-  std::error_code error;
-  if (!std::filesystem::exists(logFilePath_, error)) {
-    manager.uploadEnded(key());
-    return;
-  }
-  const auto data = body();
-  if (!data) {
+  if (!body) {
     manager.dropUnreadableLog(logFilePath_);
     manager.uploadEnded(key());
     return;
   }
-  send(*data, KABugNetworkManager::bLogUploadSuccessNotification, {{"logFilePath", logFilePath_}});
+  send(*body, KABugNetworkManager::bLogUploadSuccessNotification, {{"logFilePath", logFilePath_}});
 }
 
 void KAAttachmentUploadOperation::send(const std::string& body, const char* successNotification,

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Data.h"
 #include "platform/foundation/OperationQueue.h"
 
 namespace kanalytics {
@@ -30,12 +32,14 @@ class KAAttachmentUploadOperation : public platform::Operation {
   void main() override;
   static bool parseData(const nlohmann::json& answer);
 
-  // The request's body; absent when the stored file cannot be read (then nothing is sent).
-  std::optional<std::string> body() const;
+  // The request's body for the stored file's `bytes`; absent when they hold no picture, or no text
+  // in the log encoding (then nothing is sent).
+  std::optional<std::string> body(const platform::Data& bytes) const;
 
  private:
-  void uploadImage();
-  void uploadLogFile();
+  std::filesystem::path storedFile() const;
+  void uploadImage(const std::optional<std::string>& body);
+  void uploadLogFile(const std::optional<std::string>& body);
   void send(const std::string& body, const char* successNotification, const nlohmann::json& info);
 
   std::string type_;
