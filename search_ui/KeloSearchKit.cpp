@@ -674,11 +674,11 @@ std::string KeloSearchKit::defaultService() {
 }
 
 std::shared_ptr<const CoreDataStack> KeloSearchKit::coreDataStack() {
-  std::call_once(coreDataStackOnce_, [this] {
-    if (auto stack = CoreDataStack::make(CoreDataStack::kModelName)) {
-      coreDataStack_ = std::make_shared<const CoreDataStack>(std::move(*stack));
-    }
-  });
+  std::lock_guard lock(coreDataStackMutex_);
+  if (coreDataStack_) return coreDataStack_;
+  if (auto stack = CoreDataStack::make(CoreDataStack::kModelName)) {
+    coreDataStack_ = std::make_shared<const CoreDataStack>(std::move(*stack));
+  }
   return coreDataStack_;
 }
 

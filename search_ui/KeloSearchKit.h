@@ -170,7 +170,7 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   bool evaluateService(const std::optional<std::string>& name);
   // The results screen the last dispatch showed.
   std::shared_ptr<SearchResultsViewController> searchViewController() const { return searchViewController_; }
-  // The framework's store, opened on first use; none when it cannot be made.
+  // The framework's store, made by the first call that can make it; none while it cannot be.
   std::shared_ptr<const CoreDataStack> coreDataStack();
   // The host screen of the last opening, while it lives.
   std::shared_ptr<platform::ui::ViewController> appViewController() const {
@@ -267,7 +267,7 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   std::shared_ptr<AppViewControllerInfo> appViewControllerInfo_;
   std::shared_ptr<WidgetDataDownloaderVC> widgetDataDownloaderVC_;
   std::shared_ptr<SearchResultsViewController> searchViewController_;
-  std::once_flag coreDataStackOnce_;
+  std::mutex coreDataStackMutex_;
   std::shared_ptr<const CoreDataStack> coreDataStack_;
   // Each start-up adds its own pair.
   std::vector<platform::NotificationToken> lifeCycleObservations_;

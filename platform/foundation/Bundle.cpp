@@ -145,6 +145,11 @@ std::optional<std::string> Bundle::preferredLocalization() const {
 
 std::string Bundle::localizedString(const std::string& key, const std::string& value,
                                     const std::string& table) const {
+  return localizedStringIfReadable(key, value, table).value_or(value.empty() ? key : value);
+}
+
+std::optional<std::string> Bundle::localizedStringIfReadable(const std::string& key, const std::string& value,
+                                                             const std::string& table) const {
   const fs::path tableFile = (table.empty() ? std::string("Localizable") : table) + ".strings";
   // A language folder opened as a bundle of its own holds its tables directly.
   const bool isLocalization = path_.extension().string() == kLocalizationSuffix;
@@ -153,6 +158,7 @@ std::string Bundle::localizedString(const std::string& key, const std::string& v
     const fs::path file = isLocalization ? tableFile : fs::path(*language + std::string(kLocalizationSuffix)) / tableFile;
     if (staysInside(file)) {
       const auto entries = StringsTableCache::shared().table(path_ / file);
+      if (!entries) return std::nullopt;
       if (const auto found = entries->find(key); found != entries->end()) return found->second;
     }
   }

@@ -50,6 +50,10 @@ class Bundle {
   // missing, `value` if not empty, else the key itself.
   std::string localizedString(const std::string& key, const std::string& value,
                               const std::string& table) const;
+  // The same; absent while the table is there but cannot be read now, for a caller that keeps the
+  // texts it looked up and would otherwise keep the key in place of the text.
+  std::optional<std::string> localizedStringIfReadable(const std::string& key, const std::string& value,
+                                                       const std::string& table) const;
 
  private:
   struct InfoMemo;

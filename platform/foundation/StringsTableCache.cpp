@@ -19,7 +19,7 @@ std::shared_ptr<const StringsFile::Table> StringsTableCache::table(const std::fi
   const auto contents = AtomicFile::read(file);
   // A table that is there but cannot be read now is tried again on the next call, not remembered
   // empty: every text would show its raw key until the app quits.
-  if (!contents && !AtomicFile::isMissing(file)) return std::make_shared<const StringsFile::Table>();
+  if (!contents && !AtomicFile::isMissing(file)) return nullptr;
   auto parsed = contents ? StringsFile::parse(*contents) : std::nullopt;
   if (contents && !parsed) Console::log("Bundle: " + file.string() + " is not a valid string table");
   auto table = std::make_shared<const StringsFile::Table>(parsed ? std::move(*parsed) : StringsFile::Table());

@@ -15,7 +15,8 @@ class StringsTableCache {
  public:
   static StringsTableCache& shared();
 
-  // A missing or malformed file gives an empty table.
+  // A missing or malformed file gives an empty table. Null while the file is there but cannot be
+  // read now: nothing is kept, and the next call reads it again.
   std::shared_ptr<const StringsFile::Table> table(const std::filesystem::path& file);
   // Forgets every table, so that a test sees files as they are now.
   void reset();

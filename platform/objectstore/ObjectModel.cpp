@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/PropertyList.h"
 
 namespace platform::objectstore {
@@ -60,7 +61,12 @@ std::optional<EntityDescription> entityOf(const PropertyValue& entry) {
 }  // namespace
 
 std::optional<ObjectModel> ObjectModel::read(const std::filesystem::path& path) {
-  const auto root = PropertyList::readFile(path);
+  const auto text = AtomicFile::read(path);
+  return text ? parse(*text) : std::nullopt;
+}
+
+std::optional<ObjectModel> ObjectModel::parse(std::string_view propertyList) {
+  const auto root = PropertyList::parse(propertyList);
   if (!root) return std::nullopt;
   const auto* version = root->valueForKey("version");
   const auto* entities = arrayFor(*root, "entities");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct ObjectModel {
   // ("integer16", "integer32", "integer64", "real", "text" or "boolean"). Absent when the file
   // is missing or not of that shape. Entities are made as plain objects.
   static std::optional<ObjectModel> read(const std::filesystem::path& path);
+  // The same from the file's text; absent when it is not of that shape.
+  static std::optional<ObjectModel> parse(std::string_view propertyList);
 };
 
 // Whether the value fits the attribute: absent always does; an integer within its width; a

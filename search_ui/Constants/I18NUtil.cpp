@@ -28,9 +28,11 @@ std::string I18NUtil::localised(const std::string& key, const std::string& defau
   std::lock_guard lock(texts.mutex);
   const auto known = texts.byKey.find(key);
   if (known != texts.byKey.end()) return known->second;
-  auto text = KeloSearchKit::frameworkBundle().localizedString(key, defaultText, kStringTable);
-  texts.byKey.emplace(key, text);
-  return text;
+  auto text = KeloSearchKit::frameworkBundle().localizedStringIfReadable(key, defaultText, kStringTable);
+  // A table that cannot be read now is read again on the next call instead of leaving the default.
+  if (!text) return defaultText.empty() ? key : defaultText;
+  texts.byKey.emplace(key, *text);
+  return *text;
 }
 
 void I18NUtil::reset() {

@@ -51,6 +51,7 @@ CoreDataStack::CoreDataStack(std::filesystem::path dbURL, std::shared_ptr<Manage
 
 std::optional<CoreDataStack> CoreDataStack::make(const std::string& modelName) {
   auto model = keloSearchKitModel(modelName);
+  if (!model) return std::nullopt;
   const auto documents = platform::DeviceDirectory::documentsIfAvailable();
   if (!documents) {
     SearchKitLogger::errorLog("Autosaving");
@@ -65,13 +66,13 @@ std::optional<CoreDataStack> CoreDataStack::make(const std::string& modelName) {
   if (platform::objectstore::StoreFileCheck::isDamaged(dbURL)) {
     tellReadFailed();
     UserPrefManager::forgetCompletedDownloadsOfEveryUser();
-    if (platform::UnreadableFile::setAsideDatabase(dbURL)) store = PersistentStore::open(dbURL, model);
+    if (platform::UnreadableFile::setAsideDatabase(dbURL)) store = PersistentStore::open(dbURL, *model);
   } else {
-    store = PersistentStore::open(dbURL, model);
+    store = PersistentStore::open(dbURL, *model);
     if (!store) tellReadFailed();
   }
   if (!store) {
-    return CoreDataStack(std::move(dbURL), ManagedObjectContext::makeWithoutStore(ConcurrencyType::mainQueue, std::move(model)));
+    return CoreDataStack(std::move(dbURL), ManagedObjectContext::makeWithoutStore(ConcurrencyType::mainQueue, std::move(*model)));
   }
   return CoreDataStack(std::move(dbURL), ManagedObjectContext::make(ConcurrencyType::mainQueue, std::move(store)));
 }

@@ -26,8 +26,8 @@ class CoreDataStack {
   static constexpr const char* kModelName = "KeloSearchKitModel";
 
   // The model of the framework bundle (a model it does not ship stops the process) over the file
-  // in Documents. None, told to no listener, without a Documents folder. A file that cannot be
-  // opened gives a stack without a store, whose saves fail.
+  // in Documents. None, told to no listener, without a Documents folder or while the model cannot
+  // be read now. A file that cannot be opened gives a stack without a store, whose saves fail.
   static std::optional<CoreDataStack> make(const std::string& modelName);
 
   const std::shared_ptr<platform::objectstore::ManagedObjectContext>& context() const { return context_; }

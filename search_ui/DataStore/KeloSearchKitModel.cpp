@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/foundation/AtomicFile.h"
 #include "search_ui/DataStore/BillrOrgModules.h"
 #include "search_ui/DataStore/BillrOrgs.h"
 #include "search_ui/DataStore/BlastrModules.h"
@@ -55,10 +56,15 @@ EntityClass classOf() {
 
 }  // namespace
 
-platform::objectstore::ObjectModel keloSearchKitModel(const std::string& modelName) {
+std::optional<platform::objectstore::ObjectModel> keloSearchKitModel(const std::string& modelName) {
   const auto url = KeloSearchKit::frameworkBundle().pathForResource(modelName, kModelExtension);
   if (!url) stop("Unable to find " + modelName + "in the framework bundle");
-  auto model = platform::objectstore::ObjectModel::read(*url);
+  const auto text = platform::AtomicFile::read(*url);
+  if (!text && !platform::AtomicFile::isMissing(*url)) {
+    SearchKitLogger::errorLog("The store model " + url->string() + " cannot be read now");
+    return std::nullopt;
+  }
+  auto model = text ? platform::objectstore::ObjectModel::parse(*text) : std::nullopt;
   if (!model) stop("unable to create a model from " + url->string());
   static const EntityClass kClasses[] = {
       classOf<UserAccounts>(),      classOf<UserApps>(),         classOf<QuilloAccounts>(),
@@ -75,7 +81,7 @@ platform::objectstore::ObjectModel keloSearchKitModel(const std::string& modelNa
       if (entity.name == name) entity.make = make;
     }
   }
-  return std::move(*model);
+  return model;
 }
 
 }  // namespace searchkit

@@ -10,11 +10,13 @@
 #include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "localkelo/analytics/FeedbackService.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/PropertyValue.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageJPEGEncoding.h"
 #include "platform/ui/Application.h"
 #include "tests/kanalytics/FeedbackUploadFixture.h"
+#include "tests/support/FailingReads.h"
 
 using namespace std::chrono_literals;
 
@@ -324,6 +326,36 @@ TEST_F(StoredFeedbackTest, AnUnreadableImageIsDroppedInsteadOfSentEmpty) {
   ASSERT_TRUE(waitUntilIdle());
   EXPECT_EQ(requestsTo("attachment"), 1u);
   EXPECT_FALSE(fs::exists(KABugNetworkManager::feedbackFolder(id)));
+}
+
+// An image and a log as a failing disk leaves them: they open, and their reads fail. Neither is sent
+// nor dropped; the next pass, once they can be read, sends both.
+TEST_F(StoredFeedbackTest, FilesWhoseReadsFailAreKeptAndSentOnTheNextPass) {
+  const auto id = storeFeedback({"IMAGE"}, {});
+  const auto image = KABugNetworkManager::feedbackFolder(id) / "IMAGE";
+  const auto log = KABugNetworkManager::feedbackFolder(id) / "Logfiles" / "app.log";
+  ASSERT_TRUE(keyvanttest::FailingReads::putAt(image));
+  ASSERT_TRUE(keyvanttest::FailingReads::putAt(log));
+  auto& manager = KABugNetworkManager::sharedManager();
+
+  manager.uploadAttachmentsForFeedback(id);
+  ASSERT_TRUE(pumpUntil([&] { return manager.pendingUploads() == 0; }));
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(requestsTo("attachment"), 0u);
+  EXPECT_TRUE(keyvanttest::FailingReads::stillAt(image));
+  EXPECT_TRUE(keyvanttest::FailingReads::stillAt(log));
+  const auto info = kanalytics::KAFileManager::unarchiveFeedback(id);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->at("images"), platform::PropertyValue(platform::PropertyValue::Array{"IMAGE"}));
+
+  ASSERT_TRUE(platform::AtomicFile::write(image, png(8)));
+  ASSERT_TRUE(platform::AtomicFile::write(log, "line\n"));
+  manager.uploadAttachmentsForFeedback(id);
+  ASSERT_TRUE(pumpUntil([&] {
+    return attachmentsOf(0) == 1 && feedbackServer().reports()[0].logs.size() == 1;
+  }));
+  EXPECT_EQ(feedbackServer().reports()[0].attachments[0].filename, "IMAGE");
+  EXPECT_EQ(feedbackServer().reports()[0].logs[0].filename, "app.log");
 }
 
 TEST_F(StoredFeedbackTest, FilesOnTheirWayAreNotScheduledAgain) {

@@ -62,7 +62,7 @@ class FacadeQueryDispatchTest : public SearchKitFixture {
   // The recent searches in the file, as another reader of it sees them.
   std::vector<platform::objectstore::PersistentStore::Row> historyInTheFile() const {
     const auto store = platform::objectstore::PersistentStore::open(kit->coreDataStack()->dbURL(),
-                                                                    searchkit::keloSearchKitModel());
+                                                                    searchkit::keloSearchKitModel().value());
     return store->rows(searchkit::SearchHistory::kEntityName).value();
   }
   std::size_t historyOf(std::int64_t account) const {

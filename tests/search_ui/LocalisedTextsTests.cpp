@@ -12,6 +12,7 @@
 #include "search_ui/Constants/SearchKitConstants.h"
 #include "search_ui/Constants/SearchKitUtil.h"
 #include "search_ui/KeloSearchKit.h"
+#include "tests/support/FailingReads.h"
 #include "tests/support/PlatformFixture.h"
 
 namespace searchkittest {
@@ -64,6 +65,21 @@ TEST_F(LocalisedTextsTest, WithoutATableEveryTextIsItsDefaultBlanksIncluded) {
   for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
   EXPECT_EQ(I18NUtil::localised("searchsdk_filter_vaulto_locations_0", "searchsdk_filter_vaulto_locations_alllocations"),
             "searchsdk_filter_vaulto_locations_alllocations");
+}
+
+// The table as a failing disk leaves it: it opens, and its reads fail. The texts are their defaults
+// meanwhile, and the table's texts once it can be read: a default is not kept for the process.
+TEST_F(LocalisedTextsTest, ATableWhoseReadFailsGivesTheDefaultsUntilItCanBeRead) {
+  const auto table = bundleDirectory / "en.lproj" / "KeloSearchKit.strings";
+  ASSERT_TRUE(keyvanttest::FailingReads::putAt(table));
+  platform::Locale::setPreferredLanguages({"en"});
+
+  EXPECT_EQ(I18NUtil::ServicesDisplayNames::All(), "All");
+  EXPECT_TRUE(keyvanttest::FailingReads::stillAt(table));
+
+  std::filesystem::remove(table);
+  writeTable("en", "\"searchsdk_service_name_all\" = \"Everything\";\n");
+  EXPECT_EQ(I18NUtil::ServicesDisplayNames::All(), "Everything");
 }
 
 TEST_F(LocalisedTextsTest, TableOfThePreferredLanguageOverridesAKeyOnceForTheProcess) {

@@ -282,7 +282,7 @@ TEST_F(StoreEntitiesTest, EachInitialiserKeepsItsArgumentsThroughTheFile) {
   }));
 
   const auto reader = stack();
-  const auto model = searchkit::keloSearchKitModel();
+  const auto model = searchkit::keloSearchKitModel().value();
   std::map<std::string, std::size_t> seen;
   for (const auto& item : kEntities) {
     const auto rows = reader.context()->fetch({item.entity}).value();

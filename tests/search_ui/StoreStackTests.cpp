@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "search_ui/DataStore/CoreDataStack.h"
@@ -15,9 +17,11 @@
 #include "search_ui/DataStore/UserContacts.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Listeners/SearchKitEventListeners.h"
+#include "search_ui/Resources.h"
 #include "tests/search_ui/RecordingErrorListener.h"
 #include "tests/search_ui/SearchKitFixture.h"
 #include "tests/search_ui/Sqlite3Tool.h"
+#include "tests/support/FailingReads.h"
 
 namespace searchkittest {
 namespace {
@@ -90,7 +94,7 @@ TEST_F(StoreStackTest, AFileThatCannotBeOpenedIsToldOnceAndStillGivesAStack) {
 TEST_F(StoreStackTest, EveryEntityRoundTripsEachAttributeAndItsAbsence) {
   using platform::objectstore::AttributeType;
   using platform::objectstore::Value;
-  const auto model = searchkit::keloSearchKitModel();
+  const auto model = searchkit::keloSearchKitModel().value();
   ASSERT_EQ(model.entities.size(), 26U);
   const auto valueOf = [](const platform::objectstore::Attribute& attribute, std::size_t index) -> Value {
     switch (attribute.type) {
@@ -178,7 +182,7 @@ TEST_F(StoreStackTest, WithoutADocumentsFolderThereIsNoStackAndTheListenerHearsN
 // The model ships as a file of the framework bundle, with every attribute at its width.
 TEST_F(StoreStackTest, TheModelIsReadFromTheFrameworkBundle) {
   using platform::objectstore::AttributeType;
-  const auto model = searchkit::keloSearchKitModel();
+  const auto model = searchkit::keloSearchKitModel().value();
   ASSERT_EQ(model.entities.size(), 26U);
   const auto typeOf = [&model](const std::string& entity, const std::string& attribute) {
     for (const auto& candidate : model.entity(entity)->attributes) {
@@ -196,6 +200,28 @@ TEST_F(StoreStackTest, TheModelIsReadFromTheFrameworkBundle) {
   EXPECT_EQ(typeOf("SearchHistory", "timestamp"), AttributeType::integer64);
   EXPECT_TRUE(std::all_of(model.entities.begin(), model.entities.end(), [](const auto& entity) { return entity.make; }))
       << "each entity is made as its class";
+}
+
+// The model as a failing disk leaves it: it opens, and its reads fail. The kit has no store for now
+// and goes on; the next call, once the model can be read, opens the store.
+TEST_F(StoreStackTest, AModelWhoseReadFailsGivesNoStoreForNowAndTheNextCallOpensIt) {
+  const auto bundle = device.path() / "KeloSearchKit.framework";
+  const auto model = bundle / "KeloSearchKitModel.momd";
+  ASSERT_TRUE(keyvanttest::FailingReads::putAt(model));
+  searchkit::KeloSearchKit::setFrameworkBundle(platform::Bundle(bundle));
+  const auto kit = searchkit::KeloSearchKit::sharedInstance();
+
+  EXPECT_FALSE(kit->coreDataStack());
+  EXPECT_FALSE(kit->coreDataStack());
+  EXPECT_TRUE(keyvanttest::FailingReads::stillAt(model));
+
+  const auto shipped = platform::AtomicFile::read(searchkit::resourcesDirectory() / "KeloSearchKitModel.momd");
+  ASSERT_TRUE(shipped && platform::AtomicFile::write(model, *shipped));
+  const auto stack = kit->coreDataStack();
+  searchkit::KeloSearchKit::setFrameworkBundle(std::nullopt);
+  ASSERT_TRUE(stack);
+  EXPECT_EQ(stack->context()->count(FetchRequest{"UserContacts"}), 0U);
+  EXPECT_EQ(kit->coreDataStack(), stack);
 }
 
 TEST_F(StoreStackTest, AModelTheBundleLacksStopsTheProcess) {
