@@ -54,10 +54,10 @@ bool AccountCleanup::namesAccount(std::string_view accountName, std::string_view
   return false;
 }
 
-void AccountCleanup::removeUserDefaults() {
+void AccountCleanup::removeUserDefaults(const std::set<std::string>& kept) {
   auto& defaults = platform::UserDefaults::standard();
   for (const auto& [key, value] : defaults.dictionaryRepresentation()) {
-    if (!containsAny(key, kKeptDefaults)) defaults.removeObject(key);
+    if (!containsAny(key, kKeptDefaults) && !kept.contains(key)) defaults.removeObject(key);
   }
 }
 

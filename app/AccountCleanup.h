@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,8 @@ namespace keyvant {
 // keychain items and its place in the account list.
 class AccountCleanup {
  public:
-  // Every key but those containing "APP_NAME" or "Coach_Home_Add_Account".
-  static void removeUserDefaults();
+  // Every key but those containing "APP_NAME" or "Coach_Home_Add_Account" and those `kept`.
+  static void removeUserDefaults(const std::set<std::string>& kept = {});
   // The configuration's items naming the account (the id as a whole), the current-account id and
   // the legacy "KUID" item when it names the account; the push token, the app passcode and the
   // secrets of other services stay. Then the account leaves the list.

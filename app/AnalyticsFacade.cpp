@@ -1,6 +1,8 @@
 #include "app/AnalyticsFacade.h"
 
+#include "app/PVEnvironment.h"
 #include "platform/foundation/Guarded.h"
+#include "platform/passgate/KPassgate.h"
 
 namespace keyvant {
 namespace {
@@ -37,6 +39,14 @@ void AnalyticsFacade::trackLogIn(const std::string& user, const std::optional<st
 void AnalyticsFacade::setCurrentUser(const std::string& user, const std::optional<std::string>& baseDomain) {
   const std::scoped_lock lock(mutex_);
   usersSeen_.insert({user, baseDomain.value_or("")});
+}
+
+std::optional<std::string> AnalyticsFacade::baseDomainOfAccount(const std::string& kuid) {
+  const auto info = platform::passgate::KPassgate::getDCLInfoForKuid(kuid);
+  if (!info) return std::nullopt;
+  const auto location = info->find("location");
+  if (location == info->end()) return std::nullopt;
+  return PVEnvironment::shared().analyticsBaseDomain(location->second);
 }
 
 void AnalyticsFacade::setUserConsentDismissCompletionHandler(ConsentDismissHandler handler) {

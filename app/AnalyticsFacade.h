@@ -61,7 +61,13 @@ class AnalyticsFacade {
   // Records the log-in and asks for consent; the dismiss handler runs when that has closed.
   virtual void trackLogIn(const std::string& user, const std::optional<std::string>& baseDomain = {});
   virtual void setCurrentUser(const std::string& user, const std::optional<std::string>& baseDomain = {});
+  // The user's log-out: when it is the current one, the SDK goes on without a user.
+  virtual void trackLogOut(const std::string& /*user*/,
+                           const std::optional<std::string>& /*baseDomain*/ = {}) {}
   virtual void setUserConsentDismissCompletionHandler(ConsentDismissHandler handler);
+  // The base domain the account's usage goes to, by the data centre single sign-on keeps for it;
+  // absent for the build's default domain.
+  static std::optional<std::string> baseDomainOfAccount(const std::string& kuid);
 
   // The current user's consents. Until the SDK stands they last for the process, off at first.
   virtual bool trackingStatus() const { return tracking_; }

@@ -54,6 +54,10 @@ void AnalyticsSDKFacade::setCurrentUser(const std::string& user, const std::opti
   kanalytics::KAnalytics::setCurrentUser(user, baseDomain);
 }
 
+void AnalyticsSDKFacade::trackLogOut(const std::string& user, const std::optional<std::string>& baseDomain) {
+  kanalytics::KAnalytics::trackLogOut(user, baseDomain);
+}
+
 void AnalyticsSDKFacade::setUserConsentDismissCompletionHandler(ConsentDismissHandler handler) {
   kanalytics::KAnalytics::setUserConsentDismissCompletionHandler(std::move(handler));
 }

@@ -22,6 +22,7 @@ class AnalyticsSDKFacade : public AnalyticsFacade {
   void trackLogIn(const std::string& user, const std::optional<std::string>& baseDomain = {}) override;
   // An empty user signs the current one out.
   void setCurrentUser(const std::string& user, const std::optional<std::string>& baseDomain = {}) override;
+  void trackLogOut(const std::string& user, const std::optional<std::string>& baseDomain = {}) override;
   void setUserConsentDismissCompletionHandler(ConsentDismissHandler handler) override;
   bool trackingStatus() const override;
   bool crashReportStatus() const override;

@@ -7,6 +7,7 @@
 #include "app/PVLogoutPopUpController.h"
 #include "app/PVUserPrefAPIHandler.h"
 #include "app/PVUtil.h"
+#include "app/SignOutCodesNotice.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
 #include "app/Utils/UnicodeText.h"
@@ -37,7 +38,7 @@ void PVAccountHandler::logout(const Screen& from, Completion completion) {
       makeLogoutCall(presenter, completion);
     });
   }
-  confirmLogout(from, [this, weakFrom = std::weak_ptr(from), completion] {
+  confirmLogout(from, current->kuid, [this, weakFrom = std::weak_ptr(from), completion] {
     // The account may have changed while the question was up.
     if (const auto user = PVUserHandler::shared()->getCurrentUser()) {
       makeLogoutCall(weakFrom.lock(), user->kuid, completion);
@@ -53,7 +54,7 @@ void PVAccountHandler::logout(const Screen& from, const std::shared_ptr<PVUser>&
       makeLogoutCall(presenter, kuid, completion);
     });
   }
-  confirmLogout(from, [this, weakFrom = std::weak_ptr(from), kuid = user->kuid, completion] {
+  confirmLogout(from, user->kuid, [this, weakFrom = std::weak_ptr(from), kuid = user->kuid, completion] {
     makeLogoutCall(weakFrom.lock(), kuid, completion);
   });
 }
@@ -74,9 +75,11 @@ void PVAccountHandler::presentDisableMFACard(const Screen& from, const std::shar
   from->present(card, false);
 }
 
-void PVAccountHandler::confirmLogout(const Screen& from, std::function<void()> confirmed) {
+void PVAccountHandler::confirmLogout(const Screen& from, const std::string& kuid,
+                                     std::function<void()> confirmed) {
   UIViewControllerExtension::showPopUpAlert(
-      from, "SIGN OUT", Localized::string("PVSettings_logout_alert") + "?", nullptr,
+      from, "SIGN OUT",
+      SignOutCodesNotice::appendedTo(Localized::string("PVSettings_logout_alert") + "?", kuid), nullptr,
       UnicodeText::uppercased(Localized::string("PVSettings_table_signout")),
       Localized::string("Common_cancel"), std::move(confirmed), nullptr);
 }
@@ -91,10 +94,7 @@ void PVAccountHandler::makeLogoutCall(const Screen& from, Completion onComplete)
           failed(from, *error);
           return onComplete(error);
         }
-        if (kuid) {
-          PVUtil::shared()->removeUserDefaults(*kuid);
-          PVUtil::shared()->deleteItemsForLogoutForUser(*kuid);
-        }
+        if (kuid) PVUtil::shared()->removeSignedOutAccount(*kuid);
         onComplete(std::nullopt);
       });
 }
@@ -108,8 +108,7 @@ void PVAccountHandler::makeLogoutCall(const Screen& from, const std::string& kui
           PVUtil::shared()->callPassgateCheckAndLogout();
           return onComplete(error);
         }
-        PVUtil::shared()->removeUserDefaults(kuid);
-        PVUtil::shared()->deleteItemsForLogoutForUser(kuid);
+        PVUtil::shared()->removeSignedOutAccount(kuid);
         onComplete(std::nullopt);
       });
 }

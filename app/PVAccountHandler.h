@@ -38,8 +38,8 @@ class PVAccountHandler {
   // absent: the card names the current account.
   void presentDisableMFACard(const Screen& from, const std::shared_ptr<PVUser>& user,
                              std::function<void(const Screen& from)> logoutBlock);
-  // The plain question; `confirmed` runs on the user's yes.
-  void confirmLogout(const Screen& from, std::function<void()> confirmed);
+  // The plain question about signing `kuid` out; `confirmed` runs on the user's yes.
+  void confirmLogout(const Screen& from, const std::string& kuid, std::function<void()> confirmed);
   void makeLogoutCall(const Screen& from, Completion onComplete);
   void makeLogoutCall(const Screen& from, const std::string& kuid, Completion onComplete);
 };

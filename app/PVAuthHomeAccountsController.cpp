@@ -18,6 +18,7 @@
 #include "app/PVAuthHomeSecondaryCell.h"
 #include "app/PVBiometricAuthenticator.h"
 #include "app/PVTOTPViewController.h"
+#include "app/PVTabBarController.h"
 #include "app/PVUIUtil.h"
 #include "app/QRSignInApproval.h"
 #include "app/SlideInPresentationManager.h"
@@ -48,9 +49,11 @@ const char* drawerCardIdentifier(const PVUser& user) {
   return PVAuthHomeSecondaryCell::kReuseIdentifier;
 }
 
-// The account becomes current and is synced again.
+// The account becomes current, the search follows it as a new tab shell's does, and it is synced
+// again.
 void makeCurrentAccount(const std::string& kuid) {
   PVUserHandler::shared()->setCurrentUserKuid(kuid);
+  PVTabBarController::initialiseSearchSDK();
   if (const auto app = AppDelegate::current()) {
     app->launchSync(std::nullopt, [] { PVUIUtil::shared()->removeLoadingScreen(); });
   }

@@ -14,7 +14,6 @@
 #include "app/PVBiometricAuthenticator.h"
 #include "app/PVDIYContainerViewController.h"
 #include "app/PVEditMFAViewController.h"
-#include "app/PVEnvironment.h"
 #include "app/PVMFAPrefAPIHandler.h"
 #include "app/PVMFATableViewCell.h"
 #include "app/PVPWPrefController.h"
@@ -29,7 +28,6 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/passgate/KPassgate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -354,12 +352,7 @@ void PVAuthHomeViewController::viewDidAppear(bool animated) {
   if (const auto table = tableAuth.lock()) table->reloadData();
   const auto user = PVUserHandler::shared()->getCurrentUser();
   if (!user || !user->userEmail) return;
-  std::optional<std::string> baseDomain;
-  if (const auto info = platform::passgate::KPassgate::getDCLInfoForKuid(user->kuid)) {
-    if (const auto location = info->find("location"); location != info->end()) {
-      baseDomain = PVEnvironment::shared().analyticsBaseDomain(location->second);
-    }
-  }
+  const auto baseDomain = AnalyticsFacade::baseDomainOfAccount(user->kuid);
   const auto analytics = AnalyticsFacade::shared();
   analytics->setUserConsentDismissCompletionHandler([weak = weakSelf()](std::int32_t) {
     if (const auto home = weak.lock()) home->showDIY();

@@ -9,6 +9,7 @@
 #include "app/PVBiometricAuthenticator.h"
 #include "app/PVMFAPrefAPIHandler.h"
 #include "app/PVSwitch.h"
+#include "app/SignOutCodesNotice.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/UIViewExtension.h"
 #include "app/Utils/Localized.h"
@@ -48,8 +49,9 @@ void PVLogoutPopUpController::viewDidLoad() {
     label->setText(Localized::string("PVSettings_disableTFA_alert_title"));
   if (const auto label = labelDescription.lock()) {
     const bool enforced = thisUser && thisUser->isMFAEnforced();
-    label->setText(Localized::string(enforced ? "PVSettings_disableTFA_alert_subtitle_enforced"
-                                              : "PVSettings_disableTFA_alert_subtitle_non_enforced"));
+    const auto why = Localized::string(enforced ? "PVSettings_disableTFA_alert_subtitle_enforced"
+                                                : "PVSettings_disableTFA_alert_subtitle_non_enforced");
+    label->setText(thisUser ? SignOutCodesNotice::appendedTo(why, thisUser->kuid) : why);
   }
   if (const auto spinner = activityIndicator.lock()) spinner->setHidden(true);
   setSwitch();

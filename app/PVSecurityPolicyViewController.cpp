@@ -21,6 +21,7 @@
 #include "app/Utils/UnicodeText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 
 namespace keyvant {
 namespace {
@@ -181,8 +182,11 @@ void PVSecurityPolicyViewController::sendRestrictSignIn(bool setOn, bool showOve
   if (showOverlay) {
     if (const auto row = viewRestrictSignIn.lock()) PVUIUtil::shared()->showLoadingScreen(row);
   }
+  // The request goes for the account current now; its answer is that account's, whoever is current then.
+  const auto current = PVUserHandler::shared()->getCurrentUser();
   PVMFAPrefAPIHandler::shared()->restrictSignIn(
-      setOn, [weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>()), setOn](
+      setOn, [weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>()), setOn,
+              kuid = current ? std::optional(current->kuid) : std::nullopt](
                  std::optional<nlohmann::json>, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto screen = weak.lock();
@@ -193,7 +197,7 @@ void PVSecurityPolicyViewController::sendRestrictSignIn(bool setOn, bool showOve
         }
         // The account keeps what the switch now shows, the reverted state after a failure.
         const bool stored = error ? !setOn : setOn;
-        if (const auto user = PVUserHandler::shared()->getCurrentUser()) {
+        if (const auto user = kuid ? PVUserHandler::shared()->getUser(*kuid) : nullptr) {
           user->isRestrictSigninEnabled = stored;
           user->save();
         }

@@ -36,8 +36,9 @@ class PVTabBarController : public platform::ui::TabBarController,
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
 
-  // Only for the configurations with searchable services; each shell starts it anew.
-  void initialiseSearchSDK();
+  // Only for the configurations with searchable services; each shell starts it anew, and so does
+  // every other change of the current account.
+  static void initialiseSearchSDK();
   // After a successful launch sync: updates this phone's details on the server when they changed,
   // then the home screen redraws.
   void checkAndUpdateDeviceDetails();

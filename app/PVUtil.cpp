@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
 
 #include "app/AccountCleanup.h"
 #include "app/GeographicLists.h"
@@ -202,10 +204,15 @@ void PVUtil::callPassgateCheckAndLogout(const std::optional<std::string>& kuid) 
 }
 
 void PVUtil::signOutLocally(const std::string& kuid) {
+  removeSignedOutAccount(kuid);
+  showSessionExpired();
+}
+
+void PVUtil::removeSignedOutAccount(const std::string& kuid) {
+  if (const auto own = build()) own->accountSigningOut(kuid);
   removeUserDefaults(kuid);
   platform::UserDefaults::standard().synchronize();
   deleteItemsForLogoutForUser(kuid);
-  showSessionExpired();
 }
 
 void PVUtil::showSessionExpired() {
@@ -247,6 +254,14 @@ void PVUtil::deleteKUIDfromKeychainList(const std::string& kuid) {
 
 void PVUtil::removePasscodeAndAuthCodes() { AccountCleanup::removePasscodeAndAuthCodes(); }
 
-void PVUtil::removeUserDefaults(const std::string&) { AccountCleanup::removeUserDefaults(); }
+void PVUtil::removeUserDefaults(const std::string& kuid) {
+  std::set<std::string> othersSettings;
+  const auto own = build();
+  for (const auto& other : PVUserHandler::getKUIDsList().value_or(std::vector<std::string>())) {
+    if (other == kuid || !own) continue;
+    for (auto& key : own->userDefaultsOfAccount(other)) othersSettings.insert(std::move(key));
+  }
+  AccountCleanup::removeUserDefaults(othersSettings);
+}
 
 }  // namespace keyvant

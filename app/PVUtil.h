@@ -100,11 +100,14 @@ class PVUtil final : public UtilityState,
   void explainOwnerCheckRefusal(const std::shared_ptr<platform::ui::ViewController>& controller,
                                 const platform::Error& refusal, platform::auth::BiometryType biometryType) const;
 
+  // The account leaves the phone once its sign-out is done: the build lets go of it first, then its
+  // user defaults and keychain items go and it leaves the account list.
+  void removeSignedOutAccount(const std::string& kuid);
   void deleteItemsForLogoutForUser(const std::string& kuid);
   void deleteKUIDfromKeychainList(const std::string& kuid);
   void removePasscodeAndAuthCodes();
-  // Every user default goes but those of the app's name and the add-account coach mark, whatever
-  // the account.
+  // Every user default goes but those of the app's name and the add-account coach mark, and the
+  // settings the build keeps for each other account still signed in.
   void removeUserDefaults(const std::string& kuid);
 
   struct PrivateTag {

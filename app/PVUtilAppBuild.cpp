@@ -1,5 +1,8 @@
 #include "app/PVUtilAppBuild.h"
 
+#include "app/AnalyticsFacade.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVEnvironment.h"
 #include "app/PVSearchUtil.h"
 #include "app/PVUIUtil.h"
@@ -9,10 +12,13 @@
 #include "app/Utils/Localized.h"
 #include "platform/auth/AuthenticationError.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/DispatchQueue.h"
 #include "platform/passgate/KPassgate.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/UserPrefManager.h"
 
 namespace keyvant {
 
@@ -47,6 +53,29 @@ void PVUtilAppBuild::sessionExpired() {
       visible, std::nullopt, Localized::string("Common_session_expired"), nullptr,
       Localized::string("Common_ok"), std::nullopt, [] { PVUIUtil::shared()->showAccountChooserIfNeeded(); },
       nullptr);
+}
+
+void PVUtilAppBuild::accountSigningOut(const std::string& kuid) {
+  // Read while the account's record and data centre are still kept.
+  const auto user = PVUserHandler::shared()->getUser(kuid);
+  const auto analyticsUser = user ? user->userEmail : std::nullopt;
+  const auto baseDomain = AnalyticsFacade::baseDomainOfAccount(kuid);
+  // On the main queue, where the app's other analytics and search calls run; by then the account's
+  // items have gone, and the search asks for the account now current.
+  platform::DispatchQueue::main()->async([analyticsUser, baseDomain] {
+    if (analyticsUser) AnalyticsFacade::shared()->trackLogOut(*analyticsUser, baseDomain);
+    searchkit::KeloSearchKit::sharedInstance()->followCurrentUser();
+  });
+}
+
+std::vector<std::string> PVUtilAppBuild::userDefaultsOfAccount(const std::string& kuid) const {
+  const auto account = searchkit::KeloSearchKit::kuidNumber(kuid);
+  if (!account) return {};
+  std::vector<std::string> keys;
+  for (const auto& prefix : searchkit::UserPrefManager::allKeys()) {
+    keys.push_back(searchkit::UserPrefManager::preferenceKey(prefix, *account));
+  }
+  return keys;
 }
 
 void PVUtilAppBuild::explainOwnerCheckRefusal(const std::shared_ptr<platform::ui::ViewController>& controller,

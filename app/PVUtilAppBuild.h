@@ -5,14 +5,20 @@
 namespace keyvant {
 
 // The app's build of the utility: the single-sign-on framework gets the app's first window (and
-// is not set up without one), the searchable services' scopes are requested too, and a dead
-// session ends with the pop-up that leads to the account chooser or the sign-in.
+// is not set up without one), the searchable services' scopes are requested too, a dead session
+// ends with the pop-up that leads to the account chooser or the sign-in, and a signed-out account
+// leaves the analytics and the search as it leaves the phone.
 class PVUtilAppBuild final : public PVUtilBuild {
  public:
   void startPassgate(const PVConfiguration& config, const std::vector<std::string>& scopes) override;
   std::vector<std::string> additionalScopes(const PVConfiguration& config) const override;
   void enhanceScopes() override;
   void sessionExpired() override;
+  // The analytics SDK logs the account's user out, and the search follows the account current
+  // once this one has gone.
+  void accountSigningOut(const std::string& kuid) override;
+  // The search's settings of the account.
+  std::vector<std::string> userDefaultsOfAccount(const std::string& kuid) const override;
   void explainOwnerCheckRefusal(const std::shared_ptr<platform::ui::ViewController>& controller,
                                 const platform::Error& refusal,
                                 platform::auth::BiometryType biometryType) override;

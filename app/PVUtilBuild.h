@@ -30,6 +30,14 @@ class PVUtilBuild {
   // Runs on the main queue after an account whose session ended was signed out locally (or none
   // was signed in).
   virtual void sessionExpired() = 0;
+  // Runs, on the signing-out thread, before a signed-out account leaves the phone: what the build
+  // keeps of the account in use lets go of it (the app's build on the main queue).
+  virtual void accountSigningOut(const std::string& kuid) { (void)kuid; }
+  // The user-default keys of the account's own settings, which another account's sign-out leaves.
+  virtual std::vector<std::string> userDefaultsOfAccount(const std::string& kuid) const {
+    (void)kuid;
+    return {};
+  }
   // Tells the owner over `controller` why the device-owner check cannot run; main queue. A build
   // without the app's messages shows nothing.
   virtual void explainOwnerCheckRefusal(const std::shared_ptr<platform::ui::ViewController>& controller,

@@ -9,6 +9,7 @@ target_sources(keyvant_core PRIVATE
   PVLogoutPopUpNib.cpp
   MFATurnOffQuestion.cpp
   PVSwitch.cpp
+  SignOutCodesNotice.cpp
 )
 # Its layout constants share names with the other nibs' file-local ones.
 set_source_files_properties(PVLogoutPopUpNib.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

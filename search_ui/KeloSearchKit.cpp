@@ -195,7 +195,8 @@ void KeloSearchKit::initialize(std::shared_ptr<SearchKitConfig> withConfig, Sear
     std::lock_guard lock(mutex_);
     searchKitConfig_ = withConfig;
   }
-  dropCachedUserOfAnotherAccount(*withConfig);
+  // A start-up for another account must not go on as the former one.
+  followCurrentUser();
   initSDKCustomizationOptions(withConfig);
   observeApplicationLifeCycle();
   if (debugMode == SearchKitBuildType::debug) printDebugLog_ = true;
@@ -346,11 +347,16 @@ void KeloSearchKit::initSearchClientKit(const SearchKitConfig& config) {
   client->setSearchClientKitEventListeners(std::move(clientListeners));
 }
 
-void KeloSearchKit::dropCachedUserOfAnotherAccount(const SearchKitConfig& config) {
-  const auto adapter = config.getAuthAdapter();
+void KeloSearchKit::followCurrentUser() {
+  const auto adapter = authAdapter();
   const auto kuid = adapter ? adapter->getCurrentUser().kuid : KOSAuthAdapter().getCurrentUser().kuid;
-  std::lock_guard lock(mutex_);
-  if (cachedCurrentUser_ && cachedCurrentUser_->kuid != kuid) cachedCurrentUser_.reset();
+  {
+    std::lock_guard lock(mutex_);
+    if (!cachedCurrentUser_ || cachedCurrentUser_->kuid == kuid) return;
+    cachedCurrentUser_.reset();
+  }
+  resultsHighlightingEnabled_.reset();
+  WidgetDataDownloader::IsForceWidgetSync = true;
 }
 
 void KeloSearchKit::validateScopeEnhancement() {

@@ -221,6 +221,10 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   // The user the adapter gave last; asked again while there is none or its id is "-1".
   KOSCurrentUser getCurrentUser();
   std::string getCurrentUserKUID();
+  // For a host whose current account changed, by a switch or a sign-out: when the adapter now names
+  // another user than the cached one, the cache and what was kept for that user go, and the widget
+  // data is due once, since its tables hold one user's data at a time. Main queue.
+  void followCurrentUser();
   std::string getTransformedURL(const std::string& url);
   void checkAndLogout();
   // The voice search over the given screen, as the host's voice entry shows it.
@@ -241,8 +245,6 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   // Reads both lists now; the server hosts and result styling follow on a background queue.
   void initSDKCustomizationOptions(const std::shared_ptr<SearchKitConfig>& config);
   void validateScopeEnhancement();
-  // A start-up for another account must not go on as the former one.
-  void dropCachedUserOfAnotherAccount(const SearchKitConfig& config);
   void observeApplicationLifeCycle();
   // Lets the callouts' loader and the framework's web views see the requests they serve.
   static void registerURLProtocols();

@@ -115,9 +115,12 @@ void Screen::save() {
 
 void Screen::setPassphrase(const std::string& passphrase) {
   passphraseString = passphrase;
+  // The passphrase is set for the account current now; its answer is that account's.
+  const auto current = PVUserHandler::shared()->getCurrentUser();
   PVUserPrefAPIHandler::shared()->setPassphraseEnabledForCurrentUser(
-      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>())](std::optional<nlohmann::json> reply,
-                                                                     std::optional<platform::Error> error) {
+      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()),
+                   kuid = current ? std::optional(current->kuid) : std::nullopt](
+                      std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto screen = weak.lock();
         if (!screen) return;
@@ -125,7 +128,7 @@ void Screen::setPassphrase(const std::string& passphrase) {
           platform::Console::log("Setting the passphrase failed: " + error->description());
           return screen->showToast(error->localizedDescription(), false);
         }
-        const auto user = PVUserHandler::shared()->getCurrentUser();
+        const auto user = kuid ? PVUserHandler::shared()->getUser(*kuid) : nullptr;
         if (!user) return screen->showToast(Localized::string("PVPassphrase_failure"), false);
         user->hasPassphrase = true;
         user->passPhrase = screen->passphraseString;

@@ -143,10 +143,12 @@ void WidgetDataDownloader::fetchWidgetData(bool forceSync) {
     SearchKitLogger::debugLog("WIDGET :- WidgetData Downloading Request Sent");
     const auto request = searchclient::WidgetDataRequestParams::WidgetDataRequestParamsBuilder().build();
     searchclient::KeloSearchClientKit::sharedInstance()->getWidgetDataAPI()->fetchWidgetData(
-        request, [self = shared_from_this()](std::shared_ptr<searchclient::WidgetDataResponse> response,
-                                             std::optional<searchclient::WidgetDataError> error) {
+        request, [self = shared_from_this(), askedFor = *kuid](
+                     std::shared_ptr<searchclient::WidgetDataResponse> response,
+                     std::optional<searchclient::WidgetDataError> error) {
           // A failure may come from the transport's thread.
-          performUIUpdatesOnMain([self, response, error] { self->handleWidgetReply(response, error); });
+          performUIUpdatesOnMain(
+              [self, askedFor, response, error] { self->handleWidgetReply(askedFor, response, error); });
         });
     return;
   }
@@ -154,9 +156,12 @@ void WidgetDataDownloader::fetchWidgetData(bool forceSync) {
   if (!UserPrefManager::isContactsDataSyncCompleted(*kuid)) post(Notifications::StartContactsSync);
 }
 
-void WidgetDataDownloader::handleWidgetReply(std::shared_ptr<searchclient::WidgetDataResponse> response,
+void WidgetDataDownloader::handleWidgetReply(std::int64_t askedFor,
+                                             std::shared_ptr<searchclient::WidgetDataResponse> response,
                                              const std::optional<searchclient::WidgetDataError>& error) {
   IsWidgetSyncInProgress = false;
+  // Asked with another account's token: it is no data of the account now current.
+  if (currentUserKuid() != askedFor) return dropReplyOfAnotherAccount();
   if (!response && error) return widgetDownloadFailed(error->getErrorCause());
   SearchKitLogger::debugLog("WIDGET :- WidgetData Downloading Completed");
   const auto kuid = currentUserKuid();
@@ -202,6 +207,11 @@ void WidgetDataDownloader::widgetDownloadFailed(const std::string& cause) {
   postEnd(Notifications::WidgetDataDownloadComplete, false);
   postEnd(Notifications::ContactsDownloadComplete, false);
   SearchKitLogger::debugLog("WIDGET :- WidgetData Downloading Failed :Error - " + cause);
+}
+
+void WidgetDataDownloader::dropReplyOfAnotherAccount() {
+  SearchKitLogger::debugLog("WIDGET :- WidgetData of an account no longer current dropped");
+  postEnd(Notifications::WidgetDataDownloadComplete, false);
 }
 
 void WidgetDataDownloader::recordServiceOrder(const searchclient::WidgetDataResponse& reply, std::int64_t kuid) {
@@ -250,7 +260,8 @@ void WidgetDataDownloader::fetchNextPage(std::int64_t userKUID) {
 
 void WidgetDataDownloader::handleContactsPage(std::int64_t userKUID, std::optional<nlohmann::json> reply,
                                               std::optional<platform::Error> error) {
-  if (error) return breakContactsRun();
+  // The next page would go out with the token of the account now current: the run ends here.
+  if (error || currentUserKuid() != userKUID) return breakContactsRun();
   const auto page = ContactsPage::read(reply);
   if (page.kind() == ContactsPage::Kind::malformed) return breakContactsRun();
   if (page.kind() == ContactsPage::Kind::end) {

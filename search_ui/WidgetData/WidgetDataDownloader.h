@@ -74,7 +74,8 @@ class WidgetDataDownloader : public std::enable_shared_from_this<WidgetDataDownl
   std::shared_ptr<UserContacts> isExist(std::int64_t contactKUID, std::int64_t accountKUID);
 
   // One page's reply as the contacts client answers it: its accepted contacts go to the store,
-  // then the next page is asked for or the run ends.
+  // then the next page is asked for or the run ends. A run whose account is no longer current
+  // ends at its next page, which is dropped.
   void handleContactsPage(std::int64_t userKUID, std::optional<nlohmann::json> reply,
                           std::optional<platform::Error> error);
 
@@ -93,8 +94,12 @@ class WidgetDataDownloader : public std::enable_shared_from_this<WidgetDataDownl
   static constexpr std::int64_t kNoShortListDownload = INT64_MIN;
   static inline std::atomic<std::int64_t> ShortListDownloadStartedAt = kNoShortListDownload;
 
-  void handleWidgetReply(std::shared_ptr<searchclient::WidgetDataResponse> response,
+  // The reply to the request sent for the account `askedFor`; written only while it is current.
+  void handleWidgetReply(std::int64_t askedFor, std::shared_ptr<searchclient::WidgetDataResponse> response,
                          const std::optional<searchclient::WidgetDataError>& error);
+  // Screens waiting for the widget data stop; nothing is written or recorded, for either account,
+  // and no contacts run follows.
+  void dropReplyOfAnotherAccount();
   void widgetDownloadFailed(const std::string& cause);
   void recordServiceOrder(const searchclient::WidgetDataResponse& reply, std::int64_t kuid);
   // The contacts of one page past the filter, written on the private context's queue.

@@ -6,4 +6,5 @@ target_sources(test_app PRIVATE
   signout/OwnerCheckTests.cpp
   signout/PVMFAPrefAPIHandlerTests.cpp
   signout/SignOutFixture.cpp
+  signout/SignOutRoadTests.cpp
 )

@@ -26,6 +26,7 @@
 #include "search_ui/SearchKitConfig.h"
 #include "tests/app/services/CompletionProbe.h"
 #include "tests/app/services/ServicesFixture.h"
+#include "tests/app/shell/AppShellFixture.h"
 #include "tests/app/support/AppUtility.h"
 
 namespace servicestest {
@@ -288,6 +289,14 @@ TEST_F(AuthenticationFailureTest, NoAccessTokenSignsOutTheAccountTheTokenWasFor)
   EXPECT_TRUE(defaultsWiped());
   EXPECT_EQ(platform::UserDefaults::standard().stringForKey("APP_NAME"), "Keyvant");
   EXPECT_EQ(shownPopUp()->subTitleString, "Your session has expired. Please sign in again.");
+}
+
+TEST_F(AuthenticationFailureTest, TheSignedOutAccountsAnalyticsUserLogsOut) {
+  const auto analytics = std::make_shared<shelltest::RecordingAnalytics>();
+  keyvant::AnalyticsFacade::setShared(analytics);
+  fail(noAccessToken(), "2002");
+  ASSERT_TRUE(pumpUntil([&] { return shownPopUp() != nullptr; }));
+  EXPECT_EQ(analytics->calls, std::vector<std::string>{"trackLogOut:2002@kelo.test"});
 }
 
 TEST_F(AuthenticationFailureTest, NoAccessTokenWithoutAnAccountOnlyShowsThePopUp) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVSecurityPolicyViewController.h"
 #include "app/PVSwitch.h"
 #include "app/PVUIUtil.h"
@@ -182,6 +183,20 @@ TEST_F(SecurityPolicyTest, RestrictingWithoutBiometricsSendsAtOnceAndTheServerAn
   EXPECT_FALSE(server().deviceState().security("1001").restrictSignin);
   EXPECT_FALSE(stored("1001")->isRestrictSigninEnabled);
   EXPECT_EQ(homeUpdates, 1);
+}
+
+TEST_F(SecurityPolicyTest, TheRestrictionIsStoredForTheAccountItWasSentFor) {
+  signInAccount("1001");
+  signInAccount("2002", {}, false);
+  open();
+  flip("switchRestrictSignin");
+  ASSERT_TRUE(tapPopUp("RESTRICT NOW"));
+  // Another account becomes current while the answer is on its way.
+  keyvant::PVUserHandler::shared()->setCurrentUserKuid("2002");
+  settle();
+  EXPECT_TRUE(server().deviceState().security("1001").restrictSignin);
+  EXPECT_TRUE(stored("1001")->isRestrictSigninEnabled);
+  EXPECT_FALSE(stored("2002")->isRestrictSigninEnabled);
 }
 
 TEST_F(SecurityPolicyTest, ABiometricAccountMustPassTheCheckToRestrict) {

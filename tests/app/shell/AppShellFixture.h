@@ -31,6 +31,9 @@ class RecordingAnalytics : public keyvant::AnalyticsFacade {
   void setUserConsentTheme(std::shared_ptr<keyvant::PVAnalyticsUserConsentScreenTheme> theme) override;
   void checkForAppUpdate(UpdateInformation block) override;
   void trackEvent(keyvant::KAEventType type) override { events.push_back(static_cast<int>(type)); }
+  void trackLogOut(const std::string& user, const std::optional<std::string>&) override {
+    calls.push_back("trackLogOut:" + user);
+  }
 
   std::vector<std::string> calls;
   // The catalogue events, by raw value, in order.

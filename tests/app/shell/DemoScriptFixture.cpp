@@ -105,6 +105,13 @@ std::string DemoScriptTest::between(const std::string& output, const std::string
   return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+std::string DemoScriptTest::lastStep(const std::string& output, const std::string& command) {
+  const auto start = output.rfind("> " + command);
+  if (start == std::string::npos) return {};
+  const auto end = output.find("\n> ", start + 1);
+  return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 std::vector<std::map<std::string, std::string>> DemoScriptTest::searches() {
   std::vector<std::map<std::string, std::string>> asked;
   for (const auto& request : kelo.search().requests()) {

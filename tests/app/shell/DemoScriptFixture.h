@@ -55,6 +55,8 @@ class DemoScriptTest : public AppShellFixture {
   // What the shell printed from the step that starts with `from` up to the one that starts with
   // `to` (or the end).
   static std::string between(const std::string& output, const std::string& from, const std::string& to = "");
+  // What the shell printed for the last step that starts with `command`, up to the next step.
+  static std::string lastStep(const std::string& output, const std::string& command);
   // Each search the search server was asked, in order: its parameters as the server reads them.
   std::vector<std::map<std::string, std::string>> searches();
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/PVAccountHandler.h"
 #include "app/PVLogoutPopUpController.h"
@@ -145,6 +147,10 @@ TEST_P(SignOutTable, RemovesTheAccountAndLeavesNoneCurrent) {
   const std::string other = std::string(row.account) == "1001" ? "2002" : "1001";
   EXPECT_EQ(savedKuids(), std::vector<std::string>{other});
   EXPECT_TRUE(stored(other));
+  EXPECT_EQ(std::count(events->calls.begin(), events->calls.end(),
+                       "trackLogOut:" + std::string(row.account) + "@kelo.test"),
+            1)
+      << "the account's analytics user logs out with it";
 }
 
 const SignOutCase kSignOuts[] = {
@@ -156,6 +162,49 @@ const SignOutCase kSignOuts[] = {
 
 INSTANTIATE_TEST_SUITE_P(Accounts, SignOutTable, ::testing::ValuesIn(kSignOuts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The last account's question says that the phone's codes go with it, and how many.
+
+struct CodesNoticeCase {
+  const char* name;
+  bool anotherAccount;
+  int codes;
+  const char* question;
+};
+
+class CodesNoticeTable : public SignOutTest, public ::testing::WithParamInterface<CodesNoticeCase> {};
+
+TEST_P(CodesNoticeTable, TheQuestionCountsTheCodesThatGo) {
+  const auto& row = GetParam();
+  signInAccount("1001");
+  if (row.anotherAccount) signInAccount("2002", {}, false);
+  const auto codes = keyvant::AuthenticatorDataHandler::shared();
+  for (int code = 0; code < row.codes; ++code) {
+    ASSERT_TRUE(codes->addAuthSecret(
+        codes->createAuthenticatorObject("Example", "JBSWY3DPEHPK3PX" + std::string(1, 'A' + code),
+                                         "user" + std::to_string(code), 30, "SHA1", 6)));
+  }
+  logout("1001", false);
+  drainMain();
+  const auto popUp = presented<keyvant::PVPopUpAlertController>();
+  ASSERT_TRUE(popUp);
+  EXPECT_EQ(popUp->subTitleString, row.question);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phones, CodesNoticeTable,
+    ::testing::Values(
+        CodesNoticeCase{
+            "TwoCodes", false, 2,
+            "Are you sure you want to sign out?\n\n2 codes on this phone will be removed with this "
+            "last account."},
+        CodesNoticeCase{
+            "OneCode", false, 1,
+            "Are you sure you want to sign out?\n\n1 code on this phone will be removed with this "
+            "last account."},
+        CodesNoticeCase{"NoCodes", false, 0, "Are you sure you want to sign out?"},
+        CodesNoticeCase{"AnotherAccountStays", true, 2, "Are you sure you want to sign out?"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class FailedSignOutTable : public SignOutTest, public ::testing::WithParamInterface<bool> {};
 

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "deviceshell/DeviceShell.h"
+#include "platform/objectstore/ManagedObjectContext.h"
+#include "platform/objectstore/Predicate.h"
+#include "search_ui/DataStore/CoreDataStack.h"
+#include "search_ui/DataStore/SearchHistory.h"
+#include "search_ui/KeloSearchKit.h"
+#include "search_ui/UserPrefManager.h"
+#include "tests/app/shell/TwoAccountRoadFixture.h"
+
+namespace accountstest {
+namespace {
+
+constexpr std::int64_t kAsha = 1001;
+constexpr std::int64_t kRavi = 1002;
+// Each sample account's 36 personal contacts and 12 colleagues.
+constexpr std::size_t kSampleContacts = 48;
+
+// Two accounts of one phone: what the search shows and the store holds for each.
+class AccountSwitchRoadTest : public shelltest::TwoAccountRoadTest {
+ protected:
+  static std::size_t count(const std::string& shown, const std::string& text) {
+    std::size_t found = 0;
+    for (auto at = shown.find(text); at != std::string::npos; at = shown.find(text, at + 1)) ++found;
+    return found;
+  }
+  static std::size_t rowsOf(const std::string& entity, const std::string& accountField,
+                            std::int64_t account) {
+    auto& store = *searchkit::KeloSearchKit::sharedInstance()->coreDataStack()->context();
+    const auto rows = store.fetch({entity, platform::objectstore::Predicate::equal(accountField, account)});
+    return rows ? rows->size() : 0;
+  }
+  static bool ordersChats(std::int64_t account) {
+    const auto order = searchkit::UserPrefManager::storedOrderedServiceListForUser(account);
+    return order && std::find(order->begin(), order->end(), "jabbro") != order->end();
+  }
+};
+
+struct HeldWidgetData {
+  const char* name;
+  // Leaves Ravi current with his widget-data download held.
+  std::string road;
+};
+
+class HeldWidgetDataRoads : public AccountSwitchRoadTest,
+                            public ::testing::WithParamInterface<HeldWidgetData> {};
+
+// A widget-data reply asked for Ravi that lands once Asha is current is no data of hers: her search
+// offers her own services, and his are his again once he is current.
+TEST_P(HeldWidgetDataRoads, TheReplyIsNotWrittenForTheAccountCurrentWhenItLands) {
+  const auto run = runRoad(std::string(kAshaOnHomeCommands) + GetParam().road + kChooseAsha +
+                           "search-server widget-data release\nwait\ntap Search\nwait\nscreen\n"
+                           "tap searchsdk-back\nwait\n" +
+                           kChooseRavi + "tap Search\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto ashas = lastStep(run.output, "screen");
+  EXPECT_NE(ashas.find("Label \"Quillo\""), std::string::npos) << ashas;
+  EXPECT_EQ(ashas.find("Label \"Jabbro\""), std::string::npos) << "Ravi's chats in Asha's search\n" << ashas;
+  EXPECT_FALSE(ordersChats(kAsha));
+  const auto ravis = lastStep(run.output, "tap Search");
+  EXPECT_NE(ravis.find("Label \"Jabbro\""), std::string::npos) << ravis;
+  EXPECT_TRUE(ordersChats(kRavi));
+  // The widget tables hold the data of the account current last.
+  EXPECT_EQ(rowsOf("UserAccounts", "kuid", kRavi), 1U);
+  EXPECT_EQ(rowsOf("UserAccounts", "kuid", kAsha), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, HeldWidgetDataRoads,
+    ::testing::Values(
+        HeldWidgetData{"TheAddedAccountsFirstDownload",
+                       "search-server widget-data hold\nopen-url kkvmdm://open?showscreen=switchaccounts\n"
+                       "tap Add\nwait\ntap \"Share with my identity\"\nwait\n"},
+        HeldWidgetData{"ADataSyncOfTheSearchSettings",
+                       std::string(shelltest::TwoAccountRoadTest::kRaviSignsIn) +
+                           shelltest::TwoAccountRoadTest::kSearchSettings +
+                           "row \"Data\"\nsearch-server widget-data hold\nalert Sync\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Ravi's contacts sync, its first page held while Asha becomes current: the page is not written and
+// the run asks no further page, so no contact of Asha's is stored as his.
+TEST_F(AccountSwitchRoadTest, AContactsRunEndsAtASwitch) {
+  const auto run = runRoad(std::string(kAshaOnHomeCommands) + kRaviSignsIn + kSearchSettings +
+                           "row \"Contacts\"\nsearch-server contacts hold\nalert Sync\n" + kChooseAsha +
+                           "search-server contacts release\nwait\n" + kChooseRavi +
+                           "tap Search\nwait\ntype searchQueryBar \"Meera Nair\"\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  EXPECT_EQ(rowsOf("UserContacts", "account_kuid", kRavi), kSampleContacts);
+  EXPECT_EQ(rowsOf("UserContacts", "account_kuid", kAsha), kSampleContacts);
+  const auto suggested = lastStep(run.output, "wait");
+  EXPECT_EQ(count(suggested, "Label \"Meera Nair\""), 1U) << suggested;
+}
+
+// Home's drawer makes Asha current again: her search is hers, with her contacts, recent and saved
+// searches, services and settings, and what she searches is stored as hers. Each account's
+// highlighting setting holds for its own results.
+TEST_F(AccountSwitchRoadTest, TheDrawersSwitchChangesTheSearchsAccount) {
+  const auto run =
+      runRoad(std::string(kAshaOnHomeCommands) +
+              "tap Search\nwait\ntype searchQueryBar \"quarterly report\"\nreturn\nwait\n"
+              "tap searchsdk-more\nalert \"Save Search\"\n"
+              "type \" Enter a name to save this search\" \"Quarterly reports\"\nalert Save\nwait\n"
+              "tap searchsdk-more\nalert \"Search Settings\"\nwait\n"
+              "tap settingsSwitch in \"Highlight matching words in the search results\"\nback\nwait\n"
+              "tap searchsdk-back\nwait\n" +
+              kRaviSignsIn +
+              "tap Search\nwait\ntype searchQueryBar \"budget\"\nreturn\nwait\ntap searchsdk-back\nwait\n"
+              "tap viewMultiAccount\nwait\ntap buttonTick in \"Asha Rao\"\ntap OK\nwait\n"
+              "tap Search\nwait\ntype searchQueryBar \"weekly report\"\nreturn\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  EXPECT_NE(between(run.output, "type searchQueryBar \"budget\"", "tap searchsdk-back").find("(marked"),
+            std::string::npos)
+      << "Ravi's results keep his highlighting";
+  const auto query = lastStep(run.output, "tap Search");
+  for (const auto* ashas : {"Label \"Quarterly reports\"", "Label \"quarterly report\"", "Label \"Helpa\""})
+    EXPECT_NE(query.find(ashas), std::string::npos) << ashas << "\n" << query;
+  for (const auto* ravis : {"Label \"budget\"", "Label \"Jabbro\""})
+    EXPECT_EQ(query.find(ravis), std::string::npos) << ravis << "\n" << query;
+  EXPECT_EQ(between(run.output, "type searchQueryBar \"weekly report\"").find("(marked"), std::string::npos)
+      << "Asha's results without highlighting";
+  const auto asked = searches();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back().at("query"), "weekly report");
+  EXPECT_EQ(("," + asked.back().at("services_list") + ",").find(",jabbro,"), std::string::npos)
+      << asked.back().at("services_list");
+  auto& store = *searchkit::KeloSearchKit::sharedInstance()->coreDataStack()->context();
+  std::map<std::string, std::int64_t> searchedBy;
+  for (const auto& row :
+       store.fetch({"SearchHistory"})
+           .value_or(std::vector<std::shared_ptr<platform::objectstore::ManagedObject>>())) {
+    if (const auto history = std::dynamic_pointer_cast<searchkit::SearchHistory>(row))
+      searchedBy[history->search_query()] = history->account_kuid();
+  }
+  EXPECT_EQ(searchedBy, (std::map<std::string, std::int64_t>{
+                            {"quarterly report", kAsha}, {"budget", kRavi}, {"weekly report", kAsha}}));
+  EXPECT_EQ(rowsOf("UserAccounts", "kuid", kAsha), 1U) << "her widget data, for her filters";
+}
+
+}  // namespace
+}  // namespace accountstest
