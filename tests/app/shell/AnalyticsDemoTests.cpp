@@ -165,13 +165,14 @@ TEST_F(AnalyticsDemoTest, TheSignedInAccountIsTheAnalyticsUserUntilSignedOut) {
 }
 
 // Roads whose screen stands inside another screen: what the analytics server receives is the
-// screen the user sees, never the one around it.
+// screen the user sees, the last one recorded as the app leaves, never the one around it.
 struct EmbeddedScreenRoad {
   const char* name;
   // After Asha has signed in and searched "report", when set.
   bool reportSearched;
   const char* commands;
   const char* shown;
+  // None where the screen around was itself in sight before.
   const char* around;
 };
 
@@ -203,7 +204,10 @@ TEST_P(EmbeddedScreenRoadTest, TheScreenRecordedIsTheOneShownNotTheOneAroundIt) 
   };
   ASSERT_TRUE(pumpUntil(sent)) << ::testing::PrintToString(recordedScreens());
   const auto names = recordedScreens();
-  EXPECT_EQ(std::find(names.begin(), names.end(), road.around), names.end()) << ::testing::PrintToString(names);
+  EXPECT_EQ(names.back(), road.shown) << ::testing::PrintToString(names);
+  if (road.around) {
+    EXPECT_EQ(std::find(names.begin(), names.end(), road.around), names.end()) << ::testing::PrintToString(names);
+  }
 }
 
 // Asha signs in, closes home's tour and takes the tour from the settings.
@@ -219,7 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
                            "SearchResultsViewController"},
         // The cards stand over the tabs as the tab bar's own child: the tab shown stays the screen.
         EmbeddedScreenRoad{"TourCards", false, kTourCommands, "PVSettingsViewController",
-                           "PVDIYContainerViewController"}),
+                           "PVDIYContainerViewController"},
+        // The filter panel slides in over the help-desk results as the search screen's last child.
+        EmbeddedScreenRoad{"FilterPanel", true, "swipe left\nwait\ntap searchFilterButton\nwait\n",
+                           "FilterViewController", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A host that shows the consent notice instead of the dialog and keeps the SDK's own log lines.
