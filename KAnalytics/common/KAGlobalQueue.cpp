@@ -64,7 +64,8 @@ void closeSessionsLeftOpen(const std::vector<const KAGlobalQueue::Payloads*>& re
   for (const auto* payloads : restored) {
     for (const auto& payload : *payloads) {
       for (const auto& record : payload->payloadObjectsArray()) {
-        if (auto session = std::dynamic_pointer_cast<KASession>(record)) sessions.push_back(std::move(session));
+        if (auto session = std::dynamic_pointer_cast<KASession>(record))
+          sessions.push_back(std::move(session));
       }
     }
   }

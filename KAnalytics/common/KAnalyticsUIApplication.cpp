@@ -51,8 +51,9 @@ bool outOfSight(const platform::ui::ViewController& child, const platform::ui::V
 // The last child not out of sight; the last child when all are.
 std::shared_ptr<platform::ui::ViewController> lastChildShown(const platform::ui::ViewController& parent) {
   const auto& children = parent.children();
-  const auto shown = std::find_if(children.rbegin(), children.rend(),
-                                  [&parent](const auto& child) { return child && !outOfSight(*child, parent); });
+  const auto shown = std::find_if(children.rbegin(), children.rend(), [&parent](const auto& child) {
+    return child && !outOfSight(*child, parent);
+  });
   return shown == children.rend() ? children.back() : *shown;
 }
 

@@ -7,8 +7,8 @@
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KANonFatalErrorObject.h"
-#include "KAnalytics/common/KAPayloadObject.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAPayloadObject.h"
 #include "KAnalytics/common/KAScreenObject.h"
 #include "KAnalytics/common/KASession.h"
 #include "platform/foundation/KeyedArchive.h"
@@ -179,8 +179,10 @@ TEST_F(KAGlobalQueueTest, ASessionArchivedOpenEndsAtTheLastMomentItsRecordsShowB
   queue()->unarchiveData();
   settle();
   std::vector<std::pair<std::int64_t, std::int64_t>> sessions;
-  for (const auto& session : queue()->queue(kKASessions)) sessions.emplace_back(session->startTime(), session->endTime());
-  EXPECT_EQ(sessions, (std::vector<std::pair<std::int64_t, std::int64_t>>{{1000, 4000}, {5000, 6000}, {9000, 9500}}));
+  for (const auto& session : queue()->queue(kKASessions))
+    sessions.emplace_back(session->startTime(), session->endTime());
+  EXPECT_EQ(sessions,
+            (std::vector<std::pair<std::int64_t, std::int64_t>>{{1000, 4000}, {5000, 6000}, {9000, 9500}}));
 }
 
 // Earlier versions added an entry at every archive, records or none.

@@ -191,10 +191,11 @@ TEST_F(AnalyticsDemoTest, SessionsEndedWithTheAppReachTheServerAtTheNextStartAnd
   // What the archives still hold waits for the server: records, never an empty entry.
   waitUntilIdle();
   kanalytics::KAGlobalQueue::sharedQueue()->waitUntilIdle();
-  for (const auto& folder : std::filesystem::directory_iterator(kanalytics::KAFileManager::dirPathForAnalytics())) {
+  for (const auto& folder :
+       std::filesystem::directory_iterator(kanalytics::KAFileManager::dirPathForAnalytics())) {
     const auto mamId = std::stoll(folder.path().filename().string());
-    for (const int type : {kanalytics::kKAScreens, kanalytics::kKAEvents, kanalytics::kKASessions,
-                           kanalytics::kKANonFatal}) {
+    for (const int type :
+         {kanalytics::kKAScreens, kanalytics::kKAEvents, kanalytics::kKASessions, kanalytics::kKANonFatal}) {
       const auto path = kanalytics::KAFileManager::filePathForAnalytics(
           *kanalytics::KAFileManager::fileNameForType(type), mamId);
       const auto archived = kanalytics::KAFileManager::readArchive(path);
@@ -252,7 +253,8 @@ TEST_P(EmbeddedScreenRoadTest, TheScreenRecordedIsTheOneShownNotTheOneAroundIt) 
   const auto names = recordedScreens();
   EXPECT_EQ(names.back(), road.shown) << ::testing::PrintToString(names);
   if (road.around) {
-    EXPECT_EQ(std::find(names.begin(), names.end(), road.around), names.end()) << ::testing::PrintToString(names);
+    EXPECT_EQ(std::find(names.begin(), names.end(), road.around), names.end())
+        << ::testing::PrintToString(names);
   }
 }
 
@@ -265,8 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
     Roads, EmbeddedScreenRoadTest,
     ::testing::Values(
         EmbeddedScreenRoad{"FirstScreen", false, "", "PVOnboardingViewController", "ViewController"},
-        EmbeddedScreenRoad{"SearchResults", true, "", "TableViewController",
-                           "SearchResultsViewController"},
+        EmbeddedScreenRoad{"SearchResults", true, "", "TableViewController", "SearchResultsViewController"},
         // The cards stand over the tabs as the tab bar's own child: the tab shown stays the screen.
         EmbeddedScreenRoad{"TourCards", false, kTourCommands, "PVSettingsViewController",
                            "PVDIYContainerViewController"},
