@@ -74,6 +74,11 @@ void moveEntry(const char* item, const std::string& from, const std::string& to,
 
 void onMain(std::function<void()> block) { platform::DispatchQueue::main()->async(std::move(block)); }
 
+// The notice asks nothing: only the dialog is a question that stays open until answered.
+bool consentIsAQuestion() {
+  return KAFileManager::sharedInstance().privacyConsentType() == KACustomAlertController::kConsentDialog;
+}
+
 }  // namespace
 
 KAPIIManager& KAPIIManager::getInstance() {
@@ -325,10 +330,7 @@ void KAPIIManager::trackLogIn(const std::string& userID, bool askConsent, std::i
   if (key != mamKey() && userID != kDefaultUser) return switchToUser(userID, key, askConsent, option);
   // The same user again: a consent question left unanswered, in this process or an earlier one, is
   // asked again.
-  if (askConsent && userID != kDefaultUser &&
-      KAFileManager::sharedInstance().privacyConsentType() == KACustomAlertController::kConsentDialog) {
-    askConsentIfUnanswered();
-  }
+  if (askConsent && userID != kDefaultUser && consentIsAQuestion()) askConsentIfUnanswered();
 }
 
 void KAPIIManager::switchToUser(const std::string& userID, const std::string& key, bool askConsent,
@@ -456,10 +458,7 @@ void KAPIIManager::requestForPIIAuthorization() {
 
 void KAPIIManager::askConsentIfUnanswered() {
   if (getPIIStatusForCurrentUser() != -1) return;
-  // The notice asks nothing: only the dialog stays open until answered.
-  if (KAFileManager::sharedInstance().privacyConsentType() == KACustomAlertController::kConsentDialog) {
-    consentQuestion_.open();
-  }
+  if (consentIsAQuestion()) consentQuestion_.open();
   if (!consentQuestion_.isOut()) presentConsentDialog();
 }
 
