@@ -298,6 +298,7 @@ void KAEngine::applicationWillEnterForeground() { trackLifeCycleEvent("ja_will_e
 
 void KAEngine::applicationDidBecomeActive() {
   if (!firstActivationDone_.exchange(true)) firstActivation();
+  askOpenQuestionsAgain();
   KASession::startWithTime(KASystemInfo::getTimeinLong());
   if (!shouldCollectData()) return;
   platform::DispatchQueue::main()->asyncAfter(kFlushAfterActivation, [this] { flushAllDataWithLimit(true); });
@@ -607,6 +608,15 @@ void KAEngine::openPIIManagerControllerWithNavigationController(
 }
 
 void KAEngine::requestForPIIAuthorization() { KAPIIManager::getInstance().requestForPIIAuthorization(); }
+
+void KAEngine::askOpenQuestionsAgain() {
+  if (!KAPIIManager::getInstance().hasOpenQuestion() && !KAUpdateManager::sharedManager().offerIsOpen())
+    return;
+  platform::DispatchQueue::main()->async([] {
+    KAPIIManager::getInstance().askOpenQuestionsAgain();
+    KAUpdateManager::sharedManager().offerAgainIfTakenAway();
+  });
+}
 
 void KAEngine::setCrashReportPermissionStatus(bool status) {
   KAPIIManager::getInstance().setCrashReportPermissionStatus(status);

@@ -118,6 +118,10 @@ class KAEngine {
   std::int64_t getPrivacyStatusForUser(const std::string& user,
                                        const std::optional<std::string>& baseDomain = std::nullopt) const;
   void requestForPIIAuthorization();
+  // A chance to put the questions asked but not answered (consent, a crash report, an update
+  // offer) that are not on screen: a screen appeared or the app became active. They go over the
+  // app once the screens in hand have settled.
+  void askOpenQuestionsAgain();
   void setCrashReportPermissionStatus(bool status);
   // The identity store's current directory id and the user value requests carry.
   std::int64_t getCurrentMamId() const;

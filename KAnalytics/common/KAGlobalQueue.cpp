@@ -1,6 +1,7 @@
 #include "KAnalytics/common/KAGlobalQueue.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 #include "KAnalytics/common/KAEvent.h"
@@ -45,6 +46,47 @@ KAGlobalQueue::Payloads restoredPayloads(const platform::PropertyValue::Array& a
     payloads.push_back(std::move(payload));
   }
   return payloads;
+}
+
+bool holdsNoRecords(const platform::PropertyValue& entry) {
+  const auto* records = entry.valueForKey("payload");
+  return !records || !records->arrayValue() || records->arrayValue()->empty();
+}
+
+// The moment a restored record last shows the app in use.
+std::int64_t lastMoment(const KAObject& record) { return std::max(record.startTime(), record.endTime()); }
+
+// A session whose process ended without going to the background was archived open, and would
+// never be sent: it ends at the last moment the restored records show the app in use before the
+// next session began, or where it began when they show none.
+void closeSessionsLeftOpen(const std::vector<const KAGlobalQueue::Payloads*>& restored) {
+  std::vector<std::shared_ptr<KASession>> sessions;
+  for (const auto* payloads : restored) {
+    for (const auto& payload : *payloads) {
+      for (const auto& record : payload->payloadObjectsArray()) {
+        if (auto session = std::dynamic_pointer_cast<KASession>(record))
+          sessions.push_back(std::move(session));
+      }
+    }
+  }
+  std::ranges::sort(sessions, {}, &KASession::startTime);
+  for (std::size_t index = 0; index < sessions.size(); ++index) {
+    auto& session = *sessions[index];
+    if (session.endTime() != 0) continue;
+    const auto from = session.startTime();
+    const auto until = index + 1 < sessions.size() ? sessions[index + 1]->startTime()
+                                                   : std::numeric_limits<std::int64_t>::max();
+    auto last = from;
+    for (const auto* payloads : restored) {
+      for (const auto& payload : *payloads) {
+        for (const auto& record : payload->payloadObjectsArray()) {
+          const auto moment = lastMoment(*record);
+          if (record->startTime() >= from && moment < until) last = std::max(last, moment);
+        }
+      }
+    }
+    session.session_setEndTime(last);
+  }
 }
 
 // The entries of a type's archive as they are on disk now; absent when it is there but cannot be
@@ -244,8 +286,11 @@ bool KAGlobalQueue::saveData(int type, std::int64_t mamId, bool keepOpenSession)
   if (keepOpenSession && type == kKASessions && currentSession_ && currentSession_->endTime() == 0) {
     std::erase(records, std::static_pointer_cast<KAObject>(currentSession_));
   }
-  typeQueues->payloads.push_back(
-      std::make_shared<KAPayloadObject>(std::move(records), KASystemProperties::deviceInfo(), type));
+  // An empty queue adds no entry: each start would otherwise leave one more behind for good.
+  if (!records.empty()) {
+    typeQueues->payloads.push_back(
+        std::make_shared<KAPayloadObject>(std::move(records), KASystemProperties::deviceInfo(), type));
+  }
   if (type == kKARequests) return true;
 
   platform::PropertyValue::Array unwritten;
@@ -253,7 +298,10 @@ bool KAGlobalQueue::saveData(int type, std::int64_t mamId, bool keepOpenSession)
     if (payload->archivedUnder() != mamId) unwritten.push_back(payload->encodeWithCoder());
   }
   const auto restored = restoredArchives_.find(type);
-  if (restored != restoredArchives_.end() && restored->second.live && restored->second.mamId == mamId) {
+  const bool replacesRestored =
+      restored != restoredArchives_.end() && restored->second.live && restored->second.mamId == mamId;
+  if (unwritten.empty() && !replacesRestored) return true;
+  if (replacesRestored) {
     // The live queue carries the restored records now: its payload takes the place of theirs.
     auto entries = entriesAfter(type, mamId, restored->second.fileEntries);
     if (!entries) return false;
@@ -295,9 +343,17 @@ void KAGlobalQueue::installRestored(bool mergeIntoLive) {
         continue;
     }
     if (!archived || !archived->arrayValue()) continue;
-    restored[type] = RestoredArchive{mamId, archived->arrayValue()->size(),
-                                     restoredPayloads(*archived->arrayValue(), mamId), false};
+    auto entries = *archived->arrayValue();
+    // Entries without records, which every start used to add, are not kept.
+    if (std::erase_if(entries, holdsNoRecords) > 0) {
+      std::lock_guard lock(recordLock_);
+      if (!KAFileManager::rewriteArchive(type, entries, mamId)) entries = *archived->arrayValue();
+    }
+    restored[type] = RestoredArchive{mamId, entries.size(), restoredPayloads(entries, mamId), false};
   }
+  std::vector<const Payloads*> restoredRecords;
+  for (const auto& [type, archive] : restored) restoredRecords.push_back(&archive.payloads);
+  closeSessionsLeftOpen(restoredRecords);
   for (auto& [type, archive] : restored) {
     writeBlock([this, type, archive = std::move(archive), mergeIntoLive] {
       auto* typeQueues = queuesOf(type);

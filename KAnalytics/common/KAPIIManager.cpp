@@ -74,6 +74,11 @@ void moveEntry(const char* item, const std::string& from, const std::string& to,
 
 void onMain(std::function<void()> block) { platform::DispatchQueue::main()->async(std::move(block)); }
 
+// The notice asks nothing: only the dialog is a question that stays open until answered.
+bool consentIsAQuestion() {
+  return KAFileManager::sharedInstance().privacyConsentType() == KACustomAlertController::kConsentDialog;
+}
+
 }  // namespace
 
 KAPIIManager& KAPIIManager::getInstance() {
@@ -89,6 +94,8 @@ void KAPIIManager::reset() {
   registeringDevice_ = false;
   waitingForDevice_.clear();
   crashAlertCompletion_ = nullptr;
+  consentQuestion_.reset();
+  crashQuestion_.reset();
 }
 
 void KAPIIManager::initializer() {
@@ -320,11 +327,16 @@ void KAPIIManager::setSendPersonalizedData(std::int64_t status) {
 void KAPIIManager::trackLogIn(const std::string& userID, bool askConsent, std::int64_t option) {
   if (userID.empty()) return;
   const auto key = userKeyFor(userID);
-  if (key != mamKey() && userID != kDefaultUser) switchToUser(userID, key, askConsent, option);
+  if (key != mamKey() && userID != kDefaultUser) return switchToUser(userID, key, askConsent, option);
+  // The same user again: a consent question left unanswered, in this process or an earlier one, is
+  // asked again.
+  if (askConsent && userID != kDefaultUser && consentIsAQuestion()) askConsentIfUnanswered();
 }
 
 void KAPIIManager::switchToUser(const std::string& userID, const std::string& key, bool askConsent,
                                 std::int64_t option) {
+  // The question put to the previous user is not the next one's.
+  consentQuestion_.close();
   saveData();
   setMam(userID);
   setMamKey(key);
@@ -388,6 +400,7 @@ void KAPIIManager::unregister(const std::string& userID, std::int64_t kauid) con
 }
 
 void KAPIIManager::resetData() {
+  consentQuestion_.close();
   saveData();
   setMam(kDefaultUser);
   setMamKey(kDefaultUser);
@@ -438,9 +451,24 @@ void KAPIIManager::requestForPIIAuthorization() {
   const auto pii = getPIIStatusForCurrentUser();
   const auto tracking = getTrackingStatusForCurrentUser();
   const auto crash = getCrashStatusForCurrentUser();
-  if (pii == -1) presentConsentDialog();
+  if (pii == -1) askConsentIfUnanswered();
   setTrackingStatus(tracking == 1 ? 1 : 0);
   setCrashStatus(crash == 1 ? 1 : 0);
+}
+
+void KAPIIManager::askConsentIfUnanswered() {
+  if (getPIIStatusForCurrentUser() != -1) return;
+  if (consentIsAQuestion()) consentQuestion_.open();
+  if (!consentQuestion_.isOut()) presentConsentDialog();
+}
+
+void KAPIIManager::askOpenQuestionsAgain() {
+  // One at a time: the next goes over it at the chance its appearance gives.
+  if (!KAnalyticsUIApplication::canPresentFromViewController(
+          KAnalyticsUIApplication::topPresentedViewController()))
+    return;
+  if (crashQuestion_.isUnseen()) return putCrashQuestion();
+  if (consentQuestion_.isUnseen() && getPIIStatusForCurrentUser() == -1) presentConsentDialog();
 }
 
 void KAPIIManager::presentConsentDialog() {
@@ -470,7 +498,9 @@ void KAPIIManager::presentConsentDialog() {
     navigation->setModalPresentationStyle(ModalPresentationStyle::overFullScreen);
   }
   const std::weak_ptr<KACustomAlertController> weakAlert = alert;
-  top->present(navigation, true, [this, weakAlert] {
+  consentQuestion_.noteOut(navigation);
+  top->present(navigation, true, [this, weakAlert, weakNavigation = std::weak_ptr(navigation)] {
+    consentQuestion_.noteShown(weakNavigation.lock());
     const auto shown = weakAlert.lock();
     const auto dialog = shown ? shown->userConsentAlert() : nullptr;
     if (!dialog) return;  // the notice asks nothing
@@ -489,6 +519,7 @@ void KAPIIManager::userConsentCompletionHandlerWithoutID() { applyConsent(kConse
 void KAPIIManager::userConsentCompletionHandlerDonotTrack() { applyConsent(kConsentDoNotTrack); }
 
 void KAPIIManager::applyConsent(std::int32_t choice) {
+  consentQuestion_.close();
   auto& engine = KAEngine::getInstance();
   engine.trackWithPII(choice == kConsentWithIdentity);
   if (choice == kConsentDoNotTrack) {
@@ -528,17 +559,22 @@ std::function<void(bool deleteReports)> KAPIIManager::crashAlertCompletion() con
 void KAPIIManager::askPermissionToSendCrashReport(std::function<void(bool deleteReports)> completion) {
   {
     std::lock_guard lock(mutex_);
-    crashAlertCompletion_ = completion;
+    crashAlertCompletion_ = std::move(completion);
   }
+  crashQuestion_.open();
+  // Nothing can show it now: it goes over the next screen that can.
+  if (!crashQuestion_.isOut()) putCrashQuestion();
+}
+
+void KAPIIManager::putCrashQuestion() {
   const auto presenter = KAnalyticsUIApplication::topPresentedViewController();
-  // Nothing can show it now: the reports stay for the next activation.
   if (!KAnalyticsUIApplication::canPresentFromViewController(presenter)) return;
   const auto& bundle = KABundle::getInstance();
   auto title = bundle.localizedString("kanalytics.crash.alert.title");
   if (const auto slot = title.find("%@"); slot != std::string::npos) title.replace(slot, 2, KASystemInfo::getAppName());
   const auto alert = platform::ui::AlertController::make(title, bundle.localizedString("kanalytics.crash.alert.description"),
                                                          platform::ui::AlertControllerStyle::alert);
-  // The four answers: whether the reports go, what is stored, and the code the host hears.
+  // The four answers: whether the reports go, and the code the host hears.
   struct Answer {
     const char* title;
     bool deleteReports;
@@ -549,18 +585,30 @@ void KAPIIManager::askPermissionToSendCrashReport(std::function<void(bool delete
                                        {"kanalytics.crash.alert.option3", true, 2},
                                        {"kanalytics.crash.alert.option4", true, 3}};
   for (const auto& answer : answers) {
-    alert->addAction(platform::ui::AlertAction::make(
-        bundle.localizedString(answer.title), platform::ui::AlertActionStyle::standard,
-        [this, answer](const platform::ui::AlertAction&) {
-          if (answer.code == 0) KAEngine::getInstance().setCrashReportStatus(true);
-          if (answer.code == 3) setCrashReportPermissionStatus(false);
-          KACustomHandlerManager::crashConsentDismiss(answer.code);
-          KAEngine::getInstance().crashConsentDismissed(answer.code);
-          if (const auto completion = crashAlertCompletion()) completion(answer.deleteReports);
-        }));
+    alert->addAction(platform::ui::AlertAction::make(bundle.localizedString(answer.title),
+                                                     platform::ui::AlertActionStyle::standard,
+                                                     [this, answer](const platform::ui::AlertAction&) {
+                                                       answerCrashQuestion(answer.code, answer.deleteReports);
+                                                     }));
   }
   KACustomHandlerManager::crashConsentPresent(true, std::nullopt);
-  presenter->present(alert, true);
+  crashQuestion_.noteOut(alert);
+  presenter->present(
+      alert, true, [this, weakAlert = std::weak_ptr(alert)] { crashQuestion_.noteShown(weakAlert.lock()); });
+}
+
+void KAPIIManager::answerCrashQuestion(std::int32_t code, bool deleteReports) {
+  crashQuestion_.close();
+  std::function<void(bool deleteReports)> completion;
+  {
+    std::lock_guard lock(mutex_);
+    completion.swap(crashAlertCompletion_);
+  }
+  if (code == 0) KAEngine::getInstance().setCrashReportStatus(true);
+  if (code == 3) setCrashReportPermissionStatus(false);
+  KACustomHandlerManager::crashConsentDismiss(code);
+  KAEngine::getInstance().crashConsentDismissed(code);
+  if (completion) completion(deleteReports);
 }
 
 // Device registration.

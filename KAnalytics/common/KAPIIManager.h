@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "KAnalytics/common/KAOpenQuestion.h"
 #include "platform/foundation/PropertyValue.h"
 
 namespace kanalytics {
@@ -110,14 +111,18 @@ class KAPIIManager {
   void registerIfCurrentUserIsNotRegistered();
   // Shows the consent dialog over the top-most screen when the current user never answered.
   void requestForPIIAuthorization();
+  // The consent and crash questions asked but not answered that are no longer on screen, or never
+  // were, go over the top-most screen when it can show one: the next chance after each was asked.
+  void askOpenQuestionsAgain();
+  bool hasOpenQuestion() const { return consentQuestion_.isOpen() || crashQuestion_.isOpen(); }
   // The dialog's three answers, for the user current when one is chosen.
   void userConsentCompletionHandlerWithID();
   void userConsentCompletionHandlerWithoutID();
   void userConsentCompletionHandlerDonotTrack();
   // The crash-report question, as an alert over the top-most screen; the completion hears YES to
-  // delete the stored reports and NO to send them, and waits when no screen can show the alert.
+  // delete the stored reports and NO to send them, and waits while no answer came.
   void askPermissionToSendCrashReport(std::function<void(bool deleteReports)> completion);
-  // The completion of the last crash question; it stays while no answer came.
+  // The completion of the crash question asked; none once it is answered.
   std::function<void(bool deleteReports)> crashAlertCompletion() const;
   // Crash records carry the encrypted user value while the user shares personal data.
   void registerForCrash();
@@ -136,8 +141,12 @@ class KAPIIManager {
   void finishUserRegistration(const std::string& key, std::int64_t kauid);
   void finishDeviceRegistration(std::int64_t answer, const platform::PropertyValue::Dictionary& sent);
   void unregister(const std::string& userID, std::int64_t kauid) const;
+  // The dialog when the current user never answered and none is out already.
+  void askConsentIfUnanswered();
   void presentConsentDialog();
   void applyConsent(std::int32_t choice);
+  void putCrashQuestion();
+  void answerCrashQuestion(std::int32_t code, bool deleteReports);
   std::string currentKeyText() const;
   std::string deviceIdItem() const;
 
@@ -148,6 +157,9 @@ class KAPIIManager {
   bool registeringDevice_ = false;
   std::vector<DeviceCompletion> waitingForDevice_;
   std::function<void(bool deleteReports)> crashAlertCompletion_;
+  // Main thread only, as the screens they stand on.
+  KAOpenQuestion consentQuestion_;
+  KAOpenQuestion crashQuestion_;
 };
 
 }  // namespace kanalytics

@@ -104,25 +104,11 @@ void KAUpdateManager::reset() {
   alert_.reset();
   option_ = 0;
   updateInfo_.reset();
-  offerScreen_.reset();
-  offerShown_ = false;
+  offer_.reset();
 }
 
-bool KAUpdateManager::offerIsOut() const {
-  const auto screen = offerScreen_.lock();
-  if (!screen) return false;
-  if (!offerShown_) return true;
-  const auto view = screen->viewIfLoaded();
-  return screen->presentingViewController() || (view && view->window());
-}
-
-void KAUpdateManager::noteOfferOut(const std::shared_ptr<platform::ui::ViewController>& screen) {
-  offerScreen_ = screen;
-  offerShown_ = false;
-}
-
-void KAUpdateManager::noteOfferShown(const std::shared_ptr<platform::ui::ViewController>& screen) {
-  if (offerScreen_.lock() == screen) offerShown_ = true;
+void KAUpdateManager::offerAgainIfTakenAway() {
+  if (offer_.isUnseen()) updateTheUI({});
 }
 
 std::optional<nlohmann::json> KAUpdateManager::updateInfo() const {
@@ -189,6 +175,11 @@ void KAUpdateManager::updateTheUI(Completion completion) {
   const auto answer = [&completion](const std::optional<nlohmann::json>& information) {
     if (completion) completion(information);
   };
+  // No offer is due: one put earlier is no longer the person's to answer.
+  const auto nothingDue = [this, &answer](const nlohmann::json& information) {
+    offer_.close();
+    answer(information);
+  };
   if (!updateInfo_) return answer(std::nullopt);
   const auto information = *updateInfo_;
   // The host hears of every answer, also of an unsupported version and of an offer a reminder or a
@@ -197,7 +188,7 @@ void KAUpdateManager::updateTheUI(Completion completion) {
     showUnsupportedVersionAlert(information);
     return answer(information);
   }
-  if (!KAUpdateInformation::flag(information, "hasupdate")) return answer(information);
+  if (!KAUpdateInformation::flag(information, "hasupdate")) return nothingDue(information);
 
   auto details = KAUpdateInformation::member(information, "updatedetails");
   if (!details.is_object()) details = nlohmann::json::object();
@@ -213,7 +204,7 @@ void KAUpdateManager::updateTheUI(Completion completion) {
               KAUpdateInformation::text(KAUpdateInformation::member(information, "currentversion"))};
   option_ = KAUpdateInformation::integer(details, "option");
   if (option_ <= 2 && (!shouldRemindForUpdate(offer.updateKey) || shouldSkipThisUpdate(offer.updateKey)))
-    return answer(information);
+    return nothingDue(information);
   const auto popupType = KAUpdateInformation::integer(details, "popuptype");
   if (shouldConvertToForceForAnUpdate(offer.updateKey, KAUpdateInformation::integer(details, "toforce"))) {
     option_ = 3;
@@ -221,14 +212,18 @@ void KAUpdateManager::updateTheUI(Completion completion) {
   }
   if (option_ < 1) {
     storeUpdateId(updateId);
-    return answer(information);
+    return nothingDue(information);
   }
+  // Open from now on: an offer no screen can show yet goes over the next one that can.
+  if (popupType == 0 || popupType == 1) offer_.open();
   if (popupType == 0) {
     platform::DispatchQueue::main()->async([this, updateId, offer] { showPlatformAlert(updateId, offer); });
   } else if (popupType == 1) {
     platform::DispatchQueue::main()->async([this, details, popupInfo, updateId, offer] {
       showUpdateScreen(details, popupInfo, updateId, offer);
     });
+  } else {
+    return nothingDue(information);
   }
   answer(information);
 }
@@ -239,6 +234,7 @@ void KAUpdateManager::showUnsupportedVersionAlert(const nlohmann::json& informat
   if (shouldSkipThisUpdate(versionKey) || offerIsOut()) return;
   const auto alertType = KAUpdateInformation::integer(information, "alerttype");
   if (alertType == 0) return;
+  offer_.open();
   const auto& popupInfo = KAUpdateInformation::member(information, "popupinfo");
   const auto& updateId = KAUpdateInformation::member(information, "updateid");
   const auto message = replacingAll(popupText(popupInfo, "description", "kanalytics.appupdates.description"),
@@ -329,15 +325,18 @@ void KAUpdateManager::setUpdateScreenHandlers(KACustomAlertController& controlle
   const auto& alert = controller.appUpdateAlert();
   if (!alert) return;
   alert->setUpdateNowHandler([this, updateId, storeUrl = offer.storeUrl] {
+    offer_.close();
     storeUpdateId(updateId);
     launchAppStore(storeUrl);
     updateStatsWithAction("download", updateId);
   });
   alert->setRemindLaterHandler([this, updateId, reminder = offer.reminder, updateKey = offer.updateKey] {
+    offer_.close();
     remindMeIn(reminder, updateKey);
     updateStatsWithAction("later", updateId);
   });
   alert->setSkipHandler([this, updateId, updateKey = offer.updateKey] {
+    offer_.close();
     skipThisUpdate(updateKey);
     updateStatsWithAction("ignore", updateId);
   });
@@ -382,6 +381,7 @@ std::shared_ptr<platform::ui::AlertAction> KAUpdateManager::addUpdateAction(cons
                                                                             const std::string& title) {
   return platform::ui::AlertAction::make(title, platform::ui::AlertActionStyle::standard,
                                          [this, updateId, storeUrl](auto&) {
+                                           offer_.close();
                                            storeUpdateId(updateId);
                                            launchAppStore(storeUrl);
                                            updateStatsWithAction("download", updateId);
@@ -395,6 +395,7 @@ std::shared_ptr<platform::ui::AlertAction> KAUpdateManager::addRemindLaterAction
                                                                                  const std::string& updateKey) {
   return platform::ui::AlertAction::make(title, platform::ui::AlertActionStyle::standard,
                                          [this, updateId, reminder, updateKey](auto&) {
+                                           offer_.close();
                                            remindMeIn(reminder, updateKey);
                                            updateStatsWithAction("later", updateId);
                                            setAnalyticsScreenActive(false);
@@ -406,6 +407,7 @@ std::shared_ptr<platform::ui::AlertAction> KAUpdateManager::addSkipAction(const 
                                                                           const std::string& updateKey) {
   return platform::ui::AlertAction::make(title, platform::ui::AlertActionStyle::cancel,
                                          [this, updateId, updateKey](auto&) {
+                                           offer_.close();
                                            skipThisUpdate(updateKey);
                                            updateStatsWithAction("ignore", updateId);
                                            setAnalyticsScreenActive(false);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "KAnalytics/common/KAOpenQuestion.h"
+
 namespace platform::ui {
 class AlertAction;
 class AlertController;
@@ -93,6 +95,10 @@ class KAUpdateManager {
   std::int64_t option() const { return option_; }
   std::optional<nlohmann::json> updateInfo() const;
 
+  // An offer put and not answered that is no longer on screen is put again.
+  void offerAgainIfTakenAway();
+  bool offerIsOpen() const { return offer_.isOpen(); }
+
   // Back to a process that never fetched, for tests.
   void reset();
 
@@ -112,16 +118,17 @@ class KAUpdateManager {
                             const std::shared_ptr<platform::ui::AlertController>& alert, const nlohmann::json& updateId);
   static void storeUpdateId(const nlohmann::json& updateId);
   // One offer at a time: the one on screen, or waiting to show (behind a lock), is not asked again.
-  bool offerIsOut() const;
+  bool offerIsOut() const { return offer_.isOut(); }
   // `screen` is on its way: shown now, or once the window lets it.
-  void noteOfferOut(const std::shared_ptr<platform::ui::ViewController>& screen);
-  void noteOfferShown(const std::shared_ptr<platform::ui::ViewController>& screen);
+  void noteOfferOut(const std::shared_ptr<platform::ui::ViewController>& screen) { offer_.noteOut(screen); }
+  void noteOfferShown(const std::shared_ptr<platform::ui::ViewController>& screen) {
+    offer_.noteShown(screen);
+  }
 
   std::shared_ptr<platform::ui::AlertController> alert_;
   std::int64_t option_ = 0;
   std::unique_ptr<nlohmann::json> updateInfo_;
-  std::weak_ptr<platform::ui::ViewController> offerScreen_;
-  bool offerShown_ = false;
+  KAOpenQuestion offer_;
 };
 
 }  // namespace kanalytics

@@ -37,19 +37,23 @@ std::shared_ptr<platform::ui::ViewController> keyWindowRoot() {
   return window ? window->rootViewController() : nullptr;
 }
 
-// A pager keeps the pages beside the one shown as children too: those lie outside its bounds.
-bool inSight(const platform::ui::ViewController& child, const platform::ui::ViewController& parent) {
+// A pager keeps the pages beside the one shown as children too: those lie in its view, outside its
+// bounds. A child whose view is not placed in its parent's is not known to be out of sight: the
+// platform tells a new child it appeared before its view is added, and a panel may lie over its
+// parent from a view further up.
+bool outOfSight(const platform::ui::ViewController& child, const platform::ui::ViewController& parent) {
   const auto page = child.viewIfLoaded();
   const auto frame = parent.viewIfLoaded();
-  return page && frame && !page->isHidden() && page->isDescendant(*frame) &&
-         page->frameInWindow().intersects(frame->frameInWindow());
+  if (!page || !frame || !page->isDescendant(*frame)) return false;
+  return page->isHidden() || !page->frameInWindow().intersects(frame->frameInWindow());
 }
 
-// The last child the user can see; the last child when none can be told.
+// The last child not out of sight; the last child when all are.
 std::shared_ptr<platform::ui::ViewController> lastChildShown(const platform::ui::ViewController& parent) {
   const auto& children = parent.children();
-  const auto shown = std::find_if(children.rbegin(), children.rend(),
-                                  [&parent](const auto& child) { return child && inSight(*child, parent); });
+  const auto shown = std::find_if(children.rbegin(), children.rend(), [&parent](const auto& child) {
+    return child && !outOfSight(*child, parent);
+  });
   return shown == children.rend() ? children.back() : *shown;
 }
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAScreentracker.h"
 #include "KAnalytics/common/KAnalyticsUIApplication.h"
 #include "platform/ui/ViewController.h"
@@ -42,6 +43,7 @@ std::optional<std::string> UIViewControllerTrackable::findViewControllerName() {
 
 void UIViewControllerTrackable::KAnalytics_viewDidAppear(const platform::ui::ViewController& screen) {
   if (const auto name = nameIfOnTop(screen)) KAScreentracker::trackViewEnter(*name);
+  KAEngine::getInstance().askOpenQuestionsAgain();
 }
 
 void UIViewControllerTrackable::KAnalytics_viewWillDisappear(const platform::ui::ViewController& screen) {

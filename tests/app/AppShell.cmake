@@ -13,12 +13,13 @@ target_sources(test_app PRIVATE
   shell/RoutingQueryTests.cpp
   shell/ShellRoadTests.cpp
   shell/AnalyticsDemoTests.cpp
+  shell/AnalyticsQuestionsDemoTests.cpp
   shell/UpdateDemoTests.cpp
   shell/FeedbackDemoTests.cpp
   shell/FailingDiskTests.cpp
 )
-# A kept phone's shell is killed outright, as its own process.
-set_source_files_properties(shell/KeptPhoneTests.cpp PROPERTIES
+# A kept phone's shell is killed outright, as its own process; a crashed one dies of a fault.
+set_source_files_properties(shell/KeptPhoneTests.cpp shell/AnalyticsQuestionsDemoTests.cpp PROPERTIES
                             COMPILE_DEFINITIONS "KEYVANT_EXECUTABLE=\"$<TARGET_FILE:keyvant>\"")
 add_dependencies(test_app keyvant)
 # The README's shell snippets, typed at the shell as written.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "KAnalytics/common/KAEvent.h"
@@ -7,6 +8,7 @@
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KANonFatalErrorObject.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAPayloadObject.h"
 #include "KAnalytics/common/KAScreenObject.h"
 #include "KAnalytics/common/KASession.h"
 #include "platform/foundation/KeyedArchive.h"
@@ -146,6 +148,64 @@ TEST_F(KAGlobalQueueTest, ArchivesOfOneProcessAddUpAndComeBackUnsent) {
   const auto archived = KAFileManager::unarchieve(kKAEvents, 0);
   ASSERT_TRUE(archived && archived->arrayValue());
   EXPECT_EQ(archived->arrayValue()->size(), 2u);
+}
+
+// A process that ended without going to the background archived its sessions open.
+TEST_F(KAGlobalQueueTest, ASessionArchivedOpenEndsAtTheLastMomentItsRecordsShowBeforeTheNextOne) {
+  struct Record {
+    std::shared_ptr<kanalytics::KAObject> record;
+    std::int64_t start;
+    std::int64_t end;
+  };
+  const Record records[] = {
+      {std::make_shared<kanalytics::KASession>(0, true), 1000, 0},
+      {std::make_shared<KAEvent>("in-first", "j_default", std::nullopt, std::nullopt), 3000, 0},
+      {std::make_shared<KAScreenObject>("First"), 3500, 4000},
+      // Ended in the background: it keeps its end.
+      {std::make_shared<kanalytics::KASession>(0, true), 5000, 6000},
+      {std::make_shared<KAEvent>("in-second", "j_default", std::nullopt, std::nullopt), 5500, 0},
+      {std::make_shared<kanalytics::KASession>(0, true), 9000, 0},
+      {std::make_shared<KAEvent>("in-third", "j_default", std::nullopt, std::nullopt), 9500, 0},
+  };
+  for (const auto& [record, start, end] : records) {
+    record->setStartTime(start);
+    record->setEndTime(end);
+    queue()->addToQueue(record);
+  }
+  settle();
+  ASSERT_TRUE(queue()->archiveData());
+
+  restartProcess();
+  queue()->unarchiveData();
+  settle();
+  std::vector<std::pair<std::int64_t, std::int64_t>> sessions;
+  for (const auto& session : queue()->queue(kKASessions))
+    sessions.emplace_back(session->startTime(), session->endTime());
+  EXPECT_EQ(sessions,
+            (std::vector<std::pair<std::int64_t, std::int64_t>>{{1000, 4000}, {5000, 6000}, {9000, 9500}}));
+}
+
+// Earlier versions added an entry at every archive, records or none.
+TEST_F(KAGlobalQueueTest, EntriesWithoutRecordsAreNeitherAddedNorKept) {
+  ASSERT_TRUE(queue()->archiveData());
+  for (const int type : {kKAScreens, kKAEvents, kKASessions, kanalytics::kKANonFatal}) {
+    EXPECT_FALSE(std::filesystem::exists(
+        KAFileManager::filePathForAnalytics(*KAFileManager::fileNameForType(type), 0).string() + "v2"))
+        << type;
+  }
+  addEvent("kept");
+  settle();
+  ASSERT_TRUE(queue()->archiveData());
+  const kanalytics::KAPayloadObject empty({}, {}, kKAEvents);
+  ASSERT_TRUE(KAFileManager::archive(kKAEvents, {empty.encodeWithCoder()}, 0));
+
+  restartProcess();
+  queue()->unarchiveData();
+  settle();
+  EXPECT_EQ(eventNames(), std::vector<std::string>{"kept"});
+  const auto archived = KAFileManager::readArchive(KAFileManager::filePathForAnalytics("events", 0));
+  ASSERT_TRUE(archived && *archived && (*archived)->arrayValue());
+  EXPECT_EQ((*archived)->arrayValue()->size(), 1u);
 }
 
 TEST_F(KAGlobalQueueTest, AFailedArchiveIsReportedSoTheCallerKeepsItsQueue) {

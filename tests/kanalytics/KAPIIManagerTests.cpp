@@ -334,7 +334,7 @@ TEST_F(KAPIIManagerTest, AnUnshownCrashQuestionKeepsItsCompletionUntilAnswered) 
 }
 
 // A screen in the middle of a transition cannot present: the question waits for the next
-// activation.
+// chance.
 TEST_F(KAPIIManagerTest, TheCrashQuestionIsNotPutOverAScreenOnItsWayIn) {
   start();
   auto window = std::make_shared<platform::ui::Window>();

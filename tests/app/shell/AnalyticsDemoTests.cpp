@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "KAnalytics/common/KAFileManager.h"
+#include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "KAnalytics/common/KAPayloadObject.h"
 #include "KAnalytics/common/KAnalytics.h"
 #include "app/AnalyticsFacade.h"
 #include "app/AnalyticsSDKFacade.h"
@@ -164,14 +168,58 @@ TEST_F(AnalyticsDemoTest, TheSignedInAccountIsTheAnalyticsUserUntilSignedOut) {
   }));
 }
 
+// Each start of the app opens a session; two of them end with the app, not in the background.
+TEST_F(AnalyticsDemoTest, SessionsEndedWithTheAppReachTheServerAtTheNextStartAndNoArchiveKeepsEmptyEntries) {
+  const auto run = runRoad(std::string(kAshaOnHomeCommands) + "relaunch\nwait\nrelaunch\nwait\nbackground\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  ASSERT_EQ(analyticsServer().devices().size(), 1u);
+  const auto deviceId = analyticsServer().devices().front().id;
+  const auto sessions = [&] { return analyticsServer().records(deviceId, "sessions"); };
+  ASSERT_TRUE(pumpUntil([&] { return sessions().size() >= 3; })) << ::testing::PrintToString(sessions());
+  std::vector<std::int64_t> starts;
+  for (const auto& text : sessions()) {
+    const auto session = nlohmann::json::parse(text);
+    const auto start = session.at("starttime").get<std::int64_t>();
+    EXPECT_GE(session.at("endtime").get<std::int64_t>(), start) << text;
+    starts.push_back(start);
+  }
+  std::sort(starts.begin(), starts.end());
+  EXPECT_EQ(std::adjacent_find(starts.begin(), starts.end()), starts.end()) << "each start's session once";
+  EXPECT_EQ(starts.size(), 3u);
+
+  // What the archives still hold waits for the server: records, never an empty entry.
+  waitUntilIdle();
+  kanalytics::KAGlobalQueue::sharedQueue()->waitUntilIdle();
+  for (const auto& folder :
+       std::filesystem::directory_iterator(kanalytics::KAFileManager::dirPathForAnalytics())) {
+    const auto mamId = std::stoll(folder.path().filename().string());
+    for (const int type :
+         {kanalytics::kKAScreens, kanalytics::kKAEvents, kanalytics::kKASessions, kanalytics::kKANonFatal}) {
+      const auto path = kanalytics::KAFileManager::filePathForAnalytics(
+          *kanalytics::KAFileManager::fileNameForType(type), mamId);
+      const auto archived = kanalytics::KAFileManager::readArchive(path);
+      ASSERT_TRUE(archived) << path;
+      if (!*archived) continue;
+      ASSERT_TRUE((*archived)->arrayValue()) << path;
+      for (const auto& entry : *(*archived)->arrayValue()) {
+        const auto payload = kanalytics::KAPayloadObject::initWithCoder(entry);
+        ASSERT_TRUE(payload) << path;
+        EXPECT_FALSE(payload->payloadObjectsArray().empty()) << path;
+      }
+    }
+  }
+}
+
 // Roads whose screen stands inside another screen: what the analytics server receives is the
-// screen the user sees, never the one around it.
+// screen the user sees, the last one recorded as the app leaves, never the one around it.
 struct EmbeddedScreenRoad {
   const char* name;
   // After Asha has signed in and searched "report", when set.
   bool reportSearched;
   const char* commands;
   const char* shown;
+  // None where the screen around was itself in sight before.
   const char* around;
 };
 
@@ -203,7 +251,11 @@ TEST_P(EmbeddedScreenRoadTest, TheScreenRecordedIsTheOneShownNotTheOneAroundIt) 
   };
   ASSERT_TRUE(pumpUntil(sent)) << ::testing::PrintToString(recordedScreens());
   const auto names = recordedScreens();
-  EXPECT_EQ(std::find(names.begin(), names.end(), road.around), names.end()) << ::testing::PrintToString(names);
+  EXPECT_EQ(names.back(), road.shown) << ::testing::PrintToString(names);
+  if (road.around) {
+    EXPECT_EQ(std::find(names.begin(), names.end(), road.around), names.end())
+        << ::testing::PrintToString(names);
+  }
 }
 
 // Asha signs in, closes home's tour and takes the tour from the settings.
@@ -215,11 +267,13 @@ INSTANTIATE_TEST_SUITE_P(
     Roads, EmbeddedScreenRoadTest,
     ::testing::Values(
         EmbeddedScreenRoad{"FirstScreen", false, "", "PVOnboardingViewController", "ViewController"},
-        EmbeddedScreenRoad{"SearchResults", true, "", "TableViewController",
-                           "SearchResultsViewController"},
+        EmbeddedScreenRoad{"SearchResults", true, "", "TableViewController", "SearchResultsViewController"},
         // The cards stand over the tabs as the tab bar's own child: the tab shown stays the screen.
         EmbeddedScreenRoad{"TourCards", false, kTourCommands, "PVSettingsViewController",
-                           "PVDIYContainerViewController"}),
+                           "PVDIYContainerViewController"},
+        // The filter panel slides in over the help-desk results as the search screen's last child.
+        EmbeddedScreenRoad{"FilterPanel", true, "swipe left\nwait\ntap searchFilterButton\nwait\n",
+                           "FilterViewController", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A host that shows the consent notice instead of the dialog and keeps the SDK's own log lines.

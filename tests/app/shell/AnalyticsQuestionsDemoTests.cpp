@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KAnalytics/common/KAPIIManager.h"
+#include "app/AnalyticsFacade.h"
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "localkelo/KeptServerState.h"
+#include "localkelo/analytics/AnalyticsService.h"
+#include "platform/crashreport/CrashReporter.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+#include "tests/support/ShellProcess.h"
+
+namespace shelltest {
+namespace {
+
+constexpr const char* kConsentQuestion = "Label \"Help us improve\"";
+
+// The questions the analytics SDK puts to the person, on the app's own road against the local
+// servers as the device shell prepares them.
+class AnalyticsQuestionsTest : public DemoScriptTest {
+ protected:
+  AnalyticsQuestionsTest() { bindAnalyticsSDK(); }
+
+  localkelo::AnalyticsService& analyticsServer() { return kelo.analyticsService(); }
+};
+
+// Asha is signed in; Ravi, added after her, is asked how his usage may be shared, and the question
+// goes without an answer.
+struct UnansweredConsent {
+  const char* name;
+  const char* takenAway;
+};
+
+class UnansweredConsentTest : public AnalyticsQuestionsTest,
+                              public ::testing::WithParamInterface<UnansweredConsent> {
+ protected:
+  UnansweredConsentTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
+};
+
+TEST_P(UnansweredConsentTest, TheQuestionIsAskedAgainAtTheNextStartAndItsAnswerHolds) {
+  const auto run = runRoad(std::string(kAshaOnHomeCommands) +
+                           "open-url kkvmdm://open?showscreen=switchaccounts\ntap Add\nwait\n" +
+                           GetParam().takenAway + "relaunch\nwait\ntap \"Do not track\"\nwait\n" +
+                           "tap coachMarkHint\ntap coachMarkHint\ntap Settings\nrow Privacy\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto started = between(run.output, "relaunch", "tap \"Do not track\"");
+  EXPECT_NE(started.find(kConsentQuestion), std::string::npos) << run.output;
+  EXPECT_NE(started.find("Label \"ravi@kelo.test\""), std::string::npos) << started;
+  EXPECT_EQ(between(run.output, "tap \"Do not track\"").find(kConsentQuestion), std::string::npos)
+      << run.output;
+  // His choice, not the switches' defaults, is what his privacy settings show.
+  const auto privacy = between(run.output, "row Privacy");
+  EXPECT_NE(privacy.find("Switch \"switchStats\" off"), std::string::npos) << privacy;
+  EXPECT_NE(privacy.find("Switch \"switchCrash\" off"), std::string::npos) << privacy;
+  EXPECT_EQ(keyvant::AnalyticsFacade::shared()->getPrivacyStatusOfUser("ravi@kelo.test"),
+            kanalytics::KAPIIManager::kConsentAnonymous);
+}
+
+// A push asking Asha to show her code on the page stands over the question; its Close takes both away.
+constexpr const char* kOptionsCardClosed =
+    R"(push {"aps": {"alert": {"title": "Sign-in attempt", "body": "Chrome on Mac"}, "category": "SIGNIN_PUSH"}, )"
+    R"("rfid": "type=0&category=2&kuid=1001&city=Pune&browser=Chrome&os=Mac"})"
+    "\nwait\ntap Close\nwait\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, UnansweredConsentTest,
+    ::testing::Values(UnansweredConsent{"ALinkToDevices",
+                                        "open-url kkvmdm://open?showscreen=devices\nwait\nclock +1\n"},
+                      UnansweredConsent{"AnOptionsCardClosed", kOptionsCardClosed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Asha's phone with crash reports off, whose app crashed: the shell it ran in died of a
+// segmentation fault. The next start runs against what that shell's servers kept.
+struct CrashAnswer {
+  const char* action;
+  bool sent;
+  bool alwaysSent;
+  bool askedAgain;
+};
+
+class CrashQuestionTest : public AnalyticsQuestionsTest, public ::testing::WithParamInterface<CrashAnswer> {
+ protected:
+  void crashWithReportsOff() {
+    const auto temporary = device.path() / "tmp";
+    std::filesystem::create_directories(temporary);
+    testsupport::ShellProcess crashed(KEYVANT_EXECUTABLE, {"--device", device.path().string()}, temporary);
+    ASSERT_TRUE(crashed.type(std::string(kAshaOnHomeCommands) +
+                             "tap Settings\nrow Privacy\ntap switchCrash\nhelp\n"));
+    ASSERT_TRUE(crashed.printed("lists the commands")) << crashed.output << crashed.errors;
+    ASSERT_NE(crashed.output.rfind("Switch \"switchCrash\" off"), std::string::npos) << crashed.output;
+    crashed.signal(SIGSEGV);
+    EXPECT_EQ(crashed.finish(), -1) << "died of the signal";
+    ASSERT_EQ(platform::crashreport::CrashReporter::shared().reportCount(), 1u);
+    kept_ = std::make_unique<localkelo::KeptServerState>(
+        kelo, device.path() / deviceshell::ShellServers::kStateFolder);
+    deviceshell::ShellServers::prepareForSignIn(server());
+  }
+
+ private:
+  std::unique_ptr<localkelo::KeptServerState> kept_;
+};
+
+TEST_P(CrashQuestionTest, TheNextStartAsksAboutTheReportAndTheAnswerIsDone) {
+  const auto& answer = GetParam();
+  crashWithReportsOff();
+  const auto run =
+      runRoad(std::string("wait\nalert \"") + answer.action + "\"\nwait\ntap Settings\nrow Privacy\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto asked = between(run.output, "wait", "alert");
+  for (const auto* shown :
+       {"Alert \"Keyvant closed unexpectedly\"", "Send a report so that we can fix the problem?",
+        "Action \"Always send\"", "Action \"Send\"", "Action \"Not now\"", "Action \"Never ask again\"",
+        "PVAuthHomeViewController"}) {
+    EXPECT_NE(asked.find(shown), std::string::npos) << shown << "\n" << run.output;
+  }
+  EXPECT_EQ(between(run.output, "alert").find("closed unexpectedly"), std::string::npos) << run.output;
+  // Sent or not, the report leaves the phone; the road's waits saw any upload end.
+  EXPECT_EQ(platform::crashreport::CrashReporter::shared().reportCount(), 0u);
+  EXPECT_EQ(analyticsServer().crashes().size(), answer.sent ? 1u : 0u);
+  EXPECT_NE(between(run.output, "row Privacy")
+                .find(std::string("Switch \"switchCrash\" ") + (answer.alwaysSent ? "on" : "off")),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(kanalytics::KAPIIManager::getInstance().shouldAskPermissionForCrashReport(), answer.askedAgain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CrashQuestionTest,
+                         ::testing::Values(CrashAnswer{"Always send", true, true, true},
+                                           CrashAnswer{"Send", true, false, true},
+                                           CrashAnswer{"Not now", false, false, true},
+                                           CrashAnswer{"Never ask again", false, false, false}),
+                         [](const auto& info) {
+                           std::string name = info.param.action;
+                           std::erase(name, ' ');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace shelltest
