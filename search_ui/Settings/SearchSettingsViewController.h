@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/NotificationToken.h"
@@ -100,6 +101,8 @@ class SearchSettingsViewController : public KSTableViewController,
                   const char* name, void (SearchSettingsViewController::*handler)(bool));
   // The visible sync row of `row` in the sync section.
   std::shared_ptr<DataSyncingCell> visibleSyncRow(int row);
+  // The sync row's last-sync text, on screen and in the row's model.
+  void showLastSynced(int row, const std::string& text);
   void dismissIfShown(const std::shared_ptr<platform::ui::AlertController>& dialog,
                       std::function<void()> completion = {});
 
