@@ -315,6 +315,32 @@ TEST_F(SearchDemoTest, ARequestThatWorksTakesAwayTheSnackbarOfTheOneThatFailed) 
   }
 }
 
+// The All tab's failed pull says so over the All tab alone: a new query whose rows load, and the
+// tab beside it whose rows load, show no failure over them, and no RETRY renews the All tab out of sight.
+TEST_F(SearchDemoTest, AFailureOfTheAllTabStaysWithTheAllTab) {
+  const struct {
+    const char* name;
+    const char* away;
+  } roads[] = {{"a new query", "tap resultSearchBar\ntap searchClearButton\ntype searchQueryBar \"weekly report\"\nreturn\nwait\n"},
+               {"the next tab", "swipe left\nwait\n"}};
+  std::string commands = kReportSearchedCommands;
+  for (const auto& road : roads) {
+    commands += std::string("item 0.0\nwait\nsearch-server fail 500\npull-to-refresh\nwait\n") + road.away + "screen\n";
+  }
+  const auto run = runRoad(commands);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  auto rest = run.output;
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    const auto failed = between(rest, "pull-to-refresh", "wait");
+    EXPECT_NE(failed.find(kSearchDemoFailedSnackbar), std::string::npos) << failed;
+    const auto away = between(rest, "screen", "item 0.0");
+    EXPECT_NE(away.find("Row 0.0"), std::string::npos) << "its rows: " << away;
+    EXPECT_EQ(away.find("Unable to process request"), std::string::npos) << away;
+    rest = rest.substr(rest.find("> screen") + 1);
+  }
+}
+
 // A help-desk portal's View All, then the search left and opened again: the new search shows the
 // portals side by side once more.
 TEST_F(SearchDemoTest, ANewSearchStartsOnEveryPortalWhateverTheLastOneNarrowedTo) {
