@@ -30,4 +30,10 @@ std::string KeloSearchKitAuthImpl::getTransformedURL(const std::string& url) {
   return platform::passgate::KPassgate::getTransformedURLStringForURL(url, std::nullopt).value_or(url);
 }
 
+void KeloSearchKitAuthImpl::checkAndLogout() {
+  // A refusal names no error of its own: the framework is asked whether the current account's
+  // session still stands.
+  PVUtil::shared()->authenticationFailed(std::nullopt, std::nullopt);
+}
+
 }  // namespace keyvant

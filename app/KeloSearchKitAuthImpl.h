@@ -16,6 +16,10 @@ class KeloSearchKitAuthImpl : public searchkit::KOSAuthAdapter {
   searchkit::KOSCurrentUser getCurrentUser() override;
   // The URL for the signed-in account's data centre; unchanged when there is no rewrite.
   std::string getTransformedURL(const std::string& url) override;
+  // A search request refused for its token: checked and ended as the app's own refused requests
+  // are, the account signed out when the single-sign-on framework confirms the session is dead.
+  // Returns at once; called on whatever thread the refusal came on.
+  void checkAndLogout() override;
 };
 
 }  // namespace keyvant

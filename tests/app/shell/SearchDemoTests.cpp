@@ -8,8 +8,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVSearchUtil.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
@@ -268,6 +270,24 @@ TEST_F(SearchDemoTest, AFailedNextPageSaysSoAndRetryAddsIt) {
   const auto retried = run.output.substr(run.output.rfind("> screen"));
   EXPECT_NE(retried.find("Row 0.25\n            Image"), std::string::npos) << "the next page's rows: " << retried;
   EXPECT_EQ(retried.find("Unable to process request"), std::string::npos) << retried;
+}
+
+// A search whose token the accounts server no longer takes, and whose refresh it refuses, ends as
+// the account's other requests end: the session has expired, and OK leads to signing in again.
+TEST_F(SearchDemoTest, ASearchRefusedForADeadSessionSaysTheSessionExpired) {
+  bool revoked = false;
+  alsoAfterEachStep([this, &revoked](const std::string& step) {
+    if (step == "screen" && !std::exchange(revoked, true)) server().tokens().revokeAccount("1001");
+  });
+  const auto run = runRoad(std::string(kReportSearchedCommands) + "screen\npull-to-refresh\nwait\ntap OK\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto refused = between(run.output, "pull-to-refresh", "tap OK");
+  EXPECT_NE(refused.find("Label \"Your session has expired. Please sign in again.\""), std::string::npos) << refused;
+  EXPECT_FALSE(keyvant::PVUserHandler::shared()->getUser("1001")) << "signed out";
+  const auto after = between(run.output, "tap OK");
+  EXPECT_NE(after.find("Button \"Sign in\""), std::string::npos) << after;
+  EXPECT_EQ(after.find("Your session has expired"), std::string::npos) << "said once: " << after;
+  EXPECT_EQ(after.find("Unable to process request"), std::string::npos) << "the search's words left with it: " << after;
 }
 
 // The results screen's more-options sheet shows each action's picture.
