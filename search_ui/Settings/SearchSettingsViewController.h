@@ -16,6 +16,7 @@
 #include "search_ui/Settings/SearchSettingsCellDataModal.h"
 #include "search_ui/Settings/SearchSettingsSections.h"
 #include "search_ui/Settings/ToggleSettingsTableViewCellDelegate.h"
+#include "search_ui/WidgetData/WidgetDataFailure.h"
 
 namespace platform::ui {
 class AlertController;
@@ -40,7 +41,7 @@ class SearchSettingsViewController : public KSTableViewController,
   static constexpr double kHeaderFontSize = 13;
   static constexpr const char* kWidgetSyncInProgress = "Widget Sync is Already in Progress";
   static constexpr const char* kContactSyncInProgress = "Contact Sync is Already in Progress";
-  static constexpr const char* kDataSyncFailed = "Data sync failed";
+  static constexpr const char* kDataSyncFailed = WidgetDataFailure::kFailedText;
   static constexpr const char* kContactsSyncFailed = "Contacts sync failed";
 
   // Adds the screen's storyboard and its rows' nibs to the kit's.
