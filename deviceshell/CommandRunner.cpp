@@ -460,8 +460,8 @@ ActionResult CommandRunner::scrollList(bool toEnd) {
     // The rows that came into view ask for more; what they add moves the end on.
     if (!settle(MainLoopPump::kSettleLimit)) return ActionResult::failure("the app was still busy while scrolling");
   }
-  return ActionResult::failure("the list did not " + std::string(toEnd ? "end" : "reach its top") + " after " +
-                               std::to_string(kMaxScrolledScreens) + " screens");
+  return ActionResult::failure("the list did not " + std::string(toEnd ? "end" : "reach its top") +
+                               " after " + std::to_string(kMaxScrolledScreens) + " screens");
 }
 
 ActionResult CommandRunner::swipePager(bool toNext) {

@@ -64,8 +64,10 @@ void SearchResultsViewController::viewDidLoad() {
 
 bool SearchResultsViewController::tabsFollowStoredOrder() const {
   const auto account = KeloSearchKit::kuidNumber(KeloSearchKit::sharedInstance()->getCurrentUserKUID());
-  auto order = account ? UserPrefManager::storedOrderedServiceListForUser(*account).value_or(std::vector<std::string>())
-                       : std::vector<std::string>();
+  auto order =
+      account
+          ? UserPrefManager::storedOrderedServiceListForUser(*account).value_or(std::vector<std::string>())
+          : std::vector<std::string>();
   std::erase(order, std::string());
   std::vector<std::string> tabs;
   for (const auto& page : viewControllers) {

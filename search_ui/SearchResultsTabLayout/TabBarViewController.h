@@ -51,7 +51,9 @@ class TabBarViewController : public ChildViewController,
   // The navigation bar's search bar, made on first use as wide as the bar.
   const std::shared_ptr<ResultVCSearchBar>& searchBar();
   // Shown in place of the pages while the user's order names no service to search.
-  const std::shared_ptr<SearchResultsErrorMessage>& nothingToSearchView() const { return nothingToSearchView_; }
+  const std::shared_ptr<SearchResultsErrorMessage>& nothingToSearchView() const {
+    return nothingToSearchView_;
+  }
 
   virtual void configureKSNavigationbar();
   virtual void didPressMenuOptionButton(platform::ui::BarButtonItem& sender);

@@ -27,7 +27,8 @@ bool WidgetDataFailure::inSight(const platform::ui::ViewController& screen) {
   const auto navigation = screen.navigationController();
   if (!navigation) return false;
   const auto& stack = navigation->viewControllers();
-  const auto at = std::find_if(stack.begin(), stack.end(), [&screen](const auto& shown) { return shown.get() == &screen; });
+  const auto at = std::find_if(stack.begin(), stack.end(),
+                               [&screen](const auto& shown) { return shown.get() == &screen; });
   if (at == stack.end()) return false;
   return std::all_of(std::next(at), stack.end(), [](const auto& above) {
     return std::dynamic_pointer_cast<WidgetDataDownloaderVC>(above) != nullptr;
