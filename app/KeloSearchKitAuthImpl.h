@@ -10,7 +10,8 @@ namespace keyvant {
 // and the single-sign-on framework. Holds nothing: an account switch counts from the next question.
 class KeloSearchKitAuthImpl : public searchkit::KOSAuthAdapter {
  public:
-  // The current account's access token; answered on the single-sign-on framework's thread.
+  // The current account's access token; answered on the single-sign-on framework's thread. A
+  // failure is checked as the app's own requests check theirs, and may sign the account out.
   void getOAuthToken(TokenCompletion completion) override;
   // Empty texts without a current account; the photo address is always empty.
   searchkit::KOSCurrentUser getCurrentUser() override;

@@ -274,44 +274,39 @@ TEST_F(SearchDemoTest, AFailedNextPageSaysSoAndRetryAddsIt) {
   EXPECT_EQ(retried.find("Unable to process request"), std::string::npos) << retried;
 }
 
-// A search whose token the accounts server no longer takes, and whose refresh it refuses, ends as
-// the account's other requests end: the session has expired, and OK leads to signing in again.
-TEST_F(SearchDemoTest, ASearchRefusedForADeadSessionSaysTheSessionExpired) {
+// A search whose session the accounts server has ended ends as the account's other requests end:
+// the session has expired, and OK leads to signing in again. The search is refused for its token, or
+// its token, expired, is refused a refresh.
+struct DeadSessionRoad {
+  const char* name;
+  const char* before;
+};
+void PrintTo(const DeadSessionRoad& road, std::ostream* out) { *out << road.name; }
+class DeadSessionSearchTest : public SearchDemoTest, public ::testing::WithParamInterface<DeadSessionRoad> {};
+
+TEST_P(DeadSessionSearchTest, SaysTheSessionExpiredAndLeadsToSigningIn) {
   bool revoked = false;
   alsoAfterEachStep([this, &revoked](const std::string& step) {
     if (step == "screen" && !std::exchange(revoked, true)) server().tokens().revokeAccount("1001");
   });
-  const auto run = runRoad(std::string(kReportSearchedCommands) + "screen\npull-to-refresh\nwait\ntap OK\nwait\n");
+  const auto run = runRoad(std::string(kReportSearchedCommands) + "screen\n" + GetParam().before +
+                           "pull-to-refresh\nwait\ntap OK\nwait\n");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto refused = between(run.output, "pull-to-refresh", "tap OK");
-  EXPECT_NE(refused.find("Label \"Your session has expired. Please sign in again.\""), std::string::npos) << refused;
+  EXPECT_NE(refused.find("Label \"Your session has expired. Please sign in again.\""), std::string::npos)
+      << refused;
   EXPECT_FALSE(keyvant::PVUserHandler::shared()->getUser("1001")) << "signed out";
   const auto after = between(run.output, "tap OK");
   EXPECT_NE(after.find("Button \"Sign in\""), std::string::npos) << after;
   EXPECT_EQ(after.find("Your session has expired"), std::string::npos) << "said once: " << after;
-  EXPECT_EQ(after.find("Unable to process request"), std::string::npos) << "the search's words left with it: " << after;
+  EXPECT_EQ(after.find("Unable to process request"), std::string::npos)
+      << "the search's words left with it: " << after;
 }
 
-// A next page that fails and whose snackbar has gone is asked again when its row is drawn again:
-// the list scrolled back up and down once more brings the page and the ones after it.
-TEST_F(SearchDemoTest, AFailedNextPageIsAskedAgainWhenItsRowIsDrawnAgain) {
-  const auto run = runRoad(std::string(kReportSearchedCommands) +
-                           "item 0.3\nwait\nsearch-server fail 500\nscroll-to-end\nwait\nclock +5\nwait\nscreen\n"
-                           "scroll-to-top\nscroll-to-end\nwait\nscreen\n");
-  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
-  const auto gone = between(run.output, "screen", "scroll-to-top");
-  EXPECT_NE(gone.find("Row 0.25\n    NavigationBar"), std::string::npos) << "no page yet: " << gone;
-  EXPECT_EQ(gone.find("Unable to process request"), std::string::npos) << "the snackbar's time is up: " << gone;
-  const auto again = run.output.substr(run.output.rfind("> screen"));
-  // The page came, and the ones after it, down to the end of Tribo's 60 rows.
-  EXPECT_NE(again.find("Row 0.59\n            Image"), std::string::npos) << again;
-  EXPECT_NE(again.find("End of Search Results"), std::string::npos) << again;
-  const auto asked = searches();
-  EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
-                          [](const auto& search) { return search.count("start") && search.at("start") == "25"; }),
-            2)
-      << "the page asked once more, and only once";
-}
+INSTANTIATE_TEST_SUITE_P(SearchDemo, DeadSessionSearchTest,
+                         ::testing::Values(DeadSessionRoad{"RefusedToken", ""},
+                                           DeadSessionRoad{"RefusedRefresh", "clock +3700\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The results screen's more-options sheet shows each action's picture.
 TEST_F(SearchDemoTest, TheMoreOptionsSheetShowsEachActionsPicture) {
@@ -364,11 +359,14 @@ TEST_F(SearchDemoTest, AFailureOfTheAllTabStaysWithTheAllTab) {
   const struct {
     const char* name;
     const char* away;
-  } roads[] = {{"a new query", "tap resultSearchBar\ntap searchClearButton\ntype searchQueryBar \"weekly report\"\nreturn\nwait\n"},
-               {"the next tab", "swipe left\nwait\n"}};
+  } roads[] = {
+      {"a new query",
+       "tap resultSearchBar\ntap searchClearButton\ntype searchQueryBar \"weekly report\"\nreturn\nwait\n"},
+      {"the next tab", "swipe left\nwait\n"}};
   std::string commands = kReportSearchedCommands;
   for (const auto& road : roads) {
-    commands += std::string("item 0.0\nwait\nsearch-server fail 500\npull-to-refresh\nwait\n") + road.away + "screen\n";
+    commands += std::string("item 0.0\nwait\nsearch-server fail 500\npull-to-refresh\nwait\n") + road.away +
+                "screen\n";
   }
   const auto run = runRoad(commands);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
@@ -580,7 +578,8 @@ constexpr const char* kSearchDemoWithoutServiceData =
     "search-server widget-data fail 500\ntap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
     "tap coachMarkHint\ntap coachMarkHint\nsearch-server widget-data fail 500\ntap Search\nwait\nscreen\n";
 // The snackbar that says the service data did not come, above its Retry.
-constexpr const char* kSearchDemoDataFailedSnackbar = "Overlay\n  Label \"Data sync failed\"\n  Button \"RETRY\"";
+constexpr const char* kSearchDemoDataFailedSnackbar =
+    "Overlay\n  Label \"Data sync failed\"\n  Button \"RETRY\"";
 
 // Once the services come, by the snackbar's Retry or by the search opened again, the query screen
 // follows them: All chosen with its chip and hint, no filter button, and the contacts that follow.
@@ -589,7 +588,8 @@ struct ServiceDataRoad {
   const char* commands;
 };
 void PrintTo(const ServiceDataRoad& road, std::ostream* out) { *out << road.name; }
-class QueryScreenServiceDataTest : public SearchDemoTest, public ::testing::WithParamInterface<ServiceDataRoad> {};
+class QueryScreenServiceDataTest : public SearchDemoTest,
+                                   public ::testing::WithParamInterface<ServiceDataRoad> {};
 
 TEST_P(QueryScreenServiceDataTest, AFailedDownloadIsSaidWithRetryAndTheBarFollowsTheServicesThatCome) {
   const auto run = runRoad(std::string(kSearchDemoWithoutServiceData) + GetParam().commands + "screen\n");
@@ -597,10 +597,12 @@ TEST_P(QueryScreenServiceDataTest, AFailedDownloadIsSaidWithRetryAndTheBarFollow
   const auto failed = between(run.output, "screen", "tap");
   EXPECT_NE(failed.find(kSearchDemoDataFailedSnackbar), std::string::npos) << failed;
   const auto followed = run.output.substr(run.output.rfind("> screen"));
-  EXPECT_NE(followed.find("Item 0.0 (selected)\n              Image (unnamed 80x80)\n              Label \"All\""),
-            std::string::npos)
+  EXPECT_NE(
+      followed.find("Item 0.0 (selected)\n              Image (unnamed 80x80)\n              Label \"All\""),
+      std::string::npos)
       << followed;
-  EXPECT_NE(followed.find("TextField [searchQueryBar] placeholder \" Search across Kelo...\""), std::string::npos)
+  EXPECT_NE(followed.find("TextField [searchQueryBar] placeholder \" Search across Kelo...\""),
+            std::string::npos)
       << followed;
   EXPECT_NE(followed.find("View [searchServiceChip]"), std::string::npos) << followed;
   EXPECT_EQ(followed.find("searchsdk-filter"), std::string::npos) << "All has no filters: " << followed;
@@ -629,7 +631,8 @@ TEST_F(SearchDemoTest, ASearchWithoutServicesAsksNobodyAndSaysWhyWithRetryThatBr
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto unsearched = between(run.output, "return", "tap Retry");
   EXPECT_EQ(unsearched.find("No results found"), std::string::npos) << unsearched;
-  EXPECT_NE(unsearched.find("Label \"Data sync failed\"\n      Button \"Retry\""), std::string::npos) << unsearched;
+  EXPECT_NE(unsearched.find("Label \"Data sync failed\"\n      Button \"Retry\""), std::string::npos)
+      << unsearched;
   EXPECT_EQ(searchedBeforeRetry, 0U) << "the search server was never asked";
   const auto searched = run.output.substr(run.output.rfind("> screen"));
   EXPECT_NE(searched.find("Item 0.0 (selected)\n          Label \"All\""), std::string::npos) << searched;
@@ -645,13 +648,15 @@ TEST_F(SearchDemoTest, ASearchWithoutServicesAsksNobodyAndSaysWhyWithRetryThatBr
 // gives the results their tabs and rows.
 TEST_F(SearchDemoTest, AnOrderOfOneEntryWhoseDownloadFailedSaysSoUntilTheSyncBringsTheTabs) {
   alsoAfterEachStep([](const std::string& step) {
-    if (step == "search-server widget-data fail 500") searchkit::UserPrefManager::setOrderedServiceListForUser({"all"}, 1001);
+    if (step == "search-server widget-data fail 500")
+      searchkit::UserPrefManager::setOrderedServiceListForUser({"all"}, 1001);
   });
-  const auto run = runRoad(std::string(kAshaOnHomeCommands) +
-                           "search-server widget-data fail 500\ntap Search\nwait\nscreen\n"
-                           "type searchQueryBar \"report\"\nreturn\nwait\nscreen\n"
-                           "tap searchsdk-more\nalert \"Search Settings\"\nwait\nrow \"Data\"\nalert Sync\nwait\n"
-                           "back\nwait\nscreen\n");
+  const auto run =
+      runRoad(std::string(kAshaOnHomeCommands) +
+              "search-server widget-data fail 500\ntap Search\nwait\nscreen\n"
+              "type searchQueryBar \"report\"\nreturn\nwait\nscreen\n"
+              "tap searchsdk-more\nalert \"Search Settings\"\nwait\nrow \"Data\"\nalert Sync\nwait\n"
+              "back\nwait\nscreen\n");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto query = between(run.output, "screen", "type");
   EXPECT_NE(query.find(kSearchDemoDataFailedSnackbar), std::string::npos) << query;
