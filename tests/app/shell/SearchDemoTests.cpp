@@ -308,6 +308,27 @@ INSTANTIATE_TEST_SUITE_P(SearchDemo, DeadSessionSearchTest,
                                            DeadSessionRoad{"RefusedRefresh", "clock +3700\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A next page that fails and whose snackbar has gone is asked again when its row is drawn again:
+// the list scrolled back up and down once more brings the page and the ones after it.
+TEST_F(SearchDemoTest, AFailedNextPageIsAskedAgainWhenItsRowIsDrawnAgain) {
+  const auto run = runRoad(std::string(kReportSearchedCommands) +
+                           "item 0.3\nwait\nsearch-server fail 500\nscroll-to-end\nwait\nclock +5\nwait\nscreen\n"
+                           "scroll-to-top\nscroll-to-end\nwait\nscreen\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto gone = between(run.output, "screen", "scroll-to-top");
+  EXPECT_NE(gone.find("Row 0.25\n    NavigationBar"), std::string::npos) << "no page yet: " << gone;
+  EXPECT_EQ(gone.find("Unable to process request"), std::string::npos) << "the snackbar's time is up: " << gone;
+  const auto again = run.output.substr(run.output.rfind("> screen"));
+  // The page came, and the ones after it, down to the end of Tribo's 60 rows.
+  EXPECT_NE(again.find("Row 0.59\n            Image"), std::string::npos) << again;
+  EXPECT_NE(again.find("End of Search Results"), std::string::npos) << again;
+  const auto asked = searches();
+  EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                          [](const auto& search) { return search.count("start") && search.at("start") == "25"; }),
+            2)
+      << "the page asked once more, and only once";
+}
+
 // The results screen's more-options sheet shows each action's picture.
 TEST_F(SearchDemoTest, TheMoreOptionsSheetShowsEachActionsPicture) {
   const auto script = device.path() / "more-options.keyvant";
