@@ -11,10 +11,16 @@ namespace keyvant {
 void KeloSearchKitAuthImpl::getOAuthToken(TokenCompletion completion) {
   PVUtil::shared()->getOAuthToken([completion = std::move(completion)](std::optional<std::string> token,
                                                                        std::optional<platform::Error> error) {
-    if (!completion) return;
     // A token wins over an error that came with it.
-    if (token) return completion(std::move(token), std::nullopt);
-    completion(std::nullopt, std::move(error));
+    if (token) {
+      if (completion) completion(std::move(token), std::nullopt);
+      return;
+    }
+    // A token refused on its refresh ends the session as the app's own requests end it; without an
+    // account there is no session to end.
+    if (error && PVUserHandler::shared()->getCurrentUser())
+      PVUtil::shared()->authenticationFailed(error, std::nullopt);
+    if (completion) completion(std::nullopt, std::move(error));
   });
 }
 
@@ -28,6 +34,12 @@ searchkit::KOSCurrentUser KeloSearchKitAuthImpl::getCurrentUser() {
 
 std::string KeloSearchKitAuthImpl::getTransformedURL(const std::string& url) {
   return platform::passgate::KPassgate::getTransformedURLStringForURL(url, std::nullopt).value_or(url);
+}
+
+void KeloSearchKitAuthImpl::checkAndLogout() {
+  // A refusal names no error of its own: the framework is asked whether the current account's
+  // session still stands.
+  PVUtil::shared()->authenticationFailed(std::nullopt, std::nullopt);
 }
 
 }  // namespace keyvant

@@ -256,7 +256,9 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::analyticsServer:
       return scriptAnalytics(command);
     case Kind::scrollToEnd:
-      return onAppScreen([&] { return scrollToEnd(); });
+      return onAppScreen([&] { return scrollList(true); });
+    case Kind::scrollToTop:
+      return onAppScreen([&] { return scrollList(false); });
     case Kind::speak:
       return platform::speech::SpeechRecognizer::speak(command.text, command.isFinal)
                  ? ActionResult::success()
@@ -436,7 +438,7 @@ ActionResult CommandRunner::scriptAnalytics(const ShellCommand& command) {
   return ActionResult::success();
 }
 
-ActionResult CommandRunner::scrollToEnd() {
+ActionResult CommandRunner::scrollList(bool toEnd) {
   const auto place = driver_.placeOf(
       [](const platform::ui::View& view) {
         return dynamic_cast<const platform::ui::TableView*>(&view) != nullptr;
@@ -449,12 +451,15 @@ ActionResult CommandRunner::scrollToEnd() {
   const auto end = [&list] { return std::max(0.0, list->contentSize().height - list->bounds().height()); };
   for (int screens = 0; screens < kMaxScrolledScreens; ++screens) {
     const auto offset = list->contentOffset();
-    if (offset.y >= end()) return ActionResult::success();
-    list->drag({{offset.x, std::min(end(), offset.y + list->bounds().height())}});
+    const double screen = list->bounds().height();
+    if (toEnd ? offset.y >= end() : offset.y <= 0) return ActionResult::success();
+    // Up to the top and no further: beyond it a list that refreshes would take the drag for a pull.
+    list->drag({{offset.x, toEnd ? std::min(end(), offset.y + screen) : std::max(0.0, offset.y - screen)}});
     // The rows that came into view ask for more; what they add moves the end on.
     if (!settle(MainLoopPump::kSettleLimit)) return ActionResult::failure("the app was still busy while scrolling");
   }
-  return ActionResult::failure("the list did not end after " + std::to_string(kMaxScrolledScreens) + " screens");
+  return ActionResult::failure("the list did not " + std::string(toEnd ? "end" : "reach its top") +
+                               " after " + std::to_string(kMaxScrolledScreens) + " screens");
 }
 
 ActionResult CommandRunner::swipePager(bool toNext) {

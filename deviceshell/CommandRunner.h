@@ -75,9 +75,9 @@ class CommandRunner {
   platform::ui::ActionResult pullToRefresh();
   platform::ui::ActionResult scriptSearch(const ShellCommand& command);
   platform::ui::ActionResult scriptAnalytics(const ShellCommand& command);
-  // Drags the front-most list a finger reaches up a screen at a time, letting the app answer each
-  // step, until its end shows and the app adds no more rows.
-  platform::ui::ActionResult scrollToEnd();
+  // Drags the front-most list a finger reaches a screen at a time, letting the app answer each step:
+  // up until its end shows and the app adds no more rows, or down until its top shows.
+  platform::ui::ActionResult scrollList(bool toEnd);
   // A person's drag of the pager showing by a page: left for the next page, right for the one before.
   platform::ui::ActionResult swipePager(bool toNext);
   platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);

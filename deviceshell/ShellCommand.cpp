@@ -599,6 +599,9 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
        {Kind::scrollToEnd, bare("scroll-to-end"), "scroll-to-end",
         "scrolls the front-most list a finger reaches down to its end, page by page, while the app adds rows "
         "to it"}},
+      {"scroll-to-top",
+       {Kind::scrollToTop, bare("scroll-to-top"), "scroll-to-top",
+        "scrolls the front-most list a finger reaches back up to its top, page by page"}},
       {"pull-to-refresh",
        {Kind::pullToRefresh, bare("pull-to-refresh"), "pull-to-refresh",
         "pulls down the front-most list a finger reaches that refreshes when pulled"}},

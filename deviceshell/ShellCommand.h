@@ -26,7 +26,7 @@ namespace deviceshell {
 //   network online|offline | screen
 //   wait [SECONDS] | help | quit | return | relaunch | photo FILE | texted-code FIELD
 //   phone-elsewhere KUID [--passwordless] | pull-to-refresh
-//   search-server [callout|widget-data|contacts] fail STATUS|hold|release | scroll-to-end
+//   search-server [callout|widget-data|contacts] fail STATUS|hold|release | scroll-to-end | scroll-to-top
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text. A "#" after a
 // blank, outside quotes, starts a comment that runs to the end of the line.
@@ -77,6 +77,7 @@ class ShellCommand {
     move,
     installApp,
     analyticsServer,
+    scrollToTop,
   };
 
   // Every command on a line of its own, with what it does.

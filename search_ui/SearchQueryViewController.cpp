@@ -1,5 +1,7 @@
 #include "search_ui/SearchQueryViewController.h"
 
+#include <utility>
+
 #include "platform/foundation/Notification.h"
 #include "platform/objectstore/FetchedResultsController.h"
 #include "platform/ui/Application.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "search_ui/Constants/ColorConstants.h"
 #include "search_ui/Constants/I18NUtil.h"
+#include "search_ui/Constants/SearchKitConstants.h"
 #include "search_ui/DataStore/SavedSearches.h"
 #include "search_ui/DataStore/UserContacts.h"
 #include "search_ui/Filters/FilterVCHelper.h"
@@ -45,6 +48,8 @@
 #include "search_ui/Utils/DispatchHelpers.h"
 #include "search_ui/Utils/SplitViewControllerExtensions.h"
 #include "search_ui/Views/KSLabel.h"
+#include "search_ui/WidgetData/WidgetDataDownloader.h"
+#include "search_ui/WidgetData/WidgetDataFailure.h"
 
 namespace searchkit {
 namespace {
@@ -116,10 +121,20 @@ void SearchQueryViewController::viewDidLoad() {
     shadow->layer().shadowColor = ui::Color::gray();
   }
   widgetDownloadObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
-      kWidgetDownloadComplete, nullptr, [weak = weak_from_this()](const platform::Notification&) {
+      kWidgetDownloadComplete, nullptr, [weak = weak_from_this()](const platform::Notification& end) {
         if (const auto self = std::dynamic_pointer_cast<SearchQueryViewController>(weak.lock())) {
-          self->widgetDownloadCompleted();
+          self->widgetDownloadCompleted(WidgetDataDownloader::succeeded(end));
         }
+      });
+  contactsDownloadObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
+      SearchKitConstants::CustomNotificationNames::ContactsDownloadComplete, nullptr,
+      [weak = weak_from_this()](const platform::Notification& end) {
+        if (!WidgetDataDownloader::succeeded(end)) return;
+        performUIUpdatesOnMain([weak] {
+          if (const auto self = std::dynamic_pointer_cast<SearchQueryViewController>(weak.lock())) {
+            self->refetchSuggestions();
+          }
+        });
       });
 }
 
@@ -267,7 +282,36 @@ std::shared_ptr<ui::ViewControllerAnimatedTransitioning> SearchQueryViewControll
   return nullptr;
 }
 
-void SearchQueryViewController::widgetDownloadCompleted() { reloadOnMain(); }
+void SearchQueryViewController::widgetDownloadCompleted(bool succeeded) {
+  performUIUpdatesOnMain([weak = weak_from_this(), succeeded] {
+    const auto self = std::dynamic_pointer_cast<SearchQueryViewController>(weak.lock());
+    if (!self) return;
+    if (succeeded) {
+      // The service chip, the hint and the filter button follow the order the download brought, and
+      // the saved searches of its services show.
+      self->searchbar()->awakeFromNib();
+      self->refetchSuggestions();
+    } else if (self->suggestionTableView_) {
+      self->suggestionTableView_->reloadData();
+    }
+    if (!succeeded && WidgetDataFailure::leavesNothingToSearch() && WidgetDataFailure::inSight(*self)) {
+      self->downloadFailure_ = WidgetDataFailure::tell();
+    }
+  });
+}
+
+void SearchQueryViewController::refetchSuggestions() {
+  const auto text = searchbar()->text();
+  const auto contacts = MentionText::contactSearch(text);
+  searchAll(text, contacts.query, contacts.count);
+  if (suggestionTableView_) suggestionTableView_->reloadData();
+}
+
+void SearchQueryViewController::viewWillDisappear(bool animated) {
+  KSQueryBaseController::viewWillDisappear(animated);
+  // The failure was said about this screen's services; a screen that follows says its own.
+  if (const auto told = std::exchange(downloadFailure_, nullptr)) told->takeAway();
+}
 
 void SearchQueryViewController::reloadOnMain() {
   performUIUpdatesOnMain([weak = weak_from_this()] {

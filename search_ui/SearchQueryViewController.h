@@ -13,6 +13,7 @@
 #include "search_ui/Suggestions/ContactSuggestionViewCellDelegate.h"
 #include "search_ui/Suggestions/HistorySuggestionViewCellDelegate.h"
 #include "search_ui/Suggestions/SuggestionViewMoreDelegate.h"
+#include "search_ui/Utils/SnackbarUtils.h"
 
 namespace platform::ui {
 class TableView;
@@ -76,8 +77,11 @@ class SearchQueryViewController : public KSQueryBaseController,
       platform::ui::NavigationControllerOperation operation,
       const std::shared_ptr<platform::ui::ViewController>& from,
       const std::shared_ptr<platform::ui::ViewController>& to) override;
+  void viewWillDisappear(bool animated) override;
   void didPressBack();
-  void widgetDownloadCompleted();
+  // The end of a widget-data download: the bar and the suggestions follow what it brought; a failure
+  // that leaves nothing to search is said, with Retry, while the screen is in sight.
+  void widgetDownloadCompleted(bool succeeded);
 
   // The query bar's delegate.
   void didBeginEditing(platform::ui::TextField& field) override;
@@ -111,6 +115,8 @@ class SearchQueryViewController : public KSQueryBaseController,
   // The three sections fetched for `text`, contacts with `contactCount`.
   void searchAll(const std::string& text, const std::string& contactText, std::int64_t contactCount);
   void reloadOnMain();
+  // The suggestions read again for the bar's text, after a download brought what they show.
+  void refetchSuggestions();
   // The controllers' rows; none outside them.
   std::shared_ptr<UserContacts> contactAt(std::size_t row);
   std::optional<HistorySuggestion> historyAt(std::size_t row);
@@ -128,6 +134,8 @@ class SearchQueryViewController : public KSQueryBaseController,
   std::shared_ptr<platform::ui::TableView> suggestionTableView_;
   // Ends with the screen.
   platform::NotificationToken widgetDownloadObservation_;
+  platform::NotificationToken contactsDownloadObservation_;
+  std::shared_ptr<SnackbarUtils::ShownMessage> downloadFailure_;
 };
 
 }  // namespace searchkit

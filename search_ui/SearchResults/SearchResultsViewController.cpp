@@ -1,8 +1,10 @@
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "search_ui/Constants/SearchKitConstants.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchResults/ResultVCSearchBar.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
@@ -10,6 +12,7 @@
 #include "search_ui/ThemeService.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/WidgetData/WidgetDataFailure.h"
 
 namespace searchkit {
 
@@ -50,9 +53,55 @@ void SearchResultsViewController::viewDidLoad() {
   tabSwitchDelegate = self;
   TabBarViewController::viewDidLoad();
   view()->setBackgroundColor(ThemeService::sharedInstance().theme()->viewBackGroundColor());
+  downloadObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
+      SearchKitConstants::CustomNotificationNames::WidgetDataDownloadComplete, nullptr,
+      [weak = std::weak_ptr(self)](const platform::Notification&) {
+        performUIUpdatesOnMain([weak] {
+          if (const auto screen = weak.lock()) screen->followServiceOrder();
+        });
+      });
+}
+
+bool SearchResultsViewController::tabsFollowStoredOrder() const {
+  const auto account = KeloSearchKit::kuidNumber(KeloSearchKit::sharedInstance()->getCurrentUserKUID());
+  auto order =
+      account
+          ? UserPrefManager::storedOrderedServiceListForUser(*account).value_or(std::vector<std::string>())
+          : std::vector<std::string>();
+  std::erase(order, std::string());
+  std::vector<std::string> tabs;
+  for (const auto& page : viewControllers) {
+    if (const auto table = std::dynamic_pointer_cast<TableViewController>(page)) {
+      tabs.push_back(table->itemInfo.serviceName.value_or(std::string()));
+    }
+  }
+  return tabs == order;
+}
+
+void SearchResultsViewController::followServiceOrder() {
+  if (!isViewLoaded()) return;
+  if (tabsFollowStoredOrder()) {
+    showWhyNothingIsSearched();
+    return;
+  }
+  // New tabs, searched anew: at once in sight, else as the screen shows again.
+  SearchResultsViewModel::isViewControllersAltered = true;
+  SearchResultsViewModel::firstTimeSearch = true;
+  if (!WidgetDataFailure::inSight(*this)) return;
+  reloadPagerTabStripView();
+  tabBarView->reloadData();
+  cachedCellWidths = calculateWidths();
+  searchBar()->updateRightView();
+  SearchResultsViewModel::firstTimeSearch = false;
+  startFirstSearch();
 }
 
 void SearchResultsViewController::viewWillAppear(bool animated) {
+  // An order that came while the screen was covered: the tabs are rebuilt as it shows, and searched.
+  if (isViewLoaded() && !tabsFollowStoredOrder()) {
+    SearchResultsViewModel::isViewControllersAltered = true;
+    SearchResultsViewModel::firstTimeSearch = true;
+  }
   TabBarViewController::viewWillAppear(animated);
   applySplitRatio();
   searchBar()->awakeFromNib();
@@ -80,7 +129,13 @@ void SearchResultsViewController::startFirstSearch() {
   const auto table = tableAt(currentIndex);
   if (!table) return;
   if (table->isIncrementalLoading && table->isAllTab()) {
-    if (!table->allUserServices.empty()) table->sendIncrementalLoadMoreCall();
+    if (!table->allUserServices.empty()) {
+      table->sendIncrementalLoadMoreCall();
+    } else {
+      // Nothing to search: no placeholders waiting for ever; the screen says why instead.
+      table->stopShimmer(true);
+      table->reload();
+    }
     return;
   }
   table->searchAndGetData(ResultVC::searchText, false, std::nullopt);

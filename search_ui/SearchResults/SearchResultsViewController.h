@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/foundation/NotificationToken.h"
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/StoreProductViewController.h"
 #include "search_ui/SearchResultsTabLayout/TabBarViewController.h"
@@ -36,6 +37,13 @@ class SearchResultsViewController : public TabBarViewController,
 
  private:
   void startFirstSearch();
+  // Whether the tabs are those of the user's stored order; read without starting a download.
+  bool tabsFollowStoredOrder() const;
+  // The end of a widget-data download: tabs rebuilt and searched when the order changed, else the
+  // reason nothing is searched shown or taken away.
+  void followServiceOrder();
+
+  platform::NotificationToken downloadObservation_;
 };
 
 }  // namespace searchkit

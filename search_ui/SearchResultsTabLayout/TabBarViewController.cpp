@@ -35,6 +35,8 @@
 #include "search_ui/Utils/KSHSVAndRGBColorConverter.h"
 #include "search_ui/Utils/NavigationControllerExtensions.h"
 #include "search_ui/Utils/SplitViewControllerExtensions.h"
+#include "search_ui/WidgetData/WidgetDataDownloader.h"
+#include "search_ui/WidgetData/WidgetDataFailure.h"
 
 namespace searchkit {
 namespace {
@@ -311,23 +313,28 @@ void TabBarViewController::didBeginEditing(ui::TextField&) {
 
 void TabBarViewController::reloadViewControllers() {
   ChildViewController::reloadViewControllers();
-  showNoResultsWhenEmpty();
+  showWhyNothingIsSearched();
 }
 
-void TabBarViewController::showNoResultsWhenEmpty() {
+void TabBarViewController::showWhyNothingIsSearched() {
   if (!isViewLoaded() || !containerView) return;
-  if (!viewControllers.empty()) {
-    if (noResultsView_) noResultsView_->removeFromSuperview();
-    noResultsView_.reset();
+  // While a download runs the screen waits for what it brings; its end shows the tabs or this.
+  if (!WidgetDataFailure::leavesNothingToSearch() || WidgetDataDownloader::IsWidgetSyncInProgress) {
+    if (nothingToSearchView_) nothingToSearchView_->removeFromSuperview();
+    nothingToSearchView_.reset();
     return;
   }
-  if (noResultsView_) return;
-  // No tabs to search: the message stands where the pages would.
-  noResultsView_ =
-      SearchResultsErrorMessage::make(containerView->frame(), SearchResultErrorType::noResults, {});
-  noResultsView_->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth |
-                                      ui::AutoresizingMask::flexibleHeight);
-  view()->addSubview(noResultsView_);
+  if (nothingToSearchView_) return;
+  // No service to search: nobody was asked, so no "No results found"; the message stands where the
+  // pages would, and its Retry downloads the services again.
+  nothingToSearchView_ =
+      SearchResultsErrorMessage::make(containerView->frame(), SearchResultErrorType::unKnown, {});
+  nothingToSearchView_->errorMessageSubject->setText(WidgetDataFailure::kFailedText);
+  nothingToSearchView_->retryButton->addAction([](ui::Control&) { WidgetDataFailure::downloadAgain(); },
+                                               ui::ControlEvent::touchUpInside);
+  nothingToSearchView_->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth |
+                                            ui::AutoresizingMask::flexibleHeight);
+  view()->addSubview(nothingToSearchView_);
 }
 
 void TabBarViewController::applySplitRatio() {

@@ -25,7 +25,7 @@ class TableViewController;
 // The pager joined to its tab strip and the navigation bar: sizes and fills the tabs, moves the
 // indicator with the pages, turns a tab tap into a page jump, searches the tab that becomes
 // current when it has nothing stored, and hands the query back to the query screen when the
-// search bar is touched. Without pages it shows the no-results message in their place. Main
+// search bar is touched. Without a service to search it says why in place of the pages. Main
 // thread only.
 class TabBarViewController : public ChildViewController,
                              public TabViewProgressDelegate,
@@ -50,8 +50,10 @@ class TabBarViewController : public ChildViewController,
 
   // The navigation bar's search bar, made on first use as wide as the bar.
   const std::shared_ptr<ResultVCSearchBar>& searchBar();
-  // Shown in place of the pages while there are none.
-  const std::shared_ptr<SearchResultsErrorMessage>& noResultsView() const { return noResultsView_; }
+  // Shown in place of the pages while the user's order names no service to search.
+  const std::shared_ptr<SearchResultsErrorMessage>& nothingToSearchView() const {
+    return nothingToSearchView_;
+  }
 
   virtual void configureKSNavigationbar();
   virtual void didPressMenuOptionButton(platform::ui::BarButtonItem& sender);
@@ -94,18 +96,20 @@ class TabBarViewController : public ChildViewController,
   std::shared_ptr<TableViewController> tableAt(int index) const;
   // In the kit's side-by-side iPad mode, the split view shares its width half and half.
   void applySplitRatio();
+  // With no service to search, and no download that may bring one, the failure and its Retry in
+  // place of the pages; gone once there is one.
+  void showWhyNothingIsSearched();
 
  private:
   IndicatorInfo infoOfPage(int index);
   PagerTabs::Metrics stripMetrics();
   // The current tab's search, or none when everything it shows is stored already.
   void searchIfNothingStored(TableViewController& table);
-  void showNoResultsWhenEmpty();
   // The strip's selected cell follows its indicator, so a swiped-to page's tab reads as selected.
   void selectIndicatedTab();
 
   std::shared_ptr<ResultVCSearchBar> searchBar_;
-  std::shared_ptr<SearchResultsErrorMessage> noResultsView_;
+  std::shared_ptr<SearchResultsErrorMessage> nothingToSearchView_;
 };
 
 }  // namespace searchkit

@@ -149,6 +149,9 @@ void TableViewController::viewDidAppear(bool animated) {
 
 void TableViewController::viewWillDisappear(bool animated) {
   KSTableViewController::viewWillDisappear(animated);
+  // The failure's words and their Retry belong to this tab: out of sight, they would lie over
+  // another tab, a new query's rows or another screen.
+  takeAwayFailureSnackbar();
   if (longPressedTabledView && !longPressedTabledView->view()->isHidden()) dismissQuickActionModalView();
   if (parent()) stopPullToRefresh();
 }

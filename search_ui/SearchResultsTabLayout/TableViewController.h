@@ -290,6 +290,8 @@ class TableViewController : public KSTableViewController,
 
   std::shared_ptr<KSShimmerAnimation> shimmerAnimation_;
   std::shared_ptr<SnackbarUtils::ShownMessage> failureSnackbar_;
+  // The next page asked for at `lastLoadMoreIndex` failed.
+  bool nextPageFailed_ = false;
 };
 
 }  // namespace searchkit

@@ -455,6 +455,7 @@ void TableViewController::fetchMoreResults(const IndexPath& indexPath) {
     if (section && table->lastLoadMoreIndex != indexPath.row && section->hasMoreResults() &&
         static_cast<int>(section->rowCount()) == indexPath.row) {
       table->lastLoadMoreIndex = indexPath.row;
+      table->nextPageFailed_ = false;
       table->loadMoreResults();
     }
   });
@@ -491,7 +492,8 @@ void TableViewController::loadMoreResults() {
                    if (!shown) return;
                    shown->stopShimmerAnimation = true;
                    stopSpinner();
-                   // Drawn again, the row after the last result asks for the page once more.
+                   // Scrolled out of sight and back, the row asks once more (see didEndDisplaying).
+                   shown->nextPageFailed_ = true;
                    shown->tellSearchFailed([weak] {
                      if (const auto again = weak.lock()) {
                        again->lastLoadMoreIndex = -1;

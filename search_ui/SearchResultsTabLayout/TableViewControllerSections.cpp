@@ -255,8 +255,14 @@ double TableViewController::estimatedHeightForRow(ui::TableView& /*tableView*/, 
   return kEstimatedRowHeight;
 }
 
-void TableViewController::didEndDisplaying(ui::TableView& /*tableView*/, ui::TableViewCell& cell,
-                                           const IndexPath& /*indexPath*/) {
+void TableViewController::didEndDisplaying(ui::TableView& tableView, ui::TableViewCell& cell,
+                                           const IndexPath& indexPath) {
+  // The row of a failed next page gone out of sight: drawn again, it asks again. A row drawn anew in
+  // place (a reload) does not, so that a failure does not ask again at once.
+  if (nextPageFailed_ && indexPath.row == lastLoadMoreIndex && !tableView.bounds().intersects(cell.frame())) {
+    nextPageFailed_ = false;
+    lastLoadMoreIndex = -1;
+  }
   auto* row = dynamic_cast<SearchResultCell*>(&cell);
   if (!row) return;
   if (row->resultImageView) cancelDownloadTask(*row->resultImageView);

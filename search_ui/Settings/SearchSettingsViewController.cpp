@@ -445,6 +445,14 @@ std::shared_ptr<DataSyncingCell> SearchSettingsViewController::visibleSyncRow(in
   return std::dynamic_pointer_cast<DataSyncingCell>(tableView()->cellForRow({kSyncSection, row}));
 }
 
+void SearchSettingsViewController::showLastSynced(int row, const std::string& text) {
+  // The row's model too: every later drawing of the table hands the row out anew from it.
+  if (const auto model = rowModel({kSyncSection, row})) model->subTitle = text;
+  if (const auto shown = visibleSyncRow(row)) {
+    if (const auto line = shown->lastSyncTime()) line->setText(text);
+  }
+}
+
 void SearchSettingsViewController::dismissIfShown(const std::shared_ptr<ui::AlertController>& dialog,
                                                   std::function<void()> completion) {
   if (dialog && dialog->presentingViewController()) dialog->dismiss(true, std::move(completion));
@@ -452,20 +460,16 @@ void SearchSettingsViewController::dismissIfShown(const std::shared_ptr<ui::Aler
 
 void SearchSettingsViewController::widgetDataDownloadCompleted(bool succeeded) {
   dismissIfShown(alertView);
-  if (const auto row = visibleSyncRow(kWidgetSyncRow)) {
-    if (const auto line = row->lastSyncTime(); line && succeeded) line->setText(lastWidgetSyncText());
-    row->stopActivityIndicator();
-  }
+  if (succeeded) showLastSynced(kWidgetSyncRow, lastWidgetSyncText());
+  if (const auto row = visibleSyncRow(kWidgetSyncRow)) row->stopActivityIndicator();
   const std::string message = succeeded ? Dialog::DataSyncSuccesMsg() : kDataSyncFailed;
   dismissIfShown(syncingDialogAlert, [message] { SnackbarUtils::showMessageWithDismiss(message); });
 }
 
 void SearchSettingsViewController::contactsDownloadCompleted(bool succeeded) {
   dismissIfShown(alertView);
-  if (const auto row = visibleSyncRow(kContactsSyncRow)) {
-    if (const auto line = row->lastSyncTime(); line && succeeded) line->setText(lastContactsSyncText());
-    row->stopActivityIndicator();
-  }
+  if (succeeded) showLastSynced(kContactsSyncRow, lastContactsSyncText());
+  if (const auto row = visibleSyncRow(kContactsSyncRow)) row->stopActivityIndicator();
   if (const auto started = contactsSpinnerRow_.lock()) started->stopActivityIndicator();
   contactsSpinnerRow_.reset();
   SnackbarUtils::showMessageWithDismiss(succeeded ? Dialog::ContactsSyncSuccessMsg() : kContactsSyncFailed);

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/NotificationToken.h"
@@ -15,6 +16,7 @@
 #include "search_ui/Settings/SearchSettingsCellDataModal.h"
 #include "search_ui/Settings/SearchSettingsSections.h"
 #include "search_ui/Settings/ToggleSettingsTableViewCellDelegate.h"
+#include "search_ui/WidgetData/WidgetDataFailure.h"
 
 namespace platform::ui {
 class AlertController;
@@ -39,7 +41,7 @@ class SearchSettingsViewController : public KSTableViewController,
   static constexpr double kHeaderFontSize = 13;
   static constexpr const char* kWidgetSyncInProgress = "Widget Sync is Already in Progress";
   static constexpr const char* kContactSyncInProgress = "Contact Sync is Already in Progress";
-  static constexpr const char* kDataSyncFailed = "Data sync failed";
+  static constexpr const char* kDataSyncFailed = WidgetDataFailure::kFailedText;
   static constexpr const char* kContactsSyncFailed = "Contacts sync failed";
 
   // Adds the screen's storyboard and its rows' nibs to the kit's.
@@ -100,6 +102,8 @@ class SearchSettingsViewController : public KSTableViewController,
                   const char* name, void (SearchSettingsViewController::*handler)(bool));
   // The visible sync row of `row` in the sync section.
   std::shared_ptr<DataSyncingCell> visibleSyncRow(int row);
+  // The sync row's last-sync text, on screen and in the row's model.
+  void showLastSynced(int row, const std::string& text);
   void dismissIfShown(const std::shared_ptr<platform::ui::AlertController>& dialog,
                       std::function<void()> completion = {});
 

@@ -261,6 +261,14 @@ TEST_F(CommandRunnerSettle, ScrollToEndScrollsTheListShowingWhileItGrows) {
   EXPECT_EQ(tables[1]->contentOffset().y, PagedRows::kAll * 44 - 440);
   EXPECT_EQ(tables[0]->contentOffset().y, 0);
   EXPECT_EQ(pages[0]->rows, PagedRows::kPage);
+
+  // Back up to the top of the same list, its first row drawn again; the page beside it stays.
+  ASSERT_FALSE(tables[1]->cellForRow({0, 0}));
+  const auto back = run("scroll-to-top");
+  ASSERT_TRUE(back) << back.failureReason();
+  EXPECT_EQ(tables[1]->contentOffset().y, 0);
+  EXPECT_TRUE(tables[1]->cellForRow({0, 0})) << "the first row shows again";
+  EXPECT_EQ(tables[0]->contentOffset().y, 0);
   platform::ui::Environment::reset();
 }
 

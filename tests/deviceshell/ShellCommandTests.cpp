@@ -18,7 +18,7 @@ std::string summary(const ShellCommand& command) {
                                       "background", "foreground", "memory-warning", "shake", "network", "reinstall", "screen", "wait",        "help",
                                       "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "accounts-server", "pull-to-refresh",
                                       "key",        "speak",      "search-server", "scroll-to-end", "drag",   "move",
-                                      "install-app", "analytics-server"};
+                                      "install-app", "analytics-server", "scroll-to-top"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -158,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"AnalyticsServerAsksForTheForcedUpdateScreen", "analytics-server update-screen 3",
                  "analytics-server [update-screen] status 3"},
         LineCase{"ScrollToEnd", "scroll-to-end", "scroll-to-end"},
+        LineCase{"ScrollToTop", "scroll-to-top", "scroll-to-top"},
         LineCase{"KeyReturn", "key return", "key [return]"},
         LineCase{"KeyBackspace", "key backspace", "key [backspace]"},
         LineCase{"SpeakAPartialResult", "speak weekly  report", "speak text [weekly  report]"},
@@ -248,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SearchServerHoldWithMore", "search-server hold 2",
                  "search-server needs fail STATUS, hold or release"},
         LineCase{"ScrollToEndWithArguments", "scroll-to-end now", "scroll-to-end takes no arguments"},
+        LineCase{"ScrollToTopWithArguments", "scroll-to-top now", "scroll-to-top takes no arguments"},
         LineCase{"PhoneElsewhereWithoutAccount", "phone-elsewhere --passwordless",
                  "phone-elsewhere needs a KUID"},
         LineCase{"AccountsServerWithoutAccount", "accounts-server unfinished-setup",

@@ -121,6 +121,9 @@ class FacadeQueryCleaningTable : public FacadeQueryDispatchTest,
   FacadeQueryCleaningTable() {
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();
+    // The account's services are known: no download is asked for, whose failure would be said in a
+    // snackbar of its own.
+    UserPrefManager::setOrderedServiceListForUser({"all", "jabbro"}, kAccount);
   }
   ~FacadeQueryCleaningTable() override {
     waitUntilIdle();

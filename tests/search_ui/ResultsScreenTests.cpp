@@ -154,7 +154,7 @@ TEST_F(ResultsScreenTest, OpensOnTheDefaultTabWithATabPerServiceAndSearchesIt) {
   // The All tab beside it, redrawn when the reply lands, may go on to its next batch as its list ends.
   ASSERT_FALSE(searchedServices().empty());
   EXPECT_EQ(searchedServices().front(), "quillos") << "the current tab searches first";
-  EXPECT_FALSE(screen->noResultsView());
+  EXPECT_FALSE(screen->nothingToSearchView());
 
   EXPECT_EQ(screen->navigationItem().titleView(), screen->searchBar());
   EXPECT_EQ(screen->searchBar()->text(), kScreenTopic);
@@ -376,8 +376,9 @@ TEST_F(ResultsScreenTest, AnIndexBeyondTheTabsOpensTheLastTabAndKeepsTheStoredIn
   EXPECT_FALSE(hasFilterChip(*screen->searchBar()));
 }
 
-// No service list, or an empty one, is no error: no pages and the no-results message instead.
-TEST_F(ResultsScreenTest, WithoutTabsTheScreenShowsNoResultsAndSearchesNothing) {
+// No service list, or an empty one: no pages, nothing searched and so no "No results found", but the
+// download's failure in their place, with Retry.
+TEST_F(ResultsScreenTest, WithoutTabsTheScreenSearchesNothingAndSaysWhyWithRetry) {
   struct Case {
     const char* name;
     std::optional<std::vector<std::string>> services;
@@ -388,16 +389,17 @@ TEST_F(ResultsScreenTest, WithoutTabsTheScreenShowsNoResultsAndSearchesNothing) 
     SearchResultsViewModel::firstTimeSearch = true;
     const auto screen = SearchResultsViewController::vcInstanceFromStoryboard();
     navigation->pushViewController(screen, false);
-    drainMain();
+    // An order too short to search by asks for the widget data, which this server does not have.
+    waitUntilIdle();
     EXPECT_TRUE(screen->viewControllers.empty()) << c.name;
     EXPECT_EQ(screen->currentIndex, 0) << c.name;
     EXPECT_EQ(screen->tabBarView->numberOfItems(0), 0) << c.name;
     EXPECT_TRUE(screen->calculateWidths().empty()) << c.name;
     EXPECT_EQ(SearchResultsViewModel::selectedServiceIndex, 5) << c.name << ": no tab switched";
-    ASSERT_TRUE(screen->noResultsView()) << c.name;
-    EXPECT_EQ(screen->noResultsView()->superview(), screen->view()) << c.name;
-    EXPECT_EQ(screen->noResultsView()->errorMessageSubject->text(), "No results found") << c.name;
-    EXPECT_TRUE(screen->noResultsView()->retryButton->isHidden()) << c.name;
+    ASSERT_TRUE(screen->nothingToSearchView()) << c.name;
+    EXPECT_EQ(screen->nothingToSearchView()->superview(), screen->view()) << c.name;
+    EXPECT_EQ(screen->nothingToSearchView()->errorMessageSubject->text(), "Data sync failed") << c.name;
+    EXPECT_FALSE(screen->nothingToSearchView()->retryButton->isHidden()) << c.name;
     EXPECT_FALSE(screen->searchBar()->rightView()) << c.name;
     EXPECT_FALSE(screen->searchBar()->placeholder()) << c.name << ": no tab, no placeholder";
     EXPECT_TRUE(searchedServices().empty()) << c.name;

@@ -7,9 +7,12 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVSearchUtil.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
@@ -27,6 +30,7 @@
 #include "platform/ui/Window.h"
 #include "search_ui/Base/KSNavigationStyling.h"
 #include "search_ui/SearchQueryViewController.h"
+#include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/ColorExtensions.h"
 #include "search_ui/Views/KSSnackBar.h"
 #include "tests/app/shell/DemoScriptFixture.h"
@@ -270,6 +274,61 @@ TEST_F(SearchDemoTest, AFailedNextPageSaysSoAndRetryAddsIt) {
   EXPECT_EQ(retried.find("Unable to process request"), std::string::npos) << retried;
 }
 
+// A search whose session the accounts server has ended ends as the account's other requests end:
+// the session has expired, and OK leads to signing in again. The search is refused for its token, or
+// its token, expired, is refused a refresh.
+struct DeadSessionRoad {
+  const char* name;
+  const char* before;
+};
+void PrintTo(const DeadSessionRoad& road, std::ostream* out) { *out << road.name; }
+class DeadSessionSearchTest : public SearchDemoTest, public ::testing::WithParamInterface<DeadSessionRoad> {};
+
+TEST_P(DeadSessionSearchTest, SaysTheSessionExpiredAndLeadsToSigningIn) {
+  bool revoked = false;
+  alsoAfterEachStep([this, &revoked](const std::string& step) {
+    if (step == "screen" && !std::exchange(revoked, true)) server().tokens().revokeAccount("1001");
+  });
+  const auto run = runRoad(std::string(kReportSearchedCommands) + "screen\n" + GetParam().before +
+                           "pull-to-refresh\nwait\ntap OK\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto refused = between(run.output, "pull-to-refresh", "tap OK");
+  EXPECT_NE(refused.find("Label \"Your session has expired. Please sign in again.\""), std::string::npos)
+      << refused;
+  EXPECT_FALSE(keyvant::PVUserHandler::shared()->getUser("1001")) << "signed out";
+  const auto after = between(run.output, "tap OK");
+  EXPECT_NE(after.find("Button \"Sign in\""), std::string::npos) << after;
+  EXPECT_EQ(after.find("Your session has expired"), std::string::npos) << "said once: " << after;
+  EXPECT_EQ(after.find("Unable to process request"), std::string::npos)
+      << "the search's words left with it: " << after;
+}
+
+INSTANTIATE_TEST_SUITE_P(SearchDemo, DeadSessionSearchTest,
+                         ::testing::Values(DeadSessionRoad{"RefusedToken", ""},
+                                           DeadSessionRoad{"RefusedRefresh", "clock +3700\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A next page that fails and whose snackbar has gone is asked again when its row is drawn again:
+// the list scrolled back up and down once more brings the page and the ones after it.
+TEST_F(SearchDemoTest, AFailedNextPageIsAskedAgainWhenItsRowIsDrawnAgain) {
+  const auto run = runRoad(std::string(kReportSearchedCommands) +
+                           "item 0.3\nwait\nsearch-server fail 500\nscroll-to-end\nwait\nclock +5\nwait\nscreen\n"
+                           "scroll-to-top\nscroll-to-end\nwait\nscreen\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto gone = between(run.output, "screen", "scroll-to-top");
+  EXPECT_NE(gone.find("Row 0.25\n    NavigationBar"), std::string::npos) << "no page yet: " << gone;
+  EXPECT_EQ(gone.find("Unable to process request"), std::string::npos) << "the snackbar's time is up: " << gone;
+  const auto again = run.output.substr(run.output.rfind("> screen"));
+  // The page came, and the ones after it, down to the end of Tribo's 60 rows.
+  EXPECT_NE(again.find("Row 0.59\n            Image"), std::string::npos) << again;
+  EXPECT_NE(again.find("End of Search Results"), std::string::npos) << again;
+  const auto asked = searches();
+  EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                          [](const auto& search) { return search.count("start") && search.at("start") == "25"; }),
+            2)
+      << "the page asked once more, and only once";
+}
+
 // The results screen's more-options sheet shows each action's picture.
 TEST_F(SearchDemoTest, TheMoreOptionsSheetShowsEachActionsPicture) {
   const auto script = device.path() / "more-options.keyvant";
@@ -312,6 +371,35 @@ TEST_F(SearchDemoTest, ARequestThatWorksTakesAwayTheSnackbarOfTheOneThatFailed) 
     const auto worked = shown.substr(shown.rfind("> screen"));
     EXPECT_NE(worked.find("Row 0.0"), std::string::npos) << worked;
     EXPECT_EQ(worked.find("Unable to process request"), std::string::npos) << worked;
+  }
+}
+
+// The All tab's failed pull says so over the All tab alone: a new query whose rows load, and the
+// tab beside it whose rows load, show no failure over them, and no RETRY renews the All tab out of sight.
+TEST_F(SearchDemoTest, AFailureOfTheAllTabStaysWithTheAllTab) {
+  const struct {
+    const char* name;
+    const char* away;
+  } roads[] = {
+      {"a new query",
+       "tap resultSearchBar\ntap searchClearButton\ntype searchQueryBar \"weekly report\"\nreturn\nwait\n"},
+      {"the next tab", "swipe left\nwait\n"}};
+  std::string commands = kReportSearchedCommands;
+  for (const auto& road : roads) {
+    commands += std::string("item 0.0\nwait\nsearch-server fail 500\npull-to-refresh\nwait\n") + road.away +
+                "screen\n";
+  }
+  const auto run = runRoad(commands);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  auto rest = run.output;
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    const auto failed = between(rest, "pull-to-refresh", "wait");
+    EXPECT_NE(failed.find(kSearchDemoFailedSnackbar), std::string::npos) << failed;
+    const auto away = between(rest, "screen", "item 0.0");
+    EXPECT_NE(away.find("Row 0.0"), std::string::npos) << "its rows: " << away;
+    EXPECT_EQ(away.find("Unable to process request"), std::string::npos) << away;
+    rest = rest.substr(rest.find("> screen") + 1);
   }
 }
 
@@ -504,6 +592,102 @@ TEST_F(SearchDemoTest, NothingUnderTheDownloadScreenTakesATap) {
   const auto shown = between(run.output, "tap Search", "tap \"Show more\"");
   EXPECT_NE(shown.find("WidgetDataDownloaderVC\n      Image"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("Show more"), std::string::npos) << shown;
+}
+
+// The sign-in's widget-data download fails, and so does the one the search asks for.
+constexpr const char* kSearchDemoWithoutServiceData =
+    "search-server widget-data fail 500\ntap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
+    "tap coachMarkHint\ntap coachMarkHint\nsearch-server widget-data fail 500\ntap Search\nwait\nscreen\n";
+// The snackbar that says the service data did not come, above its Retry.
+constexpr const char* kSearchDemoDataFailedSnackbar =
+    "Overlay\n  Label \"Data sync failed\"\n  Button \"RETRY\"";
+
+// Once the services come, by the snackbar's Retry or by the search opened again, the query screen
+// follows them: All chosen with its chip and hint, no filter button, and the contacts that follow.
+struct ServiceDataRoad {
+  const char* name;
+  const char* commands;
+};
+void PrintTo(const ServiceDataRoad& road, std::ostream* out) { *out << road.name; }
+class QueryScreenServiceDataTest : public SearchDemoTest,
+                                   public ::testing::WithParamInterface<ServiceDataRoad> {};
+
+TEST_P(QueryScreenServiceDataTest, AFailedDownloadIsSaidWithRetryAndTheBarFollowsTheServicesThatCome) {
+  const auto run = runRoad(std::string(kSearchDemoWithoutServiceData) + GetParam().commands + "screen\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto failed = between(run.output, "screen", "tap");
+  EXPECT_NE(failed.find(kSearchDemoDataFailedSnackbar), std::string::npos) << failed;
+  const auto followed = run.output.substr(run.output.rfind("> screen"));
+  EXPECT_NE(
+      followed.find("Item 0.0 (selected)\n              Image (unnamed 80x80)\n              Label \"All\""),
+      std::string::npos)
+      << followed;
+  EXPECT_NE(followed.find("TextField [searchQueryBar] placeholder \" Search across Kelo...\""),
+            std::string::npos)
+      << followed;
+  EXPECT_NE(followed.find("View [searchServiceChip]"), std::string::npos) << followed;
+  EXPECT_EQ(followed.find("searchsdk-filter"), std::string::npos) << "All has no filters: " << followed;
+  // The contacts downloaded after the services show too.
+  EXPECT_NE(followed.find("Row 1.2\n          Image searchsdk-nouser-image\n          Label \"Kavya Iyer\""),
+            std::string::npos)
+      << followed;
+  EXPECT_EQ(followed.find("Data sync failed"), std::string::npos) << followed;
+}
+
+INSTANTIATE_TEST_SUITE_P(SearchDemo, QueryScreenServiceDataTest,
+                         ::testing::Values(ServiceDataRoad{"Retry", "tap RETRY\nwait\n"},
+                                           ServiceDataRoad{"OpenedAgain",
+                                                           "tap searchBackButton\nwait\ntap Search\nwait\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A search without services asks nobody and never says "No results found": it says the services did
+// not come, with Retry, which brings them, builds the tabs and searches.
+TEST_F(SearchDemoTest, ASearchWithoutServicesAsksNobodyAndSaysWhyWithRetryThatBringsTheTabs) {
+  std::optional<std::size_t> searchedBeforeRetry;
+  alsoAfterEachStep([this, &searchedBeforeRetry](const std::string& step) {
+    if (step == "return") searchedBeforeRetry = searches().size();
+  });
+  const auto run = runRoad(std::string(kSearchDemoWithoutServiceData) +
+                           "type searchQueryBar \"report\"\nreturn\nwait\nscreen\ntap Retry\nwait\nscreen\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto unsearched = between(run.output, "return", "tap Retry");
+  EXPECT_EQ(unsearched.find("No results found"), std::string::npos) << unsearched;
+  EXPECT_NE(unsearched.find("Label \"Data sync failed\"\n      Button \"Retry\""), std::string::npos)
+      << unsearched;
+  EXPECT_EQ(searchedBeforeRetry, 0U) << "the search server was never asked";
+  const auto searched = run.output.substr(run.output.rfind("> screen"));
+  EXPECT_NE(searched.find("Item 0.0 (selected)\n          Label \"All\""), std::string::npos) << searched;
+  EXPECT_NE(searched.find("Row 0.0\n            Image"), std::string::npos) << searched;
+  EXPECT_EQ(searched.find("Data sync failed"), std::string::npos) << searched;
+  const auto asked = searches();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front().at("query"), "report");
+}
+
+// A stored order of one entry whose download fails leaves nothing to search: the All tab shows no
+// placeholders for ever but says why, and the settings' Data sync, which brings the services back,
+// gives the results their tabs and rows.
+TEST_F(SearchDemoTest, AnOrderOfOneEntryWhoseDownloadFailedSaysSoUntilTheSyncBringsTheTabs) {
+  alsoAfterEachStep([](const std::string& step) {
+    if (step == "search-server widget-data fail 500")
+      searchkit::UserPrefManager::setOrderedServiceListForUser({"all"}, 1001);
+  });
+  const auto run =
+      runRoad(std::string(kAshaOnHomeCommands) +
+              "search-server widget-data fail 500\ntap Search\nwait\nscreen\n"
+              "type searchQueryBar \"report\"\nreturn\nwait\nscreen\n"
+              "tap searchsdk-more\nalert \"Search Settings\"\nwait\nrow \"Data\"\nalert Sync\nwait\n"
+              "back\nwait\nscreen\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto query = between(run.output, "screen", "type");
+  EXPECT_NE(query.find(kSearchDemoDataFailedSnackbar), std::string::npos) << query;
+  const auto results = between(run.output, "return", "tap searchsdk-more");
+  EXPECT_NE(results.find("Label \"Data sync failed\"\n      Button \"Retry\""), std::string::npos) << results;
+  EXPECT_EQ(results.find("Header"), std::string::npos) << "no placeholders: " << results;
+  const auto synced = run.output.substr(run.output.rfind("> screen"));
+  EXPECT_NE(synced.find("Item 0.6\n          Label \"Lorra\""), std::string::npos) << synced;
+  EXPECT_NE(synced.find("Row 0.0\n            Image"), std::string::npos) << synced;
+  EXPECT_EQ(synced.find("Data sync failed"), std::string::npos) << synced;
 }
 
 // Under a full section "Show more" takes a finger: the contacts grow from three rows to eight.

@@ -279,6 +279,24 @@ TEST_F(SearchSettingsDemoTest, EachRowShowsOnlyItsOwnTextsAfterATripToAnotherScr
   EXPECT_EQ(rowOf("Data").find("ActivityIndicator"), std::string::npos) << syncing;
 }
 
+// A sync's new time stays on its row after a trip to App Order and back, the table drawn anew.
+TEST_F(SearchSettingsDemoTest, ASyncsNewTimeStaysOnItsRowAfterATripToAnotherScreen) {
+  const auto run = runRoad(std::string(kReportSearchedCommands) +
+                           "tap searchsdk-more\nalert \"Search Settings\"\nwait\nclock +7200\n"
+                           "row \"Data\"\nalert Sync\nwait\nrow \"Contacts\"\nalert Sync\nwait\nscreen\n"
+                           "row \"App Order\"\nwait\nback\nwait\nscreen\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto before = between(run.output, "alert \"Search Settings\"", "clock");
+  const auto synced = between(run.output, "screen", "row \"App Order\"");
+  const auto back = run.output.substr(run.output.rfind("> screen"));
+  for (const auto* row : {"Data", "Contacts"}) {
+    SCOPED_TRACE(row);
+    ASSERT_NE(lastSynced(synced, row), "") << synced;
+    EXPECT_NE(lastSynced(synced, row), lastSynced(before, row)) << "the sync's time" << synced;
+    EXPECT_EQ(lastSynced(back, row), lastSynced(synced, row)) << back;
+  }
+}
+
 // The road as the README runs it: two runs of the shell, each a process of its own with the shell's
 // own servers, on one phone the first run keeps. The second session starts on a relaunch, where the
 // shell's analytics server offers an update.
