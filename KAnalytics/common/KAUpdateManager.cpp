@@ -117,6 +117,8 @@ bool KAUpdateManager::offerIsOut() const {
 }
 
 void KAUpdateManager::noteOfferOut(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  // Unanswered, the offer stays: the app's way to another root waits for its answer.
+  if (screen) screen->setKeepsPlace(true);
   offerScreen_ = screen;
   offerShown_ = false;
 }
