@@ -15,6 +15,7 @@ target_sources(test_app PRIVATE
   shell/AnalyticsDemoTests.cpp
   shell/UpdateDemoTests.cpp
   shell/FeedbackDemoTests.cpp
+  shell/WaysInTests.cpp
 )
 # A kept phone's shell is killed outright, as its own process.
 set_source_files_properties(shell/KeptPhoneTests.cpp PROPERTIES
