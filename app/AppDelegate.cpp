@@ -69,6 +69,25 @@ std::optional<std::string> valueOf(const RoutingQuery::RequestDictionary& reques
   return found->second;
 }
 
+// What tells one request from another: its token id, else (an other-options request) all it holds.
+std::string requestKey(const RoutingQuery::RequestDictionary& request) {
+  if (const auto token = valueOf(request, "tokenid")) return "tokenid " + *token;
+  return nlohmann::json(request).dump();
+}
+
+std::string linkKey(const std::string& url) { return "link " + url; }
+
+// The request a card on screen answers; none for any other screen.
+std::optional<std::string> shownRequestKey(const platform::ui::ViewController& screen) {
+  if (const auto* approval = dynamic_cast<const PVPushVerifyViewController*>(&screen)) {
+    if (approval->pushInfo.empty() && approval->inAppPushInfo) return linkKey(*approval->inAppPushInfo);
+    return requestKey(approval->pushInfo);
+  }
+  if (const auto* options = dynamic_cast<const PVMFAOptionsViewController*>(&screen))
+    return requestKey(options->pushInfo);
+  return std::nullopt;
+}
+
 // A quick action handed over in the launch options as {"type": ..., "localizedTitle": ...}.
 std::optional<platform::ui::ShortcutItem> launchShortcutItem(const nlohmann::json& launchOptions) {
   const auto* item =
@@ -185,24 +204,26 @@ void AppDelegate::openLaunchNotification(const nlohmann::json& payload, bool pas
     lockApp();
     return routeRemoteNotification(payload, true);
   }
-  // Held by the screen the placeholder presents, so it holds the placeholder weakly.
-  const std::weak_ptr<platform::ui::ViewController> placeholder = window_ ? window_->rootViewController() : nullptr;
-  // A push that opens nothing must not leave the user on the empty placeholder.
-  const auto leavePlaceholder = [weak = weak_from_this(), placeholder] {
-    const auto self = weak.lock();
-    if (!self || !self->window_ || self->window_->rootViewController() != placeholder.lock() ||
-        self->screenOverRoot())
-      return;
-    self->showRelevantScreen();
-  };
   routeRemoteNotification(payload, false);
-  const auto opened = screenOverRoot();
-  // An approval for an account this phone does not hold closes itself unanswered.
-  if (const auto approval = std::dynamic_pointer_cast<PVPushVerifyViewController>(opened)) {
-    approval->onClosedUnanswered = leavePlaceholder;
-    return;
-  }
-  if (!opened) leavePlaceholder();
+  leavePlaceholderOnceUncovered();
+}
+
+void AppDelegate::leavePlaceholderOnceUncovered() {
+  if (!window_) return;
+  // A push that opens nothing, or a card that goes without leading on (closed unanswered, another
+  // service's approval), must not leave the user on the empty placeholder.
+  const auto leave = [weak = weak_from_this(), placeholder = std::weak_ptr(window_->rootViewController())] {
+    const auto self = weak.lock();
+    if (!self || !self->window_) return;
+    if (self->window_->rootViewController() == placeholder.lock()) {
+      if (self->screenOverRoot()) return;
+      self->showRelevantScreen();
+    }
+    self->placeholderCovered_.invalidate();
+  };
+  if (!screenOverRoot()) return leave();
+  placeholderCovered_ = platform::NotificationCenter::defaultCenter().addObserver(
+      platform::ui::Window::kDidDismissNotification, window_.get(), [leave](const platform::Notification&) { leave(); });
 }
 
 void AppDelegate::setApp(PVConfiguration forConfig) {
@@ -363,10 +384,14 @@ void AppDelegate::handleLoginCodeFromSafari(const std::string& url) {
 
 void AppDelegate::handleOpenKeyvantFromSafari(const std::string& url) {
   if (!contains(url, "code")) return;
-  RequestScreens::presentApproval(visibleScreen(), {}, url, false);
+  showRequestCard(linkKey(url), [weak = weak_from_this(), url] {
+    if (const auto self = weak.lock()) RequestScreens::presentApproval(self->visibleScreen(), {}, url, false);
+  });
 }
 
 void AppDelegate::handleShowScreenDeeplinks(const std::string& url, PVUIUtil::RootSwap swap) {
+  // Without a current account there are no tabs to open: the app goes where it would start.
+  if (!PVUserHandler::shared()->getCurrentUser()) return showRelevantScreen(swap);
   const auto ui = PVUIUtil::shared();
   if (contains(url, "switchaccounts")) {
     showAccountChooser();
@@ -409,14 +434,16 @@ void AppDelegate::performActionForShortcutItem(platform::ui::Application& applic
       PVUIUtil::shared()->showAccountChooserIfNeeded();
     }
   } else {
+    // Signed out, the action is not taken: the guest stays in the guest's tabs.
     application.setShortcutItems({});
-    showSigninStart();
+    PVUIUtil::shared()->showInitialScreen();
   }
   if (completion) completion(true);
 }
 
 void AppDelegate::handleQuickActions(const platform::ui::ShortcutItem& shortcutItem,
                                      PVUIUtil::RootSwap swap) {
+  if (!PVUserHandler::shared()->getCurrentUser()) return showRelevantScreen(swap);
   const auto ui = PVUIUtil::shared();
   const auto& type = shortcutItem.type;
   if (type == "ViewRecentActivity") {
@@ -468,27 +495,64 @@ void AppDelegate::routeRemoteNotification(const nlohmann::json& payload, bool ga
   if (*category == kAlertCategory) return handleUserAccountNotifications(payload);
   if (request.contains("tokenid")) return verifyRequest(request, gated);
   if (request.contains("type") && request.contains("category")) {
-    return runGated(gated, [weak = weak_from_this(), request, payload] {
+    auto route = [weak = weak_from_this(), request, payload] {
       if (const auto self = weak.lock()) self->handleAlertNotifications(request, payload);
-    });
+    };
+    // A sign-in verification opens a card: asked twice, it opens once.
+    if (valueOf(request, "type") == "0") return askForRequest(requestKey(request), gated, std::move(route));
+    return runGated(gated, std::move(route));
   }
   handleSilentSignInPushNotification(payload);
 }
 
 void AppDelegate::verifyRequest(const RoutingQuery::RequestDictionary& request, bool gated) {
-  const auto token = valueOf(request, "tokenid");
-  if (!token) {
-    return runGated(gated, [weak = weak_from_this(), request] {
-      if (const auto self = weak.lock()) self->handleVerifyNotification(request);
-    });
-  }
-  if (gated && !requestsBehindLock_.insert(*token).second) return;
-  runGated(gated, [weak = weak_from_this(), request, token = *token, gated] {
+  askForRequest(requestKey(request), gated, [weak = weak_from_this(), request] {
+    if (const auto self = weak.lock()) self->handleVerifyNotification(request);
+  });
+}
+
+void AppDelegate::askForRequest(const std::string& key, bool gated, std::function<void()> show) {
+  if (!requestsWaiting_.insert(key).second) return;
+  runGated(gated, [weak = weak_from_this(), key, show = std::move(show)] {
     const auto self = weak.lock();
     if (!self) return;
-    if (gated) self->requestsBehindLock_.erase(token);
-    self->handleVerifyNotification(request);
+    self->requestsWaiting_.erase(key);
+    show();
   });
+}
+
+void AppDelegate::showRequestCard(const std::string& key, std::function<void()> present) {
+  if (requestShown(key) || requestsWaiting_.contains(key)) return;
+  if (!requestCardShown()) return present();
+  requestsWaiting_.insert(key);
+  requestsAfterCard_.emplace_back(key, std::move(present));
+  // Watched while any wait: the first to wait starts the watch.
+  if (requestsAfterCard_.size() > 1 || !window_) return;
+  cardClosed_ = platform::NotificationCenter::defaultCenter().addObserver(
+      platform::ui::Window::kDidDismissNotification, window_.get(),
+      [this](const platform::Notification&) { showRequestsAfterCard(); });
+}
+
+void AppDelegate::showRequestsAfterCard() {
+  while (!requestsAfterCard_.empty() && !requestCardShown()) {
+    auto [key, present] = std::move(requestsAfterCard_.front());
+    requestsAfterCard_.pop_front();
+    requestsWaiting_.erase(key);
+    present();
+  }
+  if (requestsAfterCard_.empty()) cardClosed_.invalidate();
+}
+
+bool AppDelegate::requestShown(const std::string& key) const {
+  const auto shown = screensOverRoot();
+  return std::any_of(shown.begin(), shown.end(),
+                     [&key](const auto& screen) { return shownRequestKey(*screen) == key; });
+}
+
+bool AppDelegate::requestCardShown() const {
+  const auto shown = screensOverRoot();
+  return std::any_of(shown.begin(), shown.end(),
+                     [](const auto& screen) { return shownRequestKey(*screen).has_value(); });
 }
 
 void AppDelegate::handleAlertNotifications(const RoutingQuery::RequestDictionary& pushDict,
@@ -507,28 +571,27 @@ void AppDelegate::handleAlertNotifications(const RoutingQuery::RequestDictionary
 }
 
 void AppDelegate::handleVerifyNotification(const std::optional<RoutingQuery::RequestDictionary>& pushInfo) {
-  const auto visible = visibleScreen();
-  if (!pushInfo || !visible) return;
+  if (!pushInfo || !visibleScreen()) return;
+  bool thirdPartyPush = pushInfo->contains("app");
   if (pushInfo->contains("code")) {
     const auto kuid = valueOf(*pushInfo, "kuid");
-    if (kuid && PVUserHandler::shared()->getUser(*kuid)) {
-      RequestScreens::presentApproval(visible, *pushInfo, std::nullopt, false);
+    if (!kuid || !PVUserHandler::shared()->getUser(*kuid)) return;
+    thirdPartyPush = false;
+  }
+  // Another request's card keeps its own: this one follows once it is answered.
+  showRequestCard(requestKey(*pushInfo), [weak = weak_from_this(), request = *pushInfo, thirdPartyPush] {
+    if (const auto self = weak.lock()) {
+      RequestScreens::presentApproval(self->visibleScreen(), request, std::nullopt, thirdPartyPush);
     }
-    return;
-  }
-  if (const auto shown = std::dynamic_pointer_cast<PVPushVerifyViewController>(visible)) {
-    const auto shownToken = valueOf(shown->pushInfo, "tokenid");
-    if (shownToken && shownToken == valueOf(*pushInfo, "tokenid")) return;  // the same request again
-    shown->pushInfo = *pushInfo;
-    shown->setLabels();
-    return;
-  }
-  RequestScreens::presentApproval(visible, *pushInfo, std::nullopt, pushInfo->contains("app"));
+  });
 }
 
 void AppDelegate::handleOtherSigninOptionsNotifications(
     const std::optional<RoutingQuery::RequestDictionary>& pushInfo) {
-  if (pushInfo) RequestScreens::presentOtherOptions(visibleScreen(), *pushInfo);
+  if (!pushInfo) return;
+  showRequestCard(requestKey(*pushInfo), [weak = weak_from_this(), request = *pushInfo] {
+    if (const auto self = weak.lock()) RequestScreens::presentOtherOptions(self->visibleScreen(), request);
+  });
 }
 
 void AppDelegate::handleUserAccountNotifications(const nlohmann::json& payload) {
@@ -585,6 +648,14 @@ void AppDelegate::lockApp() {
   showBiometricConfirmation([] { PVUIUtil::showTabbarControllerNow(); });
   if (!waitingLock()) return;
   for (const auto& screen : shown) askAgainBehindLock(*screen);
+  // Then the requests that were waiting for those cards, in their turn.
+  cardClosed_.invalidate();
+  for (auto& [key, present] : std::exchange(requestsAfterCard_, {})) {
+    runGated(true, [weak = weak_from_this(), key, present = std::move(present)] {
+      if (const auto self = weak.lock()) self->requestsWaiting_.erase(key);
+      present();
+    });
+  }
 }
 
 void AppDelegate::askAgainBehindLock(const platform::ui::ViewController& screen) {
@@ -592,9 +663,10 @@ void AppDelegate::askAgainBehindLock(const platform::ui::ViewController& screen)
     // A browser link's card sent its approval as it opened: there is nothing left to answer.
     if (!approval->pushInfo.empty()) verifyRequest(approval->pushInfo, true);
   } else if (const auto* options = dynamic_cast<const PVMFAOptionsViewController*>(&screen)) {
-    runGated(true, [weak = weak_from_this(), request = options->pushInfo] {
-      if (const auto self = weak.lock()) self->handleOtherSigninOptionsNotifications(request);
-    });
+    askForRequest(requestKey(options->pushInfo), true,
+                  [weak = weak_from_this(), request = options->pushInfo] {
+                    if (const auto self = weak.lock()) self->handleOtherSigninOptionsNotifications(request);
+                  });
   }
 }
 

@@ -1,17 +1,20 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/PVConfiguration.h"
 #include "app/PVUIUtil.h"
 #include "app/RoutingQuery.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/NotificationToken.h"
 #include "platform/ui/ApplicationDelegate.h"
 
 namespace platform::ui {
@@ -113,6 +116,9 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void showFirstScreen(const std::shared_ptr<PVUser>& currentUser, const nlohmann::json& launchOptions);
   void openSignedInLaunchTarget(const nlohmann::json& launchOptions);
   void openLaunchNotification(const nlohmann::json& payload, bool passcodeEnabled);
+  // Once nothing is over the launch placeholder, what the account needs takes its place, unless
+  // something else has already.
+  void leavePlaceholderOnceUncovered();
   // The payload's route: `gated` puts the routes that may open a screen behind the owner check.
   void routeRemoteNotification(const nlohmann::json& payload, bool gated);
   // Runs `route` at once, or, when `gated`, once the owner has passed the lock: in its turn among
@@ -122,9 +128,17 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void lockApp();
   // Behind the waiting lock, the route that opens `screen` again when it is a request's screen.
   void askAgainBehindLock(const platform::ui::ViewController& screen);
-  // The approval route of a request, behind the lock when `gated`: one with a "tokenid" waits
-  // there once however often it is asked.
+  // The approval route of a request, behind the lock when `gated`.
   void verifyRequest(const RoutingQuery::RequestDictionary& request, bool gated);
+  // Runs `show`, the route to the card of the request `key` names, at once or behind the lock when
+  // `gated`: asked again while it waits there, it is not asked twice.
+  void askForRequest(const std::string& key, bool gated, std::function<void()> show);
+  // Presents the card of the request `key` names at once, or, while another request's card is on
+  // screen, once the cards before it have been answered; nothing when it is on screen or waiting.
+  void showRequestCard(const std::string& key, std::function<void()> present);
+  void showRequestsAfterCard();
+  bool requestShown(const std::string& key) const;
+  bool requestCardShown() const;
   // With the app passcode on: while the app is not in front, or the lock screen still waits for
   // the owner.
   bool needsOwnerFirst() const;
@@ -139,9 +153,14 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
 
   std::shared_ptr<AnalyticsFacade> analytics_;
   std::shared_ptr<platform::ui::Window> window_;
-  // The sign-in requests waiting behind the lock, by token id: the same request delivered twice
-  // (by the launch and by the push entry point) shows once.
-  std::set<std::string> requestsBehindLock_;
+  // The requests asked for and not yet shown, behind the lock or after another card, by what tells
+  // them apart: one delivered twice (by the launch and the push entry point, or by the push for
+  // another phone of the account) shows once.
+  std::set<std::string> requestsWaiting_;
+  // Those that came while another request's card was on screen, in the order they came.
+  std::deque<std::pair<std::string, std::function<void()>>> requestsAfterCard_;
+  platform::NotificationToken cardClosed_;
+  platform::NotificationToken placeholderCovered_;
 };
 
 }  // namespace keyvant

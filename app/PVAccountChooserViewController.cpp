@@ -1,8 +1,7 @@
 #include "app/PVAccountChooserViewController.h"
 
-#include <utility>
-
 #include <cstddef>
+#include <utility>
 
 #include "app/AppDelegate.h"
 #include "app/KAnalyticsExtension.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Window.h"
 
 namespace keyvant {
 namespace {
@@ -98,7 +98,20 @@ void PVAccountChooserViewController::deleteAccount(const std::shared_ptr<PVUser>
   });
 }
 
-void PVAccountChooserViewController::dismissView() { dismiss(false); }
+void PVAccountChooserViewController::dismissView() {
+  if (isRoot()) return leaveForTheApp();
+  dismiss(false);
+}
+
+bool PVAccountChooserViewController::isRoot() const {
+  const auto shown = viewIfLoaded();
+  const auto window = shown ? shown->window() : nullptr;
+  return window && window->rootViewController().get() == this;
+}
+
+void PVAccountChooserViewController::leaveForTheApp() {
+  if (const auto app = AppDelegate::current()) app->showRelevantScreen();
+}
 
 double PVAccountChooserViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
   return kRowHeight;
@@ -132,7 +145,10 @@ void PVAccountChooserViewController::didSelectRow(ui::TableView&, const ui::Inde
   const auto chosen = users[row];
   if (users.size() < 2) return switchTo(chosen);
   const auto current = PVUserHandler::shared()->getCurrentUser();
-  if (current && current->kuid == chosen->kuid) return;
+  if (current && current->kuid == chosen->kuid) {
+    if (isRoot()) leaveForTheApp();
+    return;
+  }
   const auto name = chosen->profile ? chosen->profile->fullName() : "";
   UIViewControllerExtension::showPopUpAlert(
       sharedAs<PVAccountChooserViewController>(), "Switch account",
@@ -184,6 +200,7 @@ void PVAccountChooserViewController::setManageMode(bool manage) {
 }
 
 void PVAccountChooserViewController::closeButtonClicked(ui::Control&) {
+  if (isRoot()) return leaveForTheApp();
   UIViewControllerExtension::closeScreen(sharedAs<PVAccountChooserViewController>(), true);
 }
 

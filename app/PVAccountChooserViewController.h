@@ -23,7 +23,8 @@ class PVUser;
 // The card listing every account signed in on the device: a row makes its account current, the
 // add buttons start a sign-in, and in manage mode a row's button signs its account out. Given an
 // account of a sign-out link, it starts that sign-out once it is on screen. A tap outside the card
-// closes a presented chooser. Views built in code by PVAccountChooserScene.
+// closes a presented chooser; as the window's root, closing it, or choosing the current account,
+// leads into the app. Views built in code by PVAccountChooserScene.
 class PVAccountChooserViewController : public platform::ui::ViewController,
                                        public DeleteAccount,
                                        public platform::ui::TableViewDataSource,
@@ -74,6 +75,10 @@ class PVAccountChooserViewController : public platform::ui::ViewController,
   void sizeToAccounts();
   void tintButtons();
   void setManageMode(bool manage);
+  // The window's root: nothing lies beneath to close to.
+  bool isRoot() const;
+  // Where the app would start for the current account, the chooser again when there is none.
+  void leaveForTheApp();
   // Makes the account current and, once the launch sync has refreshed it, shows its screen.
   void switchTo(const std::shared_ptr<PVUser>& user);
 };

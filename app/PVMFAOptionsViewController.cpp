@@ -15,7 +15,6 @@
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
 #include "app/Utils/UnicodeText.h"
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StoryboardSegue.h"
@@ -62,7 +61,8 @@ void PVMFAOptionsViewController::viewWillAppear(bool animated) {
 void PVMFAOptionsViewController::setLabels() {
   const auto kuid = SignInRequestCard::value(pushInfo, "kuid");
   const auto user = kuid ? PVUserHandler::shared()->getUser(*kuid) : nullptr;
-  if (!user) return;
+  // Nothing on this phone could answer it, as for an approval.
+  if (!user) return SignInRequestCard::closeLater(sharedAs<OptionsScreen>());
   const auto category = SignInRequestCard::value(pushInfo, "category");
   isScanQR = category == "1";
   isTOTP = category == "2";

@@ -21,7 +21,7 @@ class SlideInPresentationManager;
 
 // Lets the user answer a sign-in that asks for another option: scan the page's QR code (sent as a
 // QR approval) or show the account's TOTP code to type on the page (nothing is sent). The second
-// button only closes the screen.
+// button only closes the screen; a request for an account not on this phone closes it at once.
 class PVMFAOptionsViewController : public platform::ui::ViewController,
                                    public ScanQRDelegate,
                                    public ShowScanQRScreen {

@@ -13,7 +13,6 @@
 #include "app/SignInText.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TransitionCoordinator.h"
@@ -171,7 +170,7 @@ void PVPushVerifyViewController::approveThirdPartySignin() {
         PVUIUtil::shared()->removeLoadingScreen();
         UIViewControllerExtension::showToast(
             screen, error ? error->localizedDescription() : Localized::string("PV_MFA_verify_alert_approve"), !error);
-        screen->dismiss(true);
+        SignInRequestCard::close(*screen, true);
       });
 }
 
@@ -196,11 +195,6 @@ void PVPushVerifyViewController::deny() {
       });
 }
 
-void PVPushVerifyViewController::closeUnanswered() {
-  // Queued, so that a screen still being presented is on screen when it goes.
-  platform::DispatchQueue::main()->async([weak = weakSelf()] {
-    if (const auto screen = weak.lock()) screen->dismiss(true, screen->onClosedUnanswered);
-  });
-}
+void PVPushVerifyViewController::closeUnanswered() { SignInRequestCard::closeLater(sharedAs<ApprovalScreen>()); }
 
 }  // namespace keyvant

@@ -29,8 +29,6 @@ class PVPushVerifyViewController : public platform::ui::ViewController {
   bool thirdPartyPush = false;
   // Runs once the server has answered the user's approval or denial.
   std::function<void()> onComplete;
-  // Runs once the screen has closed itself without an answer.
-  std::function<void()> onClosedUnanswered;
   // The account of the request shown.
   std::shared_ptr<PVUser> thisUser;
 

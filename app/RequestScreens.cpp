@@ -6,28 +6,32 @@
 #include "app/PVMFAOptionsViewController.h"
 #include "app/PVPushVerifyViewController.h"
 #include "app/PVUIUtil.h"
+#include "app/SignInRequestCard.h"
 #include "app/UIStoryboardExtension.h"
 
 namespace keyvant {
 namespace {
 
-// Held by the screen itself, so it holds the screen weakly.
-std::function<void()> closing(const std::weak_ptr<platform::ui::ViewController>& opened,
-                              bool alwaysShowShell) {
-  return [opened, alwaysShowShell] {
+// Held by the screen itself, so it holds the screen weakly. Over the launch placeholder the tabs
+// follow; over anything else what the card covered is left as it was.
+std::function<void()> closing(const std::weak_ptr<platform::ui::ViewController>& opened) {
+  return [opened] {
     const auto screen = opened.lock();
     if (!screen) return;
     const bool overPlaceholder =
         std::dynamic_pointer_cast<PVInitialViewController>(screen->presentingViewController()) != nullptr;
-    screen->dismiss(true, [showShell = alwaysShowShell || overPlaceholder] {
-      if (showShell) PVUIUtil::showTabbarControllerNow();
+    SignInRequestCard::close(*screen, true, [overPlaceholder] {
+      if (overPlaceholder) PVUIUtil::showTabbarControllerNow();
     });
   };
 }
 
+// A request's card stays until it is answered: a link or quick action that brings another root
+// waits for it.
 void presentOver(const std::shared_ptr<platform::ui::ViewController>& visible,
                  const std::shared_ptr<platform::ui::ViewController>& screen) {
   screen->setModalPresentationStyle(platform::ui::ModalPresentationStyle::overFullScreen);
+  screen->setKeepsPlace(true);
   visible->present(screen, true);
 }
 
@@ -42,7 +46,7 @@ void RequestScreens::presentApproval(const std::shared_ptr<platform::ui::ViewCon
   approval->pushInfo = pushInfo;
   approval->inAppPushInfo = inAppPushInfo;
   approval->thirdPartyPush = thirdPartyPush;
-  approval->onComplete = closing(approval, false);
+  approval->onComplete = closing(approval);
   presentOver(visible, approval);
 }
 
@@ -52,7 +56,7 @@ void RequestScreens::presentOtherOptions(const std::shared_ptr<platform::ui::Vie
       UIStoryboardExtension::instantiate<PVMFAOptionsViewController>("PVMFAOptionsViewController");
   if (!visible || !options) return;
   options->pushInfo = pushInfo;
-  options->onComplete = closing(options, true);
+  options->onComplete = closing(options);
   presentOver(visible, options);
 }
 

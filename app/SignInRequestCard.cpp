@@ -85,4 +85,17 @@ void SignInRequestCard::roundCardLater(const std::shared_ptr<platform::ui::View>
   });
 }
 
+void SignInRequestCard::close(platform::ui::ViewController& screen, bool animated,
+                              std::function<void()> closed) {
+  // Asked of the screen itself, a dismissal would take only what the screen presents.
+  if (const auto presenter = screen.presentingViewController())
+    presenter->dismiss(animated, std::move(closed));
+}
+
+void SignInRequestCard::closeLater(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  platform::DispatchQueue::main()->async([weak = std::weak_ptr<platform::ui::ViewController>(screen)] {
+    if (const auto shown = weak.lock()) close(*shown, true);
+  });
+}
+
 }  // namespace keyvant

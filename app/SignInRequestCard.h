@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,12 @@ struct SignInRequestCard {
   // Rounds the card's corners but the top-left one on the next turn of the main queue, when its
   // width is final.
   static void roundCardLater(const std::shared_ptr<platform::ui::View>& contentView);
+  // Closes the card's screen with whatever it still shows over itself (an alert, a scanner on its
+  // way out), then runs `closed`; nothing when the screen is not presented.
+  static void close(platform::ui::ViewController& screen, bool animated, std::function<void()> closed = {});
+  // The same, animated, on the next turn of the main queue, so that a screen still being presented
+  // is on screen when it goes.
+  static void closeLater(const std::shared_ptr<platform::ui::ViewController>& screen);
 };
 
 }  // namespace keyvant

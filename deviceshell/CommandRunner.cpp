@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "deviceshell/ExpandedNotification.h"
+#include "deviceshell/IconQuickActions.h"
 #include "deviceshell/Interruption.h"
 #include "deviceshell/MainLoopPump.h"
 #include "localkelo/analytics/AnalyticsService.h"
@@ -196,6 +197,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       });
     case Kind::openURL:
       return openURL(*command.url);
+    case Kind::quickAction:
+      return quickAction(command);
     case Kind::installApp:
       platform::ui::Application::shared().installURLScheme(command.argument);
       return ActionResult::success();
@@ -568,6 +571,29 @@ ActionResult CommandRunner::enterForeground() {
     return ActionResult::failure("the app is not in the background");
   }
   application.enterForeground();
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::quickAction(const ShellCommand& command) {
+  const auto offered = IconQuickActions::offered();
+  const auto item = std::find_if(offered.begin(), offered.end(),
+                                 [&command](const auto& action) { return action.type == command.argument; });
+  if (item == offered.end()) {
+    std::string types;
+    for (const auto& action : offered) types += (types.empty() ? "" : ", ") + action.type;
+    return ActionResult::failure("the app's icon offers no quick action " + command.argument +
+                                 " (it offers " + (types.empty() ? std::string("none") : types) + ")");
+  }
+  if (command.atLaunch) {
+    if (!launch_) return ActionResult::failure("this app cannot be started again");
+    return launch_({{platform::ui::Application::kLaunchOptionsShortcutItemKey,
+                     {{"type", item->type}, {"localizedTitle", item->localizedTitle}}}});
+  }
+  // A quick action is pressed on the home screen: the app comes to the front to take it.
+  auto& application = platform::ui::Application::shared();
+  if (application.applicationState() == platform::ui::ApplicationState::background)
+    application.enterForeground();
+  application.handleShortcutItem(*item, {});
   return ActionResult::success();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "deviceshell/ShellCommand.h"
@@ -54,6 +55,9 @@ class CommandRunner {
   void setServiceDataScript(localkelo::SearchScript* script) { serviceDataScript_ = script; }
   // The shell's own analytics server; none when the app reaches other servers.
   void setAnalyticsService(localkelo::AnalyticsService* analytics) { analytics_ = analytics; }
+  // Ends the app and starts it again on the same phone, handing it the launch options given.
+  using Launch = std::function<platform::ui::ActionResult(const nlohmann::json& launchOptions)>;
+  void setLaunch(Launch launch) { launch_ = std::move(launch); }
   // Until the app is at rest, the replies those scripts hold counted as rest (see MainLoopPump).
   bool settle(std::chrono::milliseconds limit);
 
@@ -92,6 +96,8 @@ class CommandRunner {
   platform::ui::ActionResult enterBackground();
   platform::ui::ActionResult enterForeground();
   platform::ui::ActionResult openURL(const platform::URL& url);
+  // A press on a quick action the app's icon offers.
+  platform::ui::ActionResult quickAction(const ShellCommand& command);
   // Hands the picture in `file` to the picture picker on top, as the person choosing it.
   platform::ui::ActionResult pickPhoto(const std::string& file);
   // Runs `action` on the app's screen, which a person can only touch while the app shows.
@@ -102,6 +108,7 @@ class CommandRunner {
   ExpandedNotification* notification_;
   Reinstall reinstall_;
   Reinstall relaunch_;
+  Launch launch_;
   platform::ui::ScreenDriver driver_;
   localkelo::SearchScript* searchScript_ = nullptr;
   localkelo::SearchScript* calloutScript_ = nullptr;

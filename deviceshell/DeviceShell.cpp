@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,6 +135,8 @@ int DeviceShell::run() {
   runner.setServiceDataScript(servers->serviceDataScript() ? servers->serviceDataScript()
                                                            : routedServiceDataScript_);
   runner.setAnalyticsService(servers->analyticsService() ? servers->analyticsService() : routedAnalytics_);
+  runner.setLaunch(
+      [this, &device](const nlohmann::json& options) { return restart(*device, false, options); });
   output_ << screen.render() << std::flush;
   if (stepObserver_) stepObserver_("");
   if (!options_.script) openSampleQRSignIn(runner);
@@ -198,6 +201,11 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
 }
 
 platform::ui::ActionResult DeviceShell::restart(ShellDevice& device, bool onFreshPhone) {
+  return restart(device, onFreshPhone, nlohmann::json::object());
+}
+
+platform::ui::ActionResult DeviceShell::restart(ShellDevice& device, bool onFreshPhone,
+                                                const nlohmann::json& launchOptions) {
   if (!app_.reinstall) {
     return platform::ui::ActionResult::failure(onFreshPhone ? "this app cannot be reinstalled"
                                                             : "this app cannot be started again");
@@ -210,7 +218,7 @@ platform::ui::ActionResult DeviceShell::restart(ShellDevice& device, bool onFres
   // A start takes its time on a phone: the new process never signs in the old one's millisecond.
   if (!onFreshPhone) device.clock().advance(kRelaunchTime);
   app_ = app_.reinstall();
-  window_ = AppLauncher::launch(app_);
+  window_ = AppLauncher::launch(app_, launchOptions);
   return platform::ui::ActionResult::success();
 }
 

@@ -357,6 +357,16 @@ bool parseOpenURL(ArgumentReader& arguments, ShellCommand& command, std::string&
   return command.url || reject(error, "open-url: \"" + text->value + "\" is not an absolute URL");
 }
 
+bool parseQuickAction(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  command.atLaunch = arguments.skipFlag("--launch");
+  const auto type = arguments.next();
+  if (!type || type->value.empty() || !arguments.atEnd()) {
+    return reject(error, "quick-action needs one quick action's type, such as ViewDevicesAction");
+  }
+  command.argument = type->value;
+  return true;
+}
+
 bool parsePush(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   command.toExtension = arguments.skipFlag("--extension");
   // JSON has quotes of its own: the payload is taken as written.
@@ -562,6 +572,10 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "others "
         "and lifts it"}},
       {"open-url", {Kind::openURL, parseOpenURL, "open-url URL", "opens URL in the app"}},
+      {"quick-action",
+       {Kind::quickAction, parseQuickAction, "quick-action [--launch] TYPE",
+        "presses the quick action of TYPE on the app's icon: the app comes to the front and takes it; with "
+        "--launch the app ends and the action starts it again"}},
       {"install-app",
        {Kind::installApp, parseInstallApp, "install-app SCHEME",
         "installs an app on the phone that opens the URLs of SCHEME"}},

@@ -20,7 +20,8 @@ namespace deviceshell {
 //   tap TARGET | tab TITLE | tap-outside | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT
 //   item N|S.R | pick N|TEXT | segment N|TEXT | date D-M-YYYY | alert ACTION | back
 //   swipe down|left|right|ROW | drag TARGET X,Y X,Y... | move ROW S.R
-//   open-url URL | install-app SCHEME | push [--extension] JSON | scan TEXT | scan --image FILE
+//   open-url URL | quick-action [--launch] TYPE | install-app SCHEME | push [--extension] JSON
+//   scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
 //   clock +SECONDS | clock next SECONDS | clock D-M-YYYY HH:MM | background | foreground | memory-warning
 //   network online|offline | screen
@@ -78,6 +79,7 @@ class ShellCommand {
     installApp,
     analyticsServer,
     scrollToTop,
+    quickAction,
   };
 
   // Every command on a line of its own, with what it does.
@@ -93,9 +95,9 @@ class ShellCommand {
   // segment's title (segment), the day (date), the
   // action's title (alert), the
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
-  // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere, accounts-server),
-  // "return" or "backspace" (key), "fail", "hold" or "release" (search-server), the URL scheme
-  // (install-app).
+  // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere,
+  // accounts-server), "return" or "backspace" (key), "fail", "hold" or "release" (search-server), the URL
+  // scheme (install-app), the quick action's type (quick-action).
   std::string argument;
   // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in; the
   // text of the row a `swipe` or `move` takes when it is not named by its place.
@@ -111,6 +113,8 @@ class ShellCommand {
   // The push payload, always a JSON object, and whether it goes to the notification extension.
   std::shared_ptr<const nlohmann::json> payload;
   bool toExtension = false;
+  // Whether the quick action starts the app anew instead of reaching it running.
+  bool atLaunch = false;
   bool fromImageFile = false;
   // The token id an attempt is started under (absent: the server's own), and whether it is pushed.
   std::optional<std::string> tokenId;

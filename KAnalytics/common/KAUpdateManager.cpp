@@ -107,6 +107,12 @@ void KAUpdateManager::reset() {
   offer_.reset();
 }
 
+void KAUpdateManager::noteOfferOut(const std::shared_ptr<platform::ui::ViewController>& screen) {
+  // Unanswered, the offer stays: the app's way to another root waits for its answer.
+  if (screen) screen->setKeepsPlace(true);
+  offer_.noteOut(screen);
+}
+
 void KAUpdateManager::offerAgainIfTakenAway() {
   if (offer_.isUnseen()) updateTheUI({});
 }

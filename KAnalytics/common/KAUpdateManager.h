@@ -120,7 +120,7 @@ class KAUpdateManager {
   // One offer at a time: the one on screen, or waiting to show (behind a lock), is not asked again.
   bool offerIsOut() const { return offer_.isOut(); }
   // `screen` is on its way: shown now, or once the window lets it.
-  void noteOfferOut(const std::shared_ptr<platform::ui::ViewController>& screen) { offer_.noteOut(screen); }
+  void noteOfferOut(const std::shared_ptr<platform::ui::ViewController>& screen);
   void noteOfferShown(const std::shared_ptr<platform::ui::ViewController>& screen) {
     offer_.noteShown(screen);
   }

@@ -6,6 +6,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/internal/ModalPresentation.h"
 
@@ -29,8 +30,22 @@ CoachMarksController::~CoachMarksController() { removeOverlay(); }
 
 void CoachMarksController::start(const std::shared_ptr<View>& view) {
   if (!view || isStarted()) return;
+  uncovered_.invalidate();
+  const auto screen = view->owningViewController();
+  // The marks never stand over a screen shown over theirs, a sign-in request's card among them.
+  if (screen && screen->presentedViewController() && view->window()) return startWhenUncovered(view);
   showMark(0);
   if (isStarted()) showOverlay(view);
+}
+
+void CoachMarksController::startWhenUncovered(const std::shared_ptr<View>& view) {
+  uncovered_ = NotificationCenter::defaultCenter().addObserver(
+      Window::kDidDismissNotification, view->window().get(),
+      [this, weak = std::weak_ptr<View>(view)](const Notification&) {
+        const auto waiting = weak.lock();
+        if (!waiting || !waiting->window()) return uncovered_.invalidate();
+        start(waiting);
+      });
 }
 
 void CoachMarksController::next() {
@@ -42,6 +57,7 @@ void CoachMarksController::skip() {
 }
 
 void CoachMarksController::stop() {
+  uncovered_.invalidate();
   current_.reset();
   index_ = -1;
   removeOverlay();

@@ -45,8 +45,8 @@ class CoachMarksDelegate {
 // An overlay that walks through marks over a screen, one at a time; a tap shows the next, and
 // after the last (or a skip) it goes and tells its delegate. The overlay, with the mark's hint,
 // shows in a window of its own over the screen's window, which stays key. The marks point at the
-// screen: a screen presented over it in its window ends them at once, as `stop` does. Main queue
-// only.
+// screen: a screen presented over it in its window ends them at once, as `stop` does, and one
+// already there when they start holds them back until it has gone. Main queue only.
 class CoachMarksController {
  public:
   static constexpr const char* kOverlayIdentifier = "coachMarks";
@@ -64,7 +64,8 @@ class CoachMarksController {
   bool overlayTakesTouches = true;
 
   // Starts over `view`'s window (or `view` when it has none) with the first mark; nothing when
-  // there are no marks.
+  // there are no marks. While a screen is presented over `view`'s screen, the start waits for the
+  // last such screen to go; `stop`, or `view` leaving its window, ends the wait.
   void start(const std::shared_ptr<View>& view);
   bool isStarted() const { return current_.has_value(); }
   // The mark on show.
@@ -82,6 +83,8 @@ class CoachMarksController {
   void showMark(int index);
   void end(bool skipped);
   void showOverlay(const std::shared_ptr<View>& view);
+  // Starts over `view` once no screen is presented over it.
+  void startWhenUncovered(const std::shared_ptr<View>& view);
   void removeOverlay();
 
   std::optional<CoachMark> current_;
@@ -89,6 +92,7 @@ class CoachMarksController {
   std::shared_ptr<Window> window_;
   std::shared_ptr<View> overlay_;
   NotificationToken covered_;
+  NotificationToken uncovered_;
   std::weak_ptr<Label> hint_;
 };
 

@@ -191,6 +191,11 @@ class ViewController : public Responder {
   // As a window's root, a screen may keep the window for itself (a lock): nothing else shows there
   // until it lets go (Window::showWhenFree). Only another screen that keeps it may replace it.
   virtual bool keepsWindow() const { return false; }
+  // A screen the person must answer before the app goes elsewhere: while it shows in a window, as
+  // the root or presented, a new root waits until it has gone (Window::setRootViewController);
+  // screens may still be presented over it, and a screen that keeps the window takes the root at once.
+  bool keepsPlace() const { return keepsPlace_; }
+  void setKeepsPlace(bool keeps) { keepsPlace_ = keeps; }
 
  protected:
   // The children that appear and disappear with this screen; containers answer the one showing.
@@ -227,6 +232,7 @@ class ViewController : public Responder {
   ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::automatic;
   bool extendedLayoutIncludesOpaqueBars_ = false;
   bool definesPresentationContext_ = false;
+  bool keepsPlace_ = false;
   ModalTransitionStyle modalTransitionStyle_ = ModalTransitionStyle::coverVertical;
   std::weak_ptr<ViewControllerTransitioningDelegate> transitioningDelegate_;
   PopoverAnchor popoverAnchor_;

@@ -35,8 +35,16 @@ Window::~Window() = default;
 
 void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
   if (controller == root_) return;
-  if (keptByRoot() && !(controller && controller->keepsWindow())) {
+  const bool keepsWindow = controller && controller->keepsWindow();
+  if (keptByRoot() && !keepsWindow) {
     return showWhenFree([controller](Window& window) { window.setRootViewController(controller); });
+  }
+  if (controller && !keepsWindow && placeKept()) {
+    // One that keeps its place, when it waits, is not given up for one that does not.
+    if (!rootAfterKeptPlace_ || !rootAfterKeptPlace_->keepsPlace() || controller->keepsPlace()) {
+      rootAfterKeptPlace_ = std::move(controller);
+    }
+    return;
   }
   if (auto old = std::exchange(root_, nullptr)) {
     ModalPresentation::discardAll(old);
@@ -53,6 +61,8 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     root_->beginAppearanceTransition(true, false);
     root_->endAppearanceTransition();
   }
+  // The screen a root waited for may have gone with the old root: that root comes now, or waits on.
+  if (rootAfterKeptPlace_) setRootViewController(std::exchange(rootAfterKeptPlace_, nullptr));
   // What waited goes over the new root once whoever made it has finished setting it up.
   if (!waiting_.empty()) {
     DispatchQueue::main()->async([weak = std::weak_ptr<Window>(sharedAs<Window>())] {
@@ -63,6 +73,13 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
 
 bool Window::keptByRoot() const { return root_ && root_->keepsWindow(); }
 
+bool Window::placeKept() const {
+  for (auto screen = root_; screen; screen = screen->presentedViewController()) {
+    if (screen->keepsPlace()) return true;
+  }
+  return false;
+}
+
 void Window::showWhenFree(Show show) {
   if (!keptByRoot()) return show(*this);
   waiting_.push_back(std::move(show));
@@ -72,6 +89,7 @@ void Window::showWaiting() {
   // A waiting show that replaces the root comes back here; the loop below goes on with the rest.
   if (showingWaiting_) return;
   showingWaiting_ = true;
+  if (rootAfterKeptPlace_ && !placeKept()) setRootViewController(std::exchange(rootAfterKeptPlace_, nullptr));
   while (!waiting_.empty() && !keptByRoot() && !busyForWaiting()) {
     auto next = std::move(waiting_.front());
     waiting_.pop_front();

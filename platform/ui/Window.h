@@ -22,7 +22,10 @@ class Window : public View {
 
   std::shared_ptr<ViewController> rootViewController() const { return root_; }
   // Discards the old root's hierarchy with everything presented over it, and shows the new root.
-  // While the root keeps the window, a new root that does not keep it waits (showWhenFree).
+  // While the root keeps the window, a new root that does not keep it waits (showWhenFree). While
+  // a screen shown here keeps its place (ViewController::keepsPlace), a new root that does not keep
+  // the window waits until that screen has gone; of several asked meanwhile, the last one comes,
+  // the last that keeps its place before any that does not.
   void setRootViewController(std::shared_ptr<ViewController> controller);
 
   // The root keeps the window for itself (ViewController::keepsWindow).
@@ -33,8 +36,12 @@ class Window : public View {
   void showWhenFree(Show show);
   // Shows what waited, in the order it was asked, while the root keeps nothing: one at a time, each
   // once the screen the one before presented has gone and no screen is still leaving, so that
-  // none goes over a screen on its way out or hides another. Called again as screens leave.
+  // none goes over a screen on its way out or hides another. Called again as screens leave; the
+  // root that waited for a kept place comes first once no screen keeps it.
   void showWaiting();
+  // Posted on the default notification centre, with the window as its object, once a dismissal of
+  // a screen presented in it has ended and what waited for that has shown.
+  static constexpr const char* kDidDismissNotification = "PlatformDidDismissInWindow";
   // Where a window stands among those shown: the higher over the lower.
   static constexpr double kNormalLevel = 0;
   static constexpr double kAlertLevel = 2000;
@@ -79,9 +86,12 @@ class Window : public View {
   std::shared_ptr<ViewController> root_;
   // Whether what waits must wait on: for the screen the last of it presented, or for one leaving.
   bool busyForWaiting() const;
+  // Whether the root, or a screen presented over it, keeps its place.
+  bool placeKept() const;
   std::shared_ptr<ViewController> topScreen() const;
 
   std::deque<Show> waiting_;
+  std::shared_ptr<ViewController> rootAfterKeptPlace_;
   std::weak_ptr<ViewController> shownFromWaiting_;
   bool showingWaiting_ = false;
   std::weak_ptr<View> firstResponder_;

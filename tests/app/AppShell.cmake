@@ -17,6 +17,7 @@ target_sources(test_app PRIVATE
   shell/UpdateDemoTests.cpp
   shell/FeedbackDemoTests.cpp
   shell/FailingDiskTests.cpp
+  shell/WaysInTests.cpp
 )
 # A kept phone's shell is killed outright, as its own process; a crashed one dies of a fault.
 set_source_files_properties(shell/KeptPhoneTests.cpp shell/AnalyticsQuestionsDemoTests.cpp PROPERTIES

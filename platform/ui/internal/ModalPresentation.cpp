@@ -214,7 +214,11 @@ void ModalPresentation::dismissChain(const std::shared_ptr<ViewController>& pres
                          if (first->removesPresenter_ && presenter) presenter->endAppearanceTransition();
                          if (completion) completion();
                          // What waited for the screen to leave goes over what the completion left.
-                         if (const auto shownIn = window.lock()) shownIn->showWaiting();
+                         if (const auto shownIn = window.lock()) {
+                           shownIn->showWaiting();
+                           NotificationCenter::defaultCenter().post(Window::kDidDismissNotification,
+                                                                    shownIn.get());
+                         }
                        });
 }
 

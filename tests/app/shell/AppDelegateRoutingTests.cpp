@@ -228,7 +228,9 @@ TEST_F(RoutingTest, TheApprovalScreenGetsTheDecodedRequest) {
   EXPECT_EQ(labelText(screen, "labelDetails"), "Chennai, Chrome, ");
 }
 
-TEST_F(RoutingTest, TheSameRequestTwiceIsShownOnceAndAnotherOneReplacesIt) {
+// Each request keeps its card until it is answered: the same one again changes nothing, another
+// one (twice over) shows once the first is answered.
+TEST_F(RoutingTest, TheSameRequestTwiceIsShownOnceAndAnotherOneFollowsItsAnswer) {
   start();
   deliver(pushOf("SIGNIN_PUSH", kRequest));
   const auto screen = waitForPresented<keyvant::PVPushVerifyViewController>();
@@ -239,12 +241,22 @@ TEST_F(RoutingTest, TheSameRequestTwiceIsShownOnceAndAnotherOneReplacesIt) {
   EXPECT_EQ(approval(), screen);
   EXPECT_FALSE(screen->presentedViewController());
 
-  deliver(pushOf("SIGNIN_PUSH", "tokenid=tok-2&kuid=1002&city=Delhi&browser=&os=Linux"));
+  for (int delivery = 0; delivery < 2; ++delivery) {
+    deliver(pushOf("SIGNIN_PUSH", "tokenid=tok-2&kuid=1002&city=Delhi&browser=&os=Linux"));
+  }
   EXPECT_EQ(approval(), screen);
   EXPECT_FALSE(screen->presentedViewController());
-  EXPECT_EQ(screen->pushInfo.at("tokenid"), "tok-2");
-  EXPECT_EQ(labelText(screen, "labelEmail"), "1002@kelo.test");
-  EXPECT_EQ(labelText(screen, "labelDetails"), "Delhi, Linux");
+  EXPECT_EQ(screen->pushInfo.at("tokenid"), "tok-1");
+  EXPECT_EQ(labelText(screen, "labelDetails"), "Chennai, Chrome, ");
+
+  ASSERT_TRUE(platform::ui::ScreenDriver().tap(platform::ui::ViewQuery::title("Deny")));
+  ASSERT_TRUE(pumpUntil([&] { return approval() && approval() != screen; }));
+  const auto next = approval();
+  EXPECT_EQ(next->pushInfo.at("tokenid"), "tok-2");
+  EXPECT_EQ(labelText(next, "labelEmail"), "1002@kelo.test");
+  EXPECT_EQ(labelText(next, "labelDetails"), "Delhi, Linux");
+  EXPECT_FALSE(next->presentedViewController()) << "one card for the request delivered twice";
+  EXPECT_EQ(appRoot(), shell);
 }
 
 TEST_F(RoutingTest, ARequestForAnAccountNotOnThisPhoneClosesItsScreen) {
@@ -279,16 +291,16 @@ TEST_F(RoutingTest, FinishingAnApprovalOverAnOrdinaryScreenOnlyClosesIt) {
   EXPECT_EQ(appRoot(), shell);
 }
 
-TEST_F(RoutingTest, FinishingTheOtherOptionsAlwaysLeadsToTheTabShell) {
+TEST_F(RoutingTest, FinishingTheOtherOptionsOverAnOrdinaryScreenOnlyClosesThem) {
   start();
   deliver(pushOf("SIGNIN_PUSH", "type=0&category=2&kuid=1001&city=Pune"));
   const auto options = waitForPresented<keyvant::PVMFAOptionsViewController>();
   ASSERT_TRUE(options);
   EXPECT_EQ(options->pushInfo.at("city"), "Pune");
   options->onComplete();
-  pumpUntil([this] { return appRoot() != shell; });
-  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVTabBarController>(appRoot()));
-  EXPECT_FALSE(presentedOverRoot());
+  pumpUntil([this] { return !presentedOverRoot(); });
+  drainMain();
+  EXPECT_EQ(appRoot(), shell);
 }
 
 // Account alerts.
@@ -431,6 +443,9 @@ TEST_P(QuietNotificationLaunch, EndsWithoutARequestScreenOrAnEmptyRoot) {
   setKeychainFlag("isPassCodeEnabled", GetParam().passcode);
   launchFrom(GetParam().payload);
   EXPECT_TRUE(waitForRoot<keyvant::PVTabBarController>());
+  // A card for an account the phone does not hold may still be on its way in, and then out.
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_TRUE(std::dynamic_pointer_cast<keyvant::PVTabBarController>(appRoot()));
   EXPECT_FALSE(presentedOverRoot());
 }
 

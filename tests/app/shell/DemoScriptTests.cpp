@@ -49,9 +49,11 @@ TEST_F(PushDemoTest, ShowsTheRequestOnceThenTheDeviceList) {
   EXPECT_NE(approval.find("1001@kelo.test"), std::string::npos) << approval;
   EXPECT_NE(approval.find("Chennai, Chrome, Mac"), std::string::npos) << approval;
 
-  const auto afterLink = between(run.output, "open-url");
-  EXPECT_EQ(afterLink.find("PVPushVerifyViewController"), std::string::npos) << afterLink;
-  EXPECT_NE(afterLink.find("PVTabBarController"), std::string::npos) << afterLink;
+  const auto afterLink = between(run.output, "open-url", "tap Deny");
+  EXPECT_NE(afterLink.find("PVPushVerifyViewController"), std::string::npos) << "the card stays: " << afterLink;
+  const auto answered = between(run.output, "tap Deny");
+  EXPECT_EQ(answered.find("PVPushVerifyViewController"), std::string::npos) << answered;
+  EXPECT_NE(answered.find("PVTabBarController"), std::string::npos) << answered;
   // Home opens the device list once half a second has passed.
   EXPECT_EQ(between(run.output, "open-url", "clock").find("DevicesViewController"), std::string::npos);
   EXPECT_NE(between(run.output, "clock +1").find("DevicesViewController"), std::string::npos) << run.output;

@@ -72,6 +72,7 @@ const std::map<std::string, std::string>& statedPrefixes() {
       {kSignInRoad, ""},
       {"phone-elsewhere 1001", ""},
       {"open-url kkvmdm://open?showscreen=switchaccounts", kSignInRoad},
+      {"open-url kkvmdm://open?showscreen=devices", kSignInRoad},
       {"attempt 1002 push --token t1", kSignInRoad},
       {"tap \"Approve a sign-in offline\"", kSignInRoad},
       {"tap Settings", kSignInRoad},

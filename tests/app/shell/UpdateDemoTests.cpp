@@ -290,6 +290,9 @@ constexpr const char* kCard = "PVPushVerifyViewController";
 constexpr const char* kChooser = "PVAccountChooserViewController";
 constexpr const char* kDevices = "PVDevicesViewController";
 constexpr const char* kSessions = "PVSessionsMapController";
+// The first-visit hints of those screens.
+constexpr const char* kDevicesHint = "Tap a device to make it primary or remove it";
+constexpr const char* kSessionsHint = "See your sessions by kind here";
 
 // One step once the owner has passed: its command, then what the screen shows and does not.
 struct Step {
@@ -411,36 +414,39 @@ const LockedCase kLockedCases[] = {
       {"tap Deny", {kTabs}, {kCard}}},
      answeringWhenLeft(otherOptionPush("Pune"))},
     // A link to a screen of the tabs brings new tabs, which open that screen a moment later: the
-    // request asked after the link shows over them. The screen's first-visit hint is closed first.
+    // request asked after the link shows over them. The screen's first-visit hint waits under the
+    // card and shows once the card is answered.
     {"ADevicesLinkThenARequest",
      false,
      "open-url kkvmdm://open?showscreen=devices\n" + requestPush("t1", "Pune"),
      {{"owner-check allow", {kTabs, kCard, "Pune, Chrome, Mac"}, {}},
-      {"clock +1", {kTabs, kDevices, kCard, "Pune, Chrome, Mac"}, {}},
-      {"tap coachMarkHint\ntap Deny", {kTabs, kDevices}, {kCard}}}},
+      {"clock +1", {kTabs, kDevices, kCard, "Pune, Chrome, Mac"}, {kDevicesHint}},
+      {"tap Deny", {kTabs, kDevices, kDevicesHint}, {kCard}}}},
     {"ASessionsLinkThenARequest",
      false,
      "open-url kkvmdm://open?showscreen=sessions\n" + requestPush("t1", "Pune"),
      {{"owner-check allow", {kTabs, kCard, "Pune, Chrome, Mac"}, {}},
-      {"clock +1", {kTabs, kSessions, kCard, "Pune, Chrome, Mac"}, {}},
-      {"tap coachMarkHint\ntap Deny", {kTabs, kSessions}, {kCard}}}},
+      {"clock +1", {kTabs, kSessions, kCard, "Pune, Chrome, Mac"}, {kSessionsHint}},
+      {"tap Deny", {kTabs, kSessions, kSessionsHint}, {kCard}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, LockedRoadTable, ::testing::ValuesIn(kLockedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Past the lock nothing waits: the same link opens its screen, and the request shows over it.
+// Past the lock nothing waits: the same link opens its screen, and the request shows over it, and
+// over the screen's first-visit hint, which shows once the request is answered.
 TEST_F(UpdateDemoTest, PastTheLockADevicesLinkThenARequestShowInTurn) {
-  const auto run =
-      runRoad(std::string(kLockedCommands) + "open-url kkvmdm://open?showscreen=devices\n" +
-              requestPush("t1", "Pune") + "clock +1\nscreen\ntap coachMarkHint\ntap Deny\nwait\nscreen\n");
+  const auto run = runRoad(std::string(kLockedCommands) + "open-url kkvmdm://open?showscreen=devices\n" +
+                           requestPush("t1", "Pune") + "clock +1\nscreen\ntap Deny\nwait\nscreen\n");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
-  const auto asked = between(run.output, "screen", "tap coachMarkHint");
+  const auto asked = between(run.output, "screen", "tap Deny");
   for (const auto* shown : {kTabs, kDevices, kCard, "Pune, Chrome, Mac"}) {
     EXPECT_NE(asked.find(shown), std::string::npos) << shown << "\n" << asked;
   }
+  EXPECT_EQ(asked.find(kDevicesHint), std::string::npos) << asked;
   const auto answered = run.output.substr(run.output.rfind("> screen"));
   EXPECT_NE(answered.find(kDevices), std::string::npos) << answered;
+  EXPECT_NE(answered.find(kDevicesHint), std::string::npos) << answered;
   EXPECT_EQ(answered.find(kCard), std::string::npos) << answered;
 }
 

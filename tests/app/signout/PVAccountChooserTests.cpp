@@ -111,15 +111,16 @@ TEST_F(ChooserTest, FillsEachRowFromItsAccount) {
   }
 }
 
-TEST_F(ChooserTest, TheCurrentAccountsRowAmongSeveralDoesNothing) {
+// As the window's root the chooser has nothing beneath: the current account's row leads back into
+// the app as it is, switching nothing.
+TEST_F(ChooserTest, TheCurrentAccountsRowAmongSeveralLeadsBackIntoTheApp) {
   signInAccount("1001");
   signInAccount("2002", {}, false);
-  const auto chooser = showChooser();
+  showChooser();
   ASSERT_TRUE(screen.tapRow(IndexPath{0, 0}));
-  drainMain();
-  EXPECT_FALSE(presentedOverRoot());
-  EXPECT_EQ(appRoot(), chooser);
-  EXPECT_EQ(launchSyncs(), 0u);
+  EXPECT_FALSE(presented<keyvant::PVPopUpAlertController>());
+  ASSERT_TRUE(pumpUntil([this] { return signedInRootShown(); }));
+  EXPECT_EQ(currentKuid(), "1001");
   EXPECT_TRUE(events->events.empty());
 }
 

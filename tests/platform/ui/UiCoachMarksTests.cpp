@@ -52,6 +52,18 @@ class CoachMarksTest : public uitest::UiFixture {
     coach->overlayColor = ui::Color::rgba(0.046875, 0.05078125, 0.078125, 0.8);
   }
 
+  // A card over the whole screen whose "Allow" counts its taps in `allowed`.
+  std::shared_ptr<ui::ViewController> cardWithAllow() {
+    auto card = std::make_shared<ui::ViewController>();
+    auto allow = std::make_shared<ui::Button>(ui::Rect(20, 500, 200, 44));
+    allow->setTitle("Allow", ui::ControlState::normal);
+    allow->addAction([this](ui::Control&) { ++allowed; }, ui::ControlEvent::touchUpInside);
+    card->view()->addSubview(allow);
+    card->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
+    return card;
+  }
+
+  int allowed = 0;
   std::shared_ptr<MarkedScreen> screen = std::make_shared<MarkedScreen>();
   std::shared_ptr<ui::CoachMarksController> coach = std::make_shared<ui::CoachMarksController>();
   std::shared_ptr<ui::Window> window;
@@ -132,14 +144,7 @@ TEST_F(CoachMarksTest, AScreenPresentedOverTheMarkedOneEndsTheMarks) {
   drainMain();
   EXPECT_TRUE(coach->isStarted());
 
-  auto allowed = 0;
-  auto card = std::make_shared<ui::ViewController>();
-  card->loadViewIfNeeded();
-  auto allow = std::make_shared<ui::Button>(ui::Rect(20, 500, 200, 44));
-  allow->setTitle("Allow", ui::ControlState::normal);
-  allow->addAction([&](ui::Control&) { ++allowed; }, ui::ControlEvent::touchUpInside);
-  card->view()->addSubview(allow);
-  card->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
+  const auto card = cardWithAllow();
   screen->present(card, true);
   drainMain();
   EXPECT_FALSE(coach->isStarted());
@@ -148,6 +153,35 @@ TEST_F(CoachMarksTest, AScreenPresentedOverTheMarkedOneEndsTheMarks) {
   const auto tapped = driver.tap(ui::ViewQuery::title("Allow"));
   EXPECT_TRUE(tapped) << tapped.failureReason();
   EXPECT_EQ(allowed, 1);
+}
+
+// Marks asked for while a card is over the marked screen wait beneath it: the card's controls take
+// taps, and the marks show once the card has gone. A stop while they wait ends the wait.
+TEST_F(CoachMarksTest, MarksAskedUnderACardShowOnceTheCardHasGone) {
+  const auto card = cardWithAllow();
+  screen->present(card, false);
+  drainMain();
+  coach->start(screen->view());
+  EXPECT_FALSE(coach->isStarted());
+  EXPECT_TRUE(ui::Application::shared().windowsOverKeyWindow().empty());
+  const auto tapped = driver.tap(ui::ViewQuery::title("Allow"));
+  EXPECT_TRUE(tapped) << tapped.failureReason();
+  EXPECT_EQ(allowed, 1);
+
+  card->dismiss(true);
+  drainMain();
+  EXPECT_TRUE(coach->isStarted());
+  EXPECT_NE(ui::ScreenRenderer::render(*window).find("Hint 0"), std::string::npos);
+  coach->skip();
+
+  screen->present(card, false);
+  drainMain();
+  coach->start(screen->view());
+  coach->stop();
+  card->dismiss(false);
+  drainMain();
+  EXPECT_FALSE(coach->isStarted());
+  EXPECT_EQ(screen->endings, std::vector<bool>{true});
 }
 
 TEST_F(CoachMarksTest, ControllerGoingAwayTakesItsOverlayAlong) {

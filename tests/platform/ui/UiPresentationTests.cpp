@@ -174,6 +174,54 @@ TEST_F(UiPresentation, AKeptWindowTakesANewRootOnlyOnceItsRootLetsGo) {
   EXPECT_EQ(window->rootViewController(), next);
 }
 
+// A screen the person must answer stays, presented or as the root: a new root waits until it has
+// gone, and of two asked meanwhile the last comes, one that keeps its place before one that does
+// not. Screens still go over it, and a lock takes the root at once, the waiting root then waiting
+// on behind it.
+TEST_F(UiPresentation, ARootWaitsUntilTheScreenKeepingItsPlaceHasGone) {
+  const auto card = screen("card");
+  card->setKeepsPlace(true);
+  home->present(card, false);
+  drainMain();
+  const auto first = screen("first");
+  const auto second = screen("second");
+  window->setRootViewController(first);
+  window->setRootViewController(second);
+  EXPECT_EQ(window->rootViewController(), home);
+  const auto sheet = screen("sheet");
+  card->present(sheet, false);
+  drainMain();
+  EXPECT_EQ(card->presentedViewController(), sheet) << "screens still go over it";
+
+  sheet->dismiss(false);
+  drainMain();
+  EXPECT_EQ(window->rootViewController(), home) << "the card is still there";
+  card->dismiss(true);
+  drainMain();
+  EXPECT_EQ(window->rootViewController(), second);
+  EXPECT_FALSE(first->isViewLoaded());
+
+  second->present(card, false);
+  drainMain();
+  const auto update = screen("update");
+  update->setKeepsPlace(true);
+  window->setRootViewController(update);
+  window->setRootViewController(screen("link"));
+  EXPECT_EQ(window->rootViewController(), second);
+  card->dismiss(false);
+  drainMain();
+  EXPECT_EQ(window->rootViewController(), update) << "the screen that keeps its place came";
+  const auto third = screen("third");
+  window->setRootViewController(third);
+  EXPECT_EQ(window->rootViewController(), update);
+  const auto lock = std::make_shared<testsupport::WindowKeeper>();
+  window->setRootViewController(lock);
+  EXPECT_EQ(window->rootViewController(), lock);
+  lock->keeping = false;
+  window->showWaiting();
+  EXPECT_EQ(window->rootViewController(), third) << "once the lock lets go";
+}
+
 TEST_F(UiPresentation, RefusesScreensThatCannotBePresented) {
   auto loose = screen("loose");
   auto sheet = screen("sheet");

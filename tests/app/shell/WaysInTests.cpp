@@ -1,0 +1,384 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+
+namespace shelltest::waysin {
+namespace {
+
+// Ways into the app (a link, a quick action on its icon, a push) met in the states the app can be
+// in, through the device shell against the accounts server as the shell prepares it.
+class WaysInTest : public DemoScriptTest {
+ protected:
+  WaysInTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
+};
+
+// What the shell printed for the road's step `step` up to the next step.
+std::string printedAt(const std::string& output, const std::string& step) {
+  const auto at = output.find("> " + step + "\n");
+  if (at == std::string::npos) return {};
+  const auto end = output.find("\n> ", at + 1);
+  return output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// Where a way in leads, as the shell prints it: the root screen, then what shows and what does not.
+struct Landing {
+  std::string root;
+  std::vector<std::string> shows;
+  std::vector<std::string> hides;
+};
+
+constexpr const char* kTabs = "PVTabBarController";
+constexpr const char* kChooser = "PVAccountChooserViewController";
+constexpr const char* kPresented = "(presented)";
+constexpr const char* kOptionsCard = "PVMFAOptionsViewController (presented)";
+constexpr const char* kApprovalCard = "PVPushVerifyViewController (presented)";
+// The request each road's push asks about, and the one a state's own card shows.
+constexpr const char* kPushedRequest = "Pune, Chrome, Mac";
+constexpr const char* kStatesRequest = "Chennai, Chrome, macOS";
+
+// Asha's request, pushed by hand, so that it reaches a phone whatever it holds.
+const std::string kRequestPush =
+    R"(push {"aps": {"alert": {"title": "Sign-in attempt", "body": "Chrome on Mac"}, "category": "SIGNIN_PUSH"}, )"
+    R"("rfid": "tokenid=rq1&kuid=1001&url=https%3A%2F%2Faccounts.kelo.test&city=Pune&browser=Chrome&os=Mac"})";
+// Asha's request to sign in by showing her code on the page.
+const std::string kOptionsPush =
+    R"(push {"aps": {"alert": {"title": "Sign-in attempt", "body": "Chrome on Mac"}, "category": "SIGNIN_PUSH"}, )"
+    R"("rfid": "type=0&category=2&kuid=1001&city=Pune&browser=Chrome&os=Mac"})";
+
+// The ways in, in the order of each state's landings below.
+struct WayIn {
+  const char* name;
+  std::string commands;
+};
+
+const WayIn kWaysIn[] = {
+    {"devices link", "open-url kkvmdm://open?showscreen=devices"},
+    {"sessions link", "open-url kkvmdm://open?showscreen=sessions"},
+    {"recent activity link", "open-url kkvmdm://open?showscreen=recentActivity"},
+    {"codes link", "open-url kkvmdm://open?showscreen=tpaCodes"},
+    {"switch accounts link", "open-url kkvmdm://open?showscreen=switchaccounts"},
+    {"code link",
+     "attempt 1001 link --token lk1 --no-push\nopen-url "
+     "kkvmdm://signin?code=lk1&url=https://accounts.kelo.test&kuid=1001"},
+    {"sign-out link", "open-url kkvmdm://open?purpose=signout&kuid=1001"},
+    {"recent activity action", "quick-action ViewRecentActivity"},
+    {"devices action", "quick-action ViewDevicesAction"},
+    {"sessions action", "quick-action ViewSessionsAction"},
+    {"switch accounts action", "quick-action SwitchAccountsAction"},
+    {"codes action", "quick-action ViewAuthCodesAction"},
+    {"request push", kRequestPush},
+    {"options push", kOptionsPush},
+};
+constexpr std::size_t kWayCount = std::size(kWaysIn);
+
+const Landing kWelcome{"ViewController", {"Welcome to Keyvant"}, {kPresented}};
+const Landing kGuestTabs{"PVGuestTabBarController", {}, {kPresented}};
+const Landing kHome{kTabs, {"PVAuthHomeViewController"}, {kPresented}};
+const Landing kDevices{kTabs, {"PVDevicesViewController"}, {kPresented}};
+const Landing kSessions{kTabs, {"PVSessionsMapController"}, {kPresented}};
+const Landing kAlerts{kTabs, {"Tab \"Alerts\" (selected)"}, {kPresented}};
+const Landing kCodes{kTabs, {"Tab \"Authenticator\" (selected)"}, {kPresented}};
+const Landing kChooserRoot{kChooser, {"Row 0.0"}, {kPresented}};
+const Landing kSignOutAsked{kChooser, {"PVLogoutPopUpController (presented)", "asha@kelo.test"}, {}};
+// The link's card approved as it opened, and closed.
+const Landing kApprovedOverHome{kTabs, {"PVAuthHomeViewController", "Sign-in allowed"}, {kPresented}};
+const Landing kApprovedOverChooser{kChooser, {"Sign-in allowed"}, {kPresented}};
+// A link for an account the phone does not hold: its card says so and stays to be closed.
+const Landing kUnknownLinkOverWelcome{"ViewController", {kApprovalCard, "Invalid user"}, {}};
+const Landing kUnknownLinkOverGuest{"PVGuestTabBarController", {kApprovalCard, "Invalid user"}, {}};
+const Landing kRequestOverHome{
+    kTabs, {"PVAuthHomeViewController", kApprovalCard, kPushedRequest}, {kOptionsCard}};
+const Landing kOptionsOverHome{
+    kTabs, {"PVAuthHomeViewController", kOptionsCard, kPushedRequest}, {kApprovalCard}};
+const Landing kRequestOverChooser{kChooser, {kApprovalCard, kPushedRequest}, {kOptionsCard}};
+const Landing kOptionsOverChooser{kChooser, {kOptionsCard, kPushedRequest}, {kApprovalCard}};
+// What holds every way in back until it is answered.
+const Landing kLock{"PVBiometricViewController", {"Keyvant is locked"}, {kPresented}};
+const Landing kStatesCard{kTabs,
+                          {"PVAuthHomeViewController", kApprovalCard, kStatesRequest},
+                          {kPushedRequest, kOptionsCard, kChooser, "PVDevicesViewController",
+                           "PVSessionsMapController", "Sign-in allowed"}};
+
+// Where a signed-in person lands, each way in.
+const std::vector<Landing> kSignedInLandings = {
+    kDevices, kSessions, kAlerts,   kCodes,       kChooserRoot, kApprovedOverHome, kSignOutAsked,
+    kAlerts,  kDevices,  kSessions, kChooserRoot, kCodes,       kRequestOverHome,  kOptionsOverHome};
+
+struct StateCase {
+  const char* name;
+  // Once, from the app's first launch on a fresh phone.
+  std::string setUp;
+  // After each launch: what puts the app in the state.
+  std::string enter;
+  // What every way in waits behind, and the person's answer that lets it through.
+  std::optional<Landing> holding;
+  std::string release;
+  // Where each way in leads, in the order of kWaysIn (past the answer, when something held it).
+  std::vector<Landing> landings;
+};
+
+// What the road printed at its step `screen # NAME` is the landing.
+void expectLanding(const std::string& output, const std::string& name, const Landing& landing) {
+  SCOPED_TRACE(name);
+  const auto screen = printedAt(output, "screen # " + name);
+  ASSERT_FALSE(screen.empty()) << output;
+  const auto root = screen.substr(screen.find('\n') + 1);
+  EXPECT_TRUE(root.starts_with(landing.root + "\n")) << "the root: " << landing.root << "\n" << screen;
+  for (const auto& text : landing.shows)
+    EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+  for (const auto& text : landing.hides)
+    EXPECT_EQ(screen.find(text), std::string::npos) << text << "\n" << screen;
+}
+
+// The commands that let what `commands` set off settle, the clock on past the tabs' opening of a
+// screen, then print the screen as `screen # NAME`.
+std::string settledScreen(const std::string& commands, const std::string& name) {
+  return commands + "\nwait\nclock +1\nwait\nscreen # " + name + "\n";
+}
+
+class WaysInTable : public WaysInTest, public ::testing::WithParamInterface<StateCase> {};
+
+// Each way in is taken once from the state, the app started afresh in it for the next: the screen
+// is printed once the way in has settled, and again once the person has answered what held it.
+TEST_P(WaysInTable, EachWayInLandsWhereItLeads) {
+  const auto& state = GetParam();
+  ASSERT_EQ(state.landings.size(), kWayCount);
+  std::string road = state.setUp;
+  for (std::size_t way = 0; way < kWayCount; ++way) {
+    const std::string name = kWaysIn[way].name;
+    // The state's own card asks about a request of its own each time.
+    std::string enter = state.enter;
+    if (const auto at = enter.find("TOKEN"); at != std::string::npos)
+      enter.replace(at, 5, "c" + std::to_string(way));
+    road += settledScreen(enter + kWaysIn[way].commands, name);
+    if (state.holding) road += settledScreen(state.release, name + " answered");
+    road += "relaunch\nwait\n";
+  }
+  const auto run = runRoad(road);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  for (std::size_t way = 0; way < kWayCount; ++way) {
+    const std::string name = kWaysIn[way].name;
+    if (state.holding) {
+      expectLanding(run.output, name, *state.holding);
+      expectLanding(run.output, name + " answered", state.landings[way]);
+    } else {
+      expectLanding(run.output, name, state.landings[way]);
+    }
+  }
+}
+
+// Asha signed in; home's tour tapped away.
+const std::string kAsha = "tap \"Sign in\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n";
+// Then Ravi added from the chooser, and Asha current again.
+const std::string kAshaAndRavi =
+    kAsha +
+    "open-url kkvmdm://open?showscreen=switchaccounts\ntap Add\nwait\n"
+    "open-url kkvmdm://open?showscreen=switchaccounts\nrow \"Asha Rao\"\ntap OK\nwait\n";
+
+const StateCase kStates[] = {
+    // With no account, every way in leads where the app starts: a request for an account the
+    // phone does not hold closes itself.
+    {"Fresh",
+     "",
+     "",
+     std::nullopt,
+     "",
+     {kWelcome, kWelcome, kWelcome, kWelcome, kWelcome, kUnknownLinkOverWelcome, kWelcome, kWelcome, kWelcome,
+      kWelcome, kWelcome, kWelcome, kWelcome, kWelcome}},
+    {"Guest",
+     "tap \"Continue as guest\"\nwait\n",
+     "",
+     std::nullopt,
+     "",
+     {kGuestTabs, kGuestTabs, kGuestTabs, kGuestTabs, kGuestTabs, kUnknownLinkOverGuest, kGuestTabs,
+      kGuestTabs, kGuestTabs, kGuestTabs, kGuestTabs, kGuestTabs, kGuestTabs, kGuestTabs}},
+    {"OneAccount", kAsha, "", std::nullopt, "", kSignedInLandings},
+    {"TwoAccounts", kAshaAndRavi, "", std::nullopt, "", kSignedInLandings},
+    {"AppLockShowing",
+     kAsha + "tab Settings\nrow Security\ntap switchPassCode\nowner-check allow\nwait\nrelaunch\nwait\n", "",
+     kLock, "owner-check allow", kSignedInLandings},
+    // The card stays until it is answered; what came meanwhile follows.
+    {"ARequestsCardShowing", kAsha, "attempt 1001 push --token TOKEN\nwait\n", kStatesCard, "tap Deny",
+     kSignedInLandings},
+    {"TheChooserAsTheRoot",
+     kAshaAndRavi,
+     "open-url kkvmdm://open?showscreen=switchaccounts\n",
+     std::nullopt,
+     "",
+     {kDevices, kSessions, kAlerts, kCodes, kChooserRoot, kApprovedOverChooser, kSignOutAsked, kAlerts,
+      kDevices, kSessions, kChooserRoot, kCodes, kRequestOverChooser, kOptionsOverChooser}},
+};
+
+INSTANTIATE_TEST_SUITE_P(States, WaysInTable, ::testing::ValuesIn(kStates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The chooser a link makes the root has nothing beneath it: Close, or the current account's row,
+// leads into the app, and so does Close once the sign-out a link asked for is cancelled.
+TEST_F(WaysInTest, TheChooserAsTheRootLeadsBackIntoTheApp) {
+  const std::string toChooser = "open-url kkvmdm://open?showscreen=switchaccounts\n";
+  const auto run =
+      runRoad(kAshaAndRavi + settledScreen(toChooser + "tap Close", "closed") +
+              settledScreen(toChooser + "row \"Asha Rao\"", "current row") +
+              settledScreen("open-url kkvmdm://open?purpose=signout&kuid=1001\ntap Cancel\ntap Close",
+                            "sign-out cancelled"));
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const Landing ashasHome{
+      kTabs, {"PVAuthHomeViewController", "asha@kelo.test"}, {kPresented, "Switch account"}};
+  for (const auto* step : {"closed", "current row", "sign-out cancelled"})
+    expectLanding(run.output, step, ashasHome);
+}
+
+// One request delivered twice (again while the lock waits, or once more by the push meant for
+// another phone of the account) shows one card, which one answer closes.
+struct TwiceCase {
+  const char* name;
+  std::string setUp;
+  std::string delivered;
+};
+
+class OneCardPerRequest : public WaysInTest, public ::testing::WithParamInterface<TwiceCase> {};
+
+TEST_P(OneCardPerRequest, TheSameRequestTwiceShowsOneCard) {
+  const auto& row = GetParam();
+  const auto run =
+      runRoad(row.setUp + settledScreen(row.delivered, "delivered") + settledScreen("tap Close", "answered"));
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto delivered = printedAt(run.output, "screen # delivered");
+  const auto first = delivered.find("PVMFAOptionsViewController");
+  ASSERT_NE(first, std::string::npos) << delivered;
+  EXPECT_EQ(delivered.find("PVMFAOptionsViewController", first + 1), std::string::npos)
+      << "one card: " << delivered;
+  expectLanding(run.output, "answered", kHome);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deliveries, OneCardPerRequest,
+    ::testing::Values(
+        TwiceCase{
+            "BehindTheLock",
+            kAsha + "tab Settings\nrow Security\ntap switchPassCode\nowner-check allow\nwait\ntab Home\n",
+            kOptionsPush + "\nbackground\n" + kOptionsPush + "\nforeground\nowner-check allow"},
+        TwiceCase{"InFront", kAsha, kOptionsPush + "\n" + kOptionsPush}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Answering a request to sign in by another option closes its card and leaves what was open
+// beneath as it was: a search with its results, a screen of the settings.
+TEST_F(WaysInTest, AnsweringTheOtherOptionsLeavesWhatWasOpen) {
+  const auto run = runRoad(kAsha + "tab Settings\nrow Security\nwait\n" +
+                           settledScreen(kOptionsPush + "\ntap Close", "closed over security") +
+                           "tab Home\ntap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\n" +
+                           settledScreen(kOptionsPush + "\ntap Close", "closed over the search") +
+                           settledScreen("attempt 1001 qr --token q1\nwait\ntap \"SCAN QR\"\nwait\n"
+                                         "scan code=q1&url=https://accounts.kelo.test&kuid=1001",
+                                         "scanned over the search"));
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const Landing search{
+      kTabs, {"SearchResultsViewController", "TextField [resultSearchBar] \"report\""}, {kPresented}};
+  expectLanding(run.output, "closed over the search", search);
+  expectLanding(run.output, "scanned over the search", search);
+  EXPECT_NE(printedAt(run.output, "screen # scanned over the search").find("Success!"), std::string::npos);
+  expectLanding(run.output, "closed over security",
+                {kTabs, {"PVSecurityPolicyViewController"}, {kPresented}});
+}
+
+// A quick action reaches the app in the background, bringing it to the front, and starts it when
+// it is not running, behind the lock when the app passcode is on; signed out, it starts the app
+// where it starts. The icon offers only the actions the app declares.
+TEST_F(WaysInTest, AQuickActionReachesTheAppRunningOrStartsIt) {
+  const auto run =
+      runRoad(settledScreen("quick-action --launch ViewDevicesAction", "signed out") + kAsha +
+              settledScreen("background\nquick-action ViewSessionsAction", "from the background") +
+              settledScreen("quick-action --launch ViewAuthCodesAction", "started") +
+              "tab Settings\nrow Security\ntap switchPassCode\nowner-check allow\nwait\n" +
+              settledScreen("quick-action --launch ViewDevicesAction", "started locked") +
+              settledScreen("owner-check allow", "unlocked") + "quick-action Teleport\n");
+  EXPECT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.output;
+  EXPECT_NE(
+      run.errors.find("quick-action Teleport: the app's icon offers no quick action Teleport (it offers "
+                      "ViewRecentActivity, ViewDevicesAction, ViewSessionsAction, SwitchAccountsAction, "
+                      "ViewAuthCodesAction)"),
+      std::string::npos)
+      << run.errors;
+  expectLanding(run.output, "signed out", kWelcome);
+  expectLanding(run.output, "from the background", kSessions);
+  expectLanding(run.output, "started", kCodes);
+  expectLanding(run.output, "started locked", kLock);
+  expectLanding(run.output, "unlocked", kDevices);
+}
+
+// The update prompt the person must answer stays on screen whatever way in comes; the way in's
+// screen follows the answer. The forced update screen is never answered: it stays.
+class UpdateOnScreenTest : public WaysInTest {
+ protected:
+  UpdateOnScreenTest() {
+    deviceshell::ShellServers::prepareAnalytics(kelo.analyticsService());
+    bindAnalyticsSDK();
+  }
+};
+
+struct UpdateCase {
+  const char* name;
+  // Asks the analytics server for the kind of prompt the next start shows.
+  std::string ask;
+  Landing prompt;
+  // The person's answer; none for the forced update.
+  std::string answer;
+};
+
+class UpdateStaysOnScreen : public UpdateOnScreenTest, public ::testing::WithParamInterface<UpdateCase> {};
+
+const WayIn kRootWaysIn[] = {
+    {"sessions link", "open-url kkvmdm://open?showscreen=sessions"},
+    {"switch accounts link", "open-url kkvmdm://open?showscreen=switchaccounts"},
+    {"sign-out link", "open-url kkvmdm://open?purpose=signout&kuid=1001"},
+    {"devices action", "quick-action ViewDevicesAction"},
+    {"switch accounts action", "quick-action SwitchAccountsAction"},
+};
+const Landing kRootLandings[] = {kSessions, kChooserRoot, kSignOutAsked, kDevices, kChooserRoot};
+
+TEST_P(UpdateStaysOnScreen, TheWayInsScreenFollowsTheAnswer) {
+  const auto& row = GetParam();
+  std::string road = kAshaOnHomeCommands;
+  for (const auto& way : kRootWaysIn) {
+    // A day on, a reminder no longer holds the prompt back.
+    road += row.ask + "\nclock +86460\nrelaunch\nwait\n" + settledScreen(way.commands, way.name);
+    if (!row.answer.empty()) road += settledScreen(row.answer, std::string(way.name) + " answered");
+  }
+  const auto run = runRoad(road);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  for (std::size_t way = 0; way < std::size(kRootWaysIn); ++way) {
+    const std::string name = kRootWaysIn[way].name;
+    expectLanding(run.output, name, row.prompt);
+    if (!row.answer.empty()) expectLanding(run.output, name + " answered", kRootLandings[way]);
+  }
+}
+
+const std::vector<std::string> kNoWayInYet = {"PVSessionsMapController", "PVDevicesViewController", kChooser,
+                                              "PVLogoutPopUpController"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, UpdateStaysOnScreen,
+    ::testing::Values(
+        UpdateCase{"ForcedUpdateScreen",
+                   "analytics-server update-screen 3",
+                   {"KACustomAlertController", {"Keyvant 3.0 is here", "Button \"Update\""}, kNoWayInYet},
+                   ""},
+        UpdateCase{"UpdateScreen",
+                   "analytics-server update-screen",
+                   {kTabs, {"Keyvant 3.0 is here", "Button \"Remind me later\""}, kNoWayInYet},
+                   "tap \"Remind me later\""},
+        UpdateCase{"UpdateAlert",
+                   "",
+                   {kTabs, {"Alert \"Keyvant 3.0 is here\""}, kNoWayInYet},
+                   "alert \"Remind me later\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace shelltest::waysin
