@@ -84,41 +84,6 @@ TEST_F(UpdateDemoTest, TheUpdateScreenShowsAndRemindsLater) {
   EXPECT_EQ(statisticActions(), (std::vector<std::string>{"impression", "later"}));
 }
 
-// A link to devices takes the offer away unanswered: it is offered again once the devices show,
-// and once answered, not again.
-struct TakenAwayOffer {
-  const char* name;
-  const char* before;
-  const char* answer;
-};
-
-class TakenAwayOfferTable : public UpdateDemoTest, public ::testing::WithParamInterface<TakenAwayOffer> {};
-
-TEST_P(TakenAwayOfferTable, TheOfferComesBackAtTheNextScreenUntilAnswered) {
-  const auto& row = GetParam();
-  const auto run =
-      runRoad(std::string("tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n") + row.before +
-              "relaunch\nwait\nopen-url kkvmdm://open?showscreen=devices\nwait\nclock +1\n"
-              "tap coachMarkHint\n" +
-              row.answer + "\nwait\nback\nwait\n");
-  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
-  const auto devices = between(run.output, "tap coachMarkHint", row.answer);
-  EXPECT_NE(devices.find("PVDevicesViewController"), std::string::npos) << run.output;
-  EXPECT_NE(devices.find(kOffer), std::string::npos) << run.output;
-  const auto answered = between(run.output, "back");
-  EXPECT_NE(answered.find("PVAuthHomeViewController"), std::string::npos) << answered;
-  EXPECT_EQ(answered.find(kOffer), std::string::npos) << answered;
-  ASSERT_TRUE(pumpUntil([&] { return !statisticActions().empty() && statisticActions().back() == "later"; }))
-      << ::testing::PrintToString(statisticActions());
-}
-
-INSTANTIATE_TEST_SUITE_P(Offers, TakenAwayOfferTable,
-                         ::testing::Values(TakenAwayOffer{"TheAlert", "", "alert \"Remind me later\""},
-                                           TakenAwayOffer{"TheUpdateScreen",
-                                                          "analytics-server update-screen\n",
-                                                          "tap \"Remind me later\""}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 // With the app passcode on, a start shows the lock alone: the offer, as a platform alert or as the
 // SDK's own update screen, waits through a failed owner check and shows over home once the owner
 // has passed it.

@@ -356,7 +356,11 @@ TEST_P(UpdateStaysOnScreen, TheWayInsScreenFollowsTheAnswer) {
   for (std::size_t way = 0; way < std::size(kRootWaysIn); ++way) {
     const std::string name = kRootWaysIn[way].name;
     expectLanding(run.output, name, row.prompt);
-    if (!row.answer.empty()) expectLanding(run.output, name + " answered", kRootLandings[way]);
+    if (row.answer.empty()) continue;
+    expectLanding(run.output, name + " answered", kRootLandings[way]);
+    // Answered, it is not offered again over the way in's screen.
+    const auto answered = printedAt(run.output, "screen # " + name + " answered");
+    EXPECT_EQ(answered.find("Keyvant 3.0 is here"), std::string::npos) << answered;
   }
 }
 
