@@ -448,10 +448,15 @@ ActionResult CommandRunner::scrollToEnd() {
   if (!place.reach) return place.reach;
   const auto list = std::static_pointer_cast<platform::ui::ScrollView>(place.view);
   list->layoutIfNeeded();
-  const auto end = [&list] { return std::max(0.0, list->contentSize().height - list->bounds().height()); };
+  const auto end = [&list] {
+    return std::max(
+        0.0, list->contentSize().height + list->adjustedContentInset().bottom - list->bounds().height());
+  };
   for (int screens = 0; screens < kMaxScrolledScreens; ++screens) {
     const auto offset = list->contentOffset();
-    if (offset.y >= end()) return ActionResult::success();
+    // The finger drags once even when the whole list fits: its end may lie under the keyboard,
+    // which a list that asks puts away as it is dragged.
+    if (screens > 0 && offset.y >= end()) return ActionResult::success();
     list->drag({{offset.x, std::min(end(), offset.y + list->bounds().height())}});
     // The rows that came into view ask for more; what they add moves the end on.
     if (!settle(MainLoopPump::kSettleLimit)) return ActionResult::failure("the app was still busy while scrolling");
