@@ -11,6 +11,7 @@
 #include "deviceshell/ExpandedNotification.h"
 #include "deviceshell/Interruption.h"
 #include "deviceshell/MainLoopPump.h"
+#include "deviceshell/PhoneSearch.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "localkelo/search/SearchScript.h"
 #include "platform/auth/OwnerCheckPrompt.h"
@@ -197,6 +198,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       });
     case Kind::openURL:
       return openURL(*command.url);
+    case Kind::phoneSearch:
+      return openFromPhoneSearch(command);
     case Kind::installApp:
       platform::ui::Application::shared().installURLScheme(command.argument);
       return ActionResult::success();
@@ -576,6 +579,23 @@ ActionResult CommandRunner::enterForeground() {
 ActionResult CommandRunner::openURL(const platform::URL& url) {
   // Whether the app handled it shows on its screen; declining a URL is the app's own answer.
   platform::ui::Application::shared().handleOpenURL(url, nlohmann::json::object());
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::openFromPhoneSearch(const ShellCommand& command) {
+  const auto entry = PhoneSearch::entryTitled(command.argument);
+  if (!entry)
+    return ActionResult::failure("the phone's search shows no entry of the app titled \"" + command.argument +
+                                 "\"");
+  auto& application = platform::ui::Application::shared();
+  if (command.launches) {
+    if (!relaunch_) return ActionResult::failure("this app cannot be started again");
+    if (auto started = relaunch_(); !started) return started;
+  } else if (application.applicationState() == platform::ui::ApplicationState::background) {
+    application.enterForeground();
+  }
+  // Whether the app took the entry up shows on its screen; one it does not take only comes up.
+  application.handleContinueUserActivity(entry);
   return ActionResult::success();
 }
 

@@ -92,6 +92,9 @@ class CommandRunner {
   platform::ui::ActionResult enterBackground();
   platform::ui::ActionResult enterForeground();
   platform::ui::ActionResult openURL(const platform::URL& url);
+  // A tap on the app's entry in the phone's search: the app, started anew or brought to the front,
+  // takes it up.
+  platform::ui::ActionResult openFromPhoneSearch(const ShellCommand& command);
   // Hands the picture in `file` to the picture picker on top, as the person choosing it.
   platform::ui::ActionResult pickPhoto(const std::string& file);
   // Runs `action` on the app's screen, which a person can only touch while the app shows.

@@ -27,6 +27,7 @@ namespace deviceshell {
 //   wait [SECONDS] | help | quit | return | relaunch | photo FILE | texted-code FIELD
 //   phone-elsewhere KUID [--passwordless] | pull-to-refresh
 //   search-server [callout|widget-data|contacts] fail STATUS|hold|release | scroll-to-end
+//   phone-search [--launch] TITLE
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text. A "#" after a
 // blank, outside quotes, starts a comment that runs to the end of the line.
@@ -77,6 +78,7 @@ class ShellCommand {
     move,
     installApp,
     analyticsServer,
+    phoneSearch,
   };
 
   // Every command on a line of its own, with what it does.
@@ -94,7 +96,7 @@ class ShellCommand {
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
   // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere, accounts-server),
   // "return" or "backspace" (key), "fail", "hold" or "release" (search-server), the URL scheme
-  // (install-app).
+  // (install-app), the title of the phone's search entry (phone-search).
   std::string argument;
   // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in; the
   // text of the row a `swipe` or `move` takes when it is not named by its place.
@@ -116,6 +118,8 @@ class ShellCommand {
   bool pushed = true;
   // Whether the account's phone elsewhere makes it passwordless.
   bool passwordless = false;
+  // Whether `phone-search` starts the app anew from the entry.
+  bool launches = false;
   // Whether `speak` gives the recognition its final result.
   bool isFinal = false;
   // The status the next search fails with (search-server fail); the prompt kind of the update

@@ -18,7 +18,7 @@ std::string summary(const ShellCommand& command) {
                                       "background", "foreground", "memory-warning", "shake", "network", "reinstall", "screen", "wait",        "help",
                                       "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "accounts-server", "pull-to-refresh",
                                       "key",        "speak",      "search-server", "scroll-to-end", "drag",   "move",
-                                      "install-app", "analytics-server"};
+                                      "install-app", "analytics-server", "phone-search"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -40,6 +40,7 @@ std::string summary(const ShellCommand& command) {
   if (command.status != 0) text += " status " + std::to_string(command.status);
   if (command.callouts) text += " of callouts";
   if (command.passwordless) text += " passwordless";
+  if (command.launches) text += " launching";
   if (command.isFinal) text += " final";
   if (command.kind == ShellCommand::Kind::ownerCheck)
     text += std::string(" ") + answers[static_cast<int>(command.answer)];
@@ -120,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"DragAQuotedTarget", "drag \"Mark up area\" 0,0 10,10", "drag [Mark up area] (0,0) (10,10)"},
         LineCase{"InstallApp", "install-app kelomailto", "install-app [kelomailto]"},
         LineCase{"InstallAppOfAnyScheme", "install-app  web+x.1-2 ", "install-app [web+x.1-2]"},
+        LineCase{"PhoneSearch", "phone-search Weekly reports", "phone-search [Weekly reports]"},
+        LineCase{"PhoneSearchLaunching", "phone-search --launch \"Say Hi\"",
+                 "phone-search [Say Hi] launching"},
         LineCase{"OpenURL", "open-url kkvmdm://oauthredirect?code=a1",
                  "open-url url kkvmdm://oauthredirect?code=a1"},
         LineCase{"PushToTheApp", R"(push {"aps": {"alert": "Hi"}})",
@@ -257,6 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PhoneElsewhereWithAnotherFlag", "phone-elsewhere 1002 --mfa",
                  "phone-elsewhere takes only --passwordless"},
         LineCase{"InstallAppWithoutScheme", "install-app", "install-app needs one URL scheme, such as kelomailto"},
+        LineCase{"PhoneSearchWithoutTitle", "phone-search --launch", "phone-search needs the title of an entry"},
         LineCase{"InstallAppOfNoScheme", "install-app 1mail", "install-app needs one URL scheme, such as kelomailto"},
         LineCase{"InstallAppOfAURL", "install-app kelomailto://x",
                  "install-app needs one URL scheme, such as kelomailto"},
