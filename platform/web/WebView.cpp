@@ -92,9 +92,20 @@ WebNavigation WebView::loadFileURL(const URL& url, const URL& readAccessURL) {
     if (!stream || std::filesystem::is_directory(file, error)) {
       return failProvisionally(load, net::URLError::make(net::URLError::fileDoesNotExist));
     }
-    const std::string contents((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     const auto extension = TextMatching::lowercased(file.extension().string());
-    commit(load, contents, extension == ".html" || extension == ".htm", url);
+    const bool isHTML = extension == ".html" || extension == ".htm";
+    // Only a page is read, for its text and what it loads, and no more of it than of a page from
+    // the network; any other file shows as it is, however large.
+    std::string contents;
+    if (isHTML) {
+      const auto size = std::filesystem::file_size(file, error);
+      contents.resize(std::min<std::uintmax_t>(
+          error ? 0 : size,
+          net::URLSessionConfiguration::defaultSessionConfiguration().maximumResponseBodyBytes));
+      stream.read(contents.data(), static_cast<std::streamsize>(contents.size()));
+      contents.resize(static_cast<std::size_t>(stream.gcount()));
+    }
+    commit(load, contents, isHTML, url);
   });
 }
 
