@@ -20,6 +20,7 @@
 #include "app/PVMFAOptionsViewController.h"
 #include "app/PVNotification.h"
 #include "app/PVPushVerifyViewController.h"
+#include "app/PVTabBarController.h"
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
 #include "app/PVUtilAppBuild.h"
@@ -37,9 +38,11 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/URL.h"
+#include "platform/foundation/UserActivity.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/passgate/KPassgate.h"
+#include "platform/searchindex/SearchableIndex.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -459,6 +462,27 @@ void AppDelegate::handleQuickActions(const platform::ui::ShortcutItem& shortcutI
   } else {
     showRelevantScreen(swap);
   }
+}
+
+// The phone's search.
+
+bool AppDelegate::continueUserActivity(platform::ui::Application&,
+                                       const std::shared_ptr<platform::UserActivity>& userActivity) {
+  using platform::searchindex::SearchableIndex;
+  if (userActivity->activityType() != SearchableIndex::kSearchableItemActionType) return false;
+  const auto found = userActivity->userInfo.find(SearchableIndex::kSearchableItemActivityIdentifier);
+  const auto* created = found == userActivity->userInfo.end() ? nullptr : found->second.stringValue();
+  if (!created) return false;
+  runGated(needsOwnerFirst(), [weak = weak_from_this(), created = *created] {
+    // At launch the tabs come on the main queue, and the search opens over them, after.
+    platform::DispatchQueue::main()->async([weak, created] {
+      const auto self = weak.lock();
+      const auto root = self && self->window_ ? self->window_->rootViewController() : nullptr;
+      if (const auto tabs = std::dynamic_pointer_cast<PVTabBarController>(root))
+        tabs->openSavedSearch(created);
+    });
+  });
+  return true;
 }
 
 // Pushes.

@@ -59,6 +59,10 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void performActionForShortcutItem(platform::ui::Application& application,
                                     const platform::ui::ShortcutItem& item,
                                     std::function<void(bool succeeded)> completion) override;
+  // A saved search opened in the phone's search shows its results over home, behind the lock when
+  // it is on; no other activity is taken up.
+  bool continueUserActivity(platform::ui::Application& application,
+                            const std::shared_ptr<platform::UserActivity>& userActivity) override;
   // Keeps the push token as lower-case hexadecimal.
   void didRegisterForRemoteNotifications(platform::ui::Application& application,
                                          const platform::Data& deviceToken) override;

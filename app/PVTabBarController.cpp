@@ -208,6 +208,13 @@ void PVTabBarController::setUpMFAOnHome() {
   home->setUpMFAForCurrentAccount();
 }
 
+void PVTabBarController::openSavedSearch(const std::string& created) {
+  const auto home = homeScreenOf(*this);
+  if (!home) return;
+  setSelectedIndex(kHomeTab);
+  searchkit::KeloSearchKit::sharedInstance()->openSearchUI(created, home);
+}
+
 void PVTabBarController::oriSearchKitPerformScopeEnhancement() { PVUtil::shared()->enhanceScopes(); }
 
 void PVTabBarController::didShow(ui::NavigationController&,

@@ -48,6 +48,9 @@ class PVTabBarController : public platform::ui::TabBarController,
   void showSettings();
   // Home's own set-up of MFA for the current account, on the home tab from its first screen.
   void setUpMFAOnHome();
+  // The current account's saved search saved at `created` (its entry in the phone's search), run
+  // again over home on the home tab; nothing when the account has none saved then.
+  void openSavedSearch(const std::string& created);
 
   void didSelect(platform::ui::TabBarController& tabBarController,
                  const std::shared_ptr<platform::ui::ViewController>& controller) override;

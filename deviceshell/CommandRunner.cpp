@@ -10,6 +10,7 @@
 #include "deviceshell/IconQuickActions.h"
 #include "deviceshell/Interruption.h"
 #include "deviceshell/MainLoopPump.h"
+#include "deviceshell/PhoneSearch.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "localkelo/search/SearchScript.h"
 #include "platform/auth/OwnerCheckPrompt.h"
@@ -199,6 +200,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return openURL(*command.url);
     case Kind::quickAction:
       return quickAction(command);
+    case Kind::phoneSearch:
+      return openFromPhoneSearch(command);
     case Kind::installApp:
       platform::ui::Application::shared().installURLScheme(command.argument);
       return ActionResult::success();
@@ -451,11 +454,17 @@ ActionResult CommandRunner::scrollList(bool toEnd) {
   if (!place.reach) return place.reach;
   const auto list = std::static_pointer_cast<platform::ui::ScrollView>(place.view);
   list->layoutIfNeeded();
-  const auto end = [&list] { return std::max(0.0, list->contentSize().height - list->bounds().height()); };
+  const auto end = [&list] {
+    return std::max(
+        0.0, list->contentSize().height + list->adjustedContentInset().bottom - list->bounds().height());
+  };
   for (int screens = 0; screens < kMaxScrolledScreens; ++screens) {
     const auto offset = list->contentOffset();
     const double screen = list->bounds().height();
-    if (toEnd ? offset.y >= end() : offset.y <= 0) return ActionResult::success();
+    const bool arrived = toEnd ? offset.y >= end() : offset.y <= 0;
+    // Down, the finger drags once even when the whole list fits: its end may lie under the keyboard,
+    // which a list that asks puts away as it is dragged.
+    if (arrived && (screens > 0 || !toEnd)) return ActionResult::success();
     // Up to the top and no further: beyond it a list that refreshes would take the drag for a pull.
     list->drag({{offset.x, toEnd ? std::min(end(), offset.y + screen) : std::max(0.0, offset.y - screen)}});
     // The rows that came into view ask for more; what they add moves the end on.
@@ -600,6 +609,23 @@ ActionResult CommandRunner::quickAction(const ShellCommand& command) {
 ActionResult CommandRunner::openURL(const platform::URL& url) {
   // Whether the app handled it shows on its screen; declining a URL is the app's own answer.
   platform::ui::Application::shared().handleOpenURL(url, nlohmann::json::object());
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::openFromPhoneSearch(const ShellCommand& command) {
+  const auto entry = PhoneSearch::entryTitled(command.argument);
+  if (!entry)
+    return ActionResult::failure("the phone's search shows no entry of the app titled \"" + command.argument +
+                                 "\"");
+  auto& application = platform::ui::Application::shared();
+  if (command.launches) {
+    if (!relaunch_) return ActionResult::failure("this app cannot be started again");
+    if (auto started = relaunch_(); !started) return started;
+  } else if (application.applicationState() == platform::ui::ApplicationState::background) {
+    application.enterForeground();
+  }
+  // Whether the app took the entry up shows on its screen; one it does not take only comes up.
+  application.handleContinueUserActivity(entry);
   return ActionResult::success();
 }
 

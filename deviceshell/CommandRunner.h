@@ -98,6 +98,9 @@ class CommandRunner {
   platform::ui::ActionResult openURL(const platform::URL& url);
   // A press on a quick action the app's icon offers.
   platform::ui::ActionResult quickAction(const ShellCommand& command);
+  // A tap on the app's entry in the phone's search: the app, started anew or brought to the front,
+  // takes it up.
+  platform::ui::ActionResult openFromPhoneSearch(const ShellCommand& command);
   // Hands the picture in `file` to the picture picker on top, as the person choosing it.
   platform::ui::ActionResult pickPhoto(const std::string& file);
   // Runs `action` on the app's screen, which a person can only touch while the app shows.

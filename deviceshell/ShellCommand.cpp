@@ -455,6 +455,15 @@ bool parseAccountsServer(ArgumentReader& arguments, ShellCommand& command, std::
   return true;
 }
 
+bool parsePhoneSearch(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  command.launches = arguments.skipFlag("--launch");
+  if (arguments.atEnd()) return reject(error, "phone-search needs the title of an entry");
+  auto title = arguments.remainder();
+  if (!title) return false;
+  command.argument = std::move(title->value);
+  return true;
+}
+
 bool parseSearchServer(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto step = arguments.next();
   if (step && (step->value == "callout" || step->value == "widget-data" || step->value == "contacts")) {
@@ -609,6 +618,11 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
        {Kind::analyticsServer, parseAnalyticsServer, "analytics-server update-screen [1|2|3]",
         "the shell's analytics server offers the update on the SDK's own update screen from the app's next "
         "start: 1 with update now, remind me later and skip, 2 without skip, 3 forced (update now only)"}},
+      {"phone-search",
+       {Kind::phoneSearch, parsePhoneSearch, "phone-search [--launch] TITLE",
+        "taps the app's entry titled TITLE in the phone's search (a saved search, or an activity the app "
+        "offered): the app comes to the front and opens it; with --launch the app ends first and starts "
+        "from the entry"}},
       {"scroll-to-end",
        {Kind::scrollToEnd, bare("scroll-to-end"), "scroll-to-end",
         "scrolls the front-most list a finger reaches down to its end, page by page, while the app adds rows "

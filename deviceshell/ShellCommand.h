@@ -28,6 +28,7 @@ namespace deviceshell {
 //   wait [SECONDS] | help | quit | return | relaunch | photo FILE | texted-code FIELD
 //   phone-elsewhere KUID [--passwordless] | pull-to-refresh
 //   search-server [callout|widget-data|contacts] fail STATUS|hold|release | scroll-to-end | scroll-to-top
+//   phone-search [--launch] TITLE
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text. A "#" after a
 // blank, outside quotes, starts a comment that runs to the end of the line.
@@ -80,6 +81,7 @@ class ShellCommand {
     analyticsServer,
     scrollToTop,
     quickAction,
+    phoneSearch,
   };
 
   // Every command on a line of its own, with what it does.
@@ -97,7 +99,8 @@ class ShellCommand {
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
   // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere,
   // accounts-server), "return" or "backspace" (key), "fail", "hold" or "release" (search-server), the URL
-  // scheme (install-app), the quick action's type (quick-action).
+  // scheme (install-app), the quick action's type (quick-action), the title of the phone's search entry
+  // (phone-search).
   std::string argument;
   // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in; the
   // text of the row a `swipe` or `move` takes when it is not named by its place.
@@ -121,6 +124,8 @@ class ShellCommand {
   bool pushed = true;
   // Whether the account's phone elsewhere makes it passwordless.
   bool passwordless = false;
+  // Whether `phone-search` starts the app anew from the entry.
+  bool launches = false;
   // Whether `speak` gives the recognition its final result.
   bool isFinal = false;
   // The status the next search fails with (search-server fail); the prompt kind of the update

@@ -42,6 +42,8 @@ constexpr const char* kAnyPath = "[\\s\\S]*";
 constexpr std::array<std::string_view, 4> kMethodsWithBodies = {"POST", "PUT", "PATCH", "DELETE"};
 // A body as the handler gets it: unchunked and uncompressed.
 constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
+// How much of a filler body goes out at a time.
+constexpr std::size_t kFillerPieceBytes = 64 * 1024;
 // Far more than a test or a shell road reads back; a server running for days keeps no more.
 constexpr std::size_t kKeptRequests = 5000;
 constexpr std::size_t kKeptAnswers = 1000;
@@ -114,7 +116,15 @@ RecordedRequest record(const httplib::Request& request, std::string body) {
 void send(const Response& response, httplib::Response& reply) {
   reply.status = response.status;
   for (const auto& [name, value] : response.headers) reply.set_header(name, value);
-  if (response.contentType.empty()) {
+  if (response.fillerBodyBytes) {
+    reply.set_content_provider(
+        *response.fillerBodyBytes, response.contentType,
+        [total = *response.fillerBodyBytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+          static const std::string kFiller(kFillerPieceBytes, 'x');
+          // False once the client has gone, which ends the reply.
+          return sink.write(kFiller.data(), std::min(kFiller.size(), total - offset));
+        });
+  } else if (response.contentType.empty()) {
     reply.body = response.body;
   } else {
     reply.set_content(response.body, response.contentType);

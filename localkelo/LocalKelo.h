@@ -46,6 +46,9 @@ struct Response {
   std::string body;
   std::string contentType = "application/json";
   std::vector<std::pair<std::string, std::string>> headers;
+  // Instead of `body`, this many filler bytes, announced and made as the client reads them: a file
+  // larger than is worth keeping.
+  std::optional<std::size_t> fillerBodyBytes = std::nullopt;
 };
 
 // Writes a chunked reply piece by piece, as a server-sent-events stream does.

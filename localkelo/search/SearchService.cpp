@@ -160,6 +160,7 @@ struct SearchService::State {
   std::map<std::vector<std::string>, Response> campaignPreviews;
   std::optional<Response> nextContactPhotoReply;
   std::optional<Response> nextCalloutReply;
+  std::optional<Response> nextAttachmentReply;
   // What requests sent, kept newest first within each kind's bytes.
   KeptLog<Headers> contactPhotoHeaders{kKeptLogBytes,
                                        [](const Headers& headers) { return keptBytesOf(headers); }};
@@ -379,8 +380,10 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
     return state->calloutScript.apply(state->callout(request));
   });
   server_.handle("GET", kAttachmentPath, [state = state_](const RecordedRequest& request) {
-    return state->file(request, {"searchType", "msgId", "accId", "accType", "atName", "atIndex"},
-                       {"msgId", "accId", "atName", "atIndex"}, &State::attachmentReplies);
+    return state->replacedByNext(
+        state->file(request, {"searchType", "msgId", "accId", "accType", "atName", "atIndex"},
+                    {"msgId", "accId", "atName", "atIndex"}, &State::attachmentReplies),
+        &State::nextAttachmentReply);
   });
   server_.handle("GET", kTriboAttachmentPath, [state = state_](const RecordedRequest& request) {
     return state->file(request, {"fileId", "scopeID"}, {"fileId", "scopeID"}, &State::triboAttachmentReplies);
@@ -507,6 +510,11 @@ void SearchService::setCampaignPreview(const std::string& key, Response page) {
 void SearchService::setNextCalloutReply(Response reply) {
   std::lock_guard lock(state_->mutex);
   state_->nextCalloutReply = std::move(reply);
+}
+
+void SearchService::setNextAttachmentReply(Response reply) {
+  std::lock_guard lock(state_->mutex);
+  state_->nextAttachmentReply = std::move(reply);
 }
 
 void SearchService::setNextContactPhotoReply(Response reply) {

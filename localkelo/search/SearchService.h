@@ -111,6 +111,9 @@ class SearchService {
   // The bytes of one mail attachment; without them the endpoint answers 404.
   void setAttachmentReply(const std::string& msgId, const std::string& accId, const std::string& atName,
                           const std::string& atIndex, Response reply);
+  // The next mail-attachment request that passes the token check gets this reply, whatever its file
+  // (a failure status, a large file); later ones as before.
+  void setNextAttachmentReply(Response reply);
   // The bytes of one social-intranet file; without them the endpoint answers 404.
   void setTriboAttachmentReply(const std::string& fileId, const std::string& scopeID, Response reply);
   // The stored file of one intranet search result, by its organisation ("ksoid"), object

@@ -17,8 +17,9 @@ struct URLSessionConfiguration {
   std::chrono::milliseconds timeoutIntervalForRequest{60'000};
   // The longest a whole task may take.
   std::chrono::milliseconds timeoutIntervalForResource{std::chrono::hours(24 * 7)};
-  // The most bytes of reply body a task takes; past it the task stops and fails with
-  // URLError::dataLengthExceedsMaximum. Far above any reply, page or photo the system loads.
+  // The most bytes of reply body a task takes; past it, or as soon as a reply announces more, the
+  // task stops and fails with URLError::dataLengthExceedsMaximum. Far above any reply, page or
+  // photo the system parses in memory; a session that writes files as they come sets its own.
   std::size_t maximumResponseBodyBytes = 8 * 1024 * 1024;
   // Added to each request that does not set the same field itself.
   HTTPHeaderFields httpAdditionalHeaders;

@@ -74,6 +74,13 @@ void URLSessionTask::cancel() {
 void URLSessionTask::receiveResponse(const HTTPURLResponse& response) {
   std::lock_guard lock(mutex_);
   if (finished_) return;
+  // A body announced past the maximum is refused before any of it comes.
+  if (const auto announced = response.expectedContentLength();
+      announced >= 0 && static_cast<std::uint64_t>(announced) > maximumBodyBytes_) {
+    if (loader_) loader_->stop();
+    finishLocked(URLError::make(URLError::dataLengthExceedsMaximum));
+    return;
+  }
   response_ = response;
   if (delivery_->deliversProgress()) {
     dispatcher_->post(

@@ -36,6 +36,10 @@ class SearchableIndex {
   using Completion = std::function<void(std::optional<Error>)>;
 
   static constexpr const char* kGenericItemContentType = "public.item";
+  // The activity the app continues when a person opens one of its items in the system search, and
+  // the key of its user info that holds the item's unique identifier.
+  static constexpr const char* kSearchableItemActionType = "searchableitem.open";
+  static constexpr const char* kSearchableItemActivityIdentifier = "searchableItemIdentifier";
 
   static SearchableIndex& defaultSearchableIndex();
 

@@ -166,6 +166,10 @@ void Application::handleShortcutItem(const ShortcutItem& item, std::function<voi
   }
 }
 
+bool Application::handleContinueUserActivity(const std::shared_ptr<UserActivity>& userActivity) {
+  return delegate_ && userActivity && delegate_->continueUserActivity(*this, userActivity);
+}
+
 void Application::handleRemoteNotification(const nlohmann::json& userInfo,
                                            std::function<void(BackgroundFetchResult)> completion) {
   if (delegate_) {

@@ -122,6 +122,8 @@ class Application {
   void receiveMemoryWarning();
   bool handleOpenURL(const URL& url, const nlohmann::json& options);
   void handleShortcutItem(const ShortcutItem& item, std::function<void(bool succeeded)> completion);
+  // Whether the app took the activity up again.
+  bool handleContinueUserActivity(const std::shared_ptr<UserActivity>& userActivity);
   void handleRemoteNotification(const nlohmann::json& userInfo,
                                 std::function<void(BackgroundFetchResult)> completion);
   void handleDeviceToken(const Data& deviceToken);

@@ -11,6 +11,10 @@ void ApplicationDelegate::performActionForShortcutItem(Application&, const Short
   if (completion) completion(false);
 }
 
+bool ApplicationDelegate::continueUserActivity(Application&, const std::shared_ptr<UserActivity>&) {
+  return false;
+}
+
 void ApplicationDelegate::didRegisterForRemoteNotifications(Application&, const Data&) {}
 
 void ApplicationDelegate::didFailToRegisterForRemoteNotifications(Application&, const Error&) {}

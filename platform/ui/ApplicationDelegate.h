@@ -8,6 +8,7 @@
 
 namespace platform {
 class URL;
+class UserActivity;
 struct Error;
 }  // namespace platform
 
@@ -32,6 +33,10 @@ class ApplicationDelegate {
   virtual bool openURL(Application& application, const URL& url, const nlohmann::json& options);
   virtual void performActionForShortcutItem(Application& application, const ShortcutItem& item,
                                             std::function<void(bool succeeded)> completion);
+  // An activity the person took up again from the system (an item of the app opened in the system
+  // search); true when the app handles it, else the system only brings the app up.
+  virtual bool continueUserActivity(Application& application,
+                                    const std::shared_ptr<UserActivity>& userActivity);
   virtual void didRegisterForRemoteNotifications(Application& application, const Data& deviceToken);
   virtual void didFailToRegisterForRemoteNotifications(Application& application, const Error& error);
   virtual void didReceiveRemoteNotification(Application& application, const nlohmann::json& userInfo,

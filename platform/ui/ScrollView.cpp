@@ -7,6 +7,11 @@
 
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/internal/VisibleHierarchy.h"
 
 namespace platform::ui {
 
@@ -49,6 +54,8 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
 void ScrollView::drag(const std::vector<Point>& offsets) {
   if (!scrollEnabled_ || !isUserInteractionEnabled() || offsets.empty()) return;
   if (auto delegate = this->delegate()) delegate->willBeginDragging(*this);
+  if (keyboardDismissMode_ == ScrollViewKeyboardDismissMode::onDrag) dismissKeyboard();
+  const double startY = contentOffset().y;
   const Size size = bounds().size;
   const double maxX = std::max(0.0, contentSize_.width - size.width);
   const double maxY = std::max(0.0, contentSize_.height - size.height);
@@ -56,10 +63,37 @@ void ScrollView::drag(const std::vector<Point>& offsets) {
     return Point{std::clamp(offset.x, 0.0, maxX), std::clamp(offset.y, 0.0, maxY)};
   };
   for (const auto& offset : offsets) setContentOffset(bounces_ ? offset : inContent(offset));
+  if (keyboardDismissMode_ == ScrollViewKeyboardDismissMode::interactive && contentOffset().y < startY) {
+    dismissKeyboard();
+  }
   if (!pagingEnabled_) return;
   const auto nearestPage = [](double at, double page) { return page > 0 ? std::round(at / page) * page : 0.0; };
   const Point last = contentOffset();
   setContentOffset(inContent({nearestPage(last.x, size.width), nearestPage(last.y, size.height)}));
+}
+
+EdgeInsets ScrollView::adjustedContentInset() const {
+  auto insets = contentInset_;
+  if (adjustsContentInsetAutomatically_) insets.bottom += coveredByTabBar();
+  return insets;
+}
+
+double ScrollView::coveredByTabBar() const {
+  std::shared_ptr<ViewController> screen;
+  for (auto view = sharedAs<const View>(); view && !screen; view = view->superview()) {
+    screen = view->owningViewController();
+  }
+  const auto tabs = screen ? screen->tabBarController() : nullptr;
+  const auto bar = tabs ? tabs->tabBar() : nullptr;
+  if (!bar || !VisibleHierarchy::isShown(*bar) || bar->window() != window()) return 0;
+  const Rect mine = frameInWindow();
+  const Rect covering = bar->frameInWindow();
+  if (!mine.intersects(covering)) return 0;
+  return std::max(0.0, mine.maxY() - covering.minY());
+}
+
+void ScrollView::dismissKeyboard() {
+  if (const auto shownIn = window()) shownIn->endEditing(true);
 }
 
 void ScrollView::setRefreshControl(std::shared_ptr<RefreshControl> control) {

@@ -15,7 +15,8 @@ namespace platform::ui {
 class RefreshControl;
 class ScrollViewDelegate;
 
-// Whether a drag of the content puts the keyboard away; kept for the screens that ask.
+// Whether a drag of the content puts the keyboard away: never, as the drag starts, or once the
+// finger has dragged the content down (into the keyboard).
 enum class ScrollViewKeyboardDismissMode { none, onDrag, interactive };
 
 // A view whose content is larger than itself; the content offset is the bounds' origin.
@@ -35,9 +36,13 @@ class ScrollView : public View {
   [[nodiscard]] NotificationToken observeContentSize(ContentSizeObserver observer);
   const EdgeInsets& contentInset() const { return contentInset_; }
   void setContentInset(EdgeInsets insets) { contentInset_ = insets; }
-  // Whether the insets follow the safe area by themselves; the headless layout keeps the value.
+  // Whether the insets follow the bars by themselves: the tab bar of the screen's tab bar
+  // controller, shown over the view's bottom, then adds what it covers of it.
   bool adjustsContentInsetAutomatically() const { return adjustsContentInsetAutomatically_; }
   void setAdjustsContentInsetAutomatically(bool adjusts) { adjustsContentInsetAutomatically_ = adjusts; }
+  // The content inset with what the bars cover, so that the end of the content can be scrolled
+  // clear of them.
+  EdgeInsets adjustedContentInset() const;
   const EdgeInsets& scrollIndicatorInsets() const { return scrollIndicatorInsets_; }
   void setScrollIndicatorInsets(EdgeInsets insets) { scrollIndicatorInsets_ = insets; }
   bool bounces() const { return bounces_; }
@@ -67,7 +72,8 @@ class ScrollView : public View {
   void scrollRectToVisible(Rect rect, bool animated);
   // A person's drag through `offsets`: the delegate hears the drag start, then each offset. A
   // view that does not bounce stays within its content; a paging view then settles on the page
-  // nearest the last offset. Nothing happens while scrolling or interaction is off.
+  // nearest the last offset. The keyboard leaves as the dismiss mode says. Nothing happens while
+  // scrolling or interaction is off.
   void drag(const std::vector<Point>& offsets);
   // The drag that scrolls the content.
   const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return panGestureRecognizer_; }
@@ -84,6 +90,11 @@ class ScrollView : public View {
   virtual void contentOffsetDidChange() {}
 
  private:
+  // Whatever is being edited in this view's window stops, and the keyboard goes.
+  void dismissKeyboard();
+  // How far the shown tab bar of the screen holding this view lies over its bottom.
+  double coveredByTabBar() const;
+
   std::shared_ptr<PanGestureRecognizer> panGestureRecognizer_ = std::make_shared<PanGestureRecognizer>();
   Size contentSize_;
   std::map<int, ContentSizeObserver> contentSizeObservers_;

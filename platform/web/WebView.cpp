@@ -1,5 +1,7 @@
 #include "platform/web/WebView.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -86,10 +88,21 @@ WebNavigation WebView::loadFileURL(const URL& url, const URL& readAccessURL) {
     if (url.scheme() != "file" || readAccessURL.scheme() != "file" || !isInside(file, readAccessURL.path())) {
       return failProvisionally(load, net::URLError::make(net::URLError::noPermissionsToReadFile));
     }
-    const auto contents = AtomicFile::read(file);
-    if (!contents) return failProvisionally(load, net::URLError::make(net::URLError::fileDoesNotExist));
     const auto extension = TextMatching::lowercased(file.extension().string());
-    commit(load, *contents, extension == ".html" || extension == ".htm", url);
+    if (extension != ".html" && extension != ".htm") {
+      // Any other file shows as it is, however large: nothing of it is read here.
+      std::error_code error;
+      if (!std::filesystem::is_regular_file(file, error) || ::access(file.c_str(), R_OK) != 0) {
+        return failProvisionally(load, net::URLError::make(net::URLError::fileDoesNotExist));
+      }
+      return commit(load, {}, false, url);
+    }
+    auto contents = AtomicFile::read(file);
+    if (!contents) return failProvisionally(load, net::URLError::make(net::URLError::fileDoesNotExist));
+    // No more of a page than of one from the network.
+    contents->resize(std::min<std::size_t>(
+        contents->size(), net::URLSessionConfiguration::defaultSessionConfiguration().maximumResponseBodyBytes));
+    commit(load, *contents, true, url);
   });
 }
 

@@ -1,9 +1,12 @@
 #include "search_client/Callout/KSCalloutAPI.h"
 
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <utility>
 
+#include "platform/net/URLError.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLSession.h"
 #include "search_client/Callout/CalloutRequestParams.h"
@@ -49,6 +52,7 @@ std::shared_ptr<platform::net::URLSession> makeAttachmentSession() {
   configuration.timeoutIntervalForRequest = kAttachmentRequestTimeout;
   configuration.timeoutIntervalForResource = kAttachmentResourceTimeout;
   configuration.httpShouldSetCookies = false;
+  configuration.maximumResponseBodyBytes = KSCalloutAPI::kMaximumAttachmentBytes;
   // A file comes as its server sends it, name and type included: the protocols that serve images
   // to web views must not answer a download whose address looks like one of theirs.
   configuration.usesRegisteredProtocolClasses = false;
@@ -100,17 +104,26 @@ void KSCalloutAPI::fetchAttachmentData(const std::string& url, AttachmentComplet
     request.setValue("application/json; charset=utf-8", "Accept");
     auto session = makeAttachmentSession();
     // The completion holds the session until the download has ended, then lets it go.
-    auto task = session->dataTask(
-        request, [session, adapter, timer, completion](std::optional<platform::Data> data,
+    auto task = session->downloadTask(
+        request, [session, adapter, timer, completion](std::optional<std::filesystem::path> location,
                                                        std::optional<platform::net::HTTPURLResponse> response,
                                                        std::optional<platform::Error> error) mutable {
           session->finishTasksAndInvalidate();
           session.reset();
-          if (auto failure = KSAPIClient::transferFailure(data, response, error, *adapter, *timer)) {
+          if (error && error->domain == platform::net::URLError::kDomain &&
+              error->code == platform::net::URLError::dataLengthExceedsMaximum) {
+            completion(std::nullopt, std::nullopt,
+                       APIRequestError(
+                           APIRequestErrorCode::RESPONSE_TOO_LARGE,
+                           "The file is larger than " + std::to_string(kMaximumAttachmentBytes) + " bytes"));
+            return;
+          }
+          if (auto failure =
+                  KSAPIClient::transferFailure(location.has_value(), response, error, *adapter, *timer)) {
             completion(std::nullopt, std::nullopt, std::move(failure));
             return;
           }
-          completion(std::move(data), std::move(response), std::nullopt);
+          completion(std::move(location), std::move(response), std::nullopt);
         });
     task->resume();
   });

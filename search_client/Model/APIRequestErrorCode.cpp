@@ -6,7 +6,7 @@
 namespace searchclient {
 namespace {
 
-constexpr std::array<std::pair<APIRequestErrorCode, std::string_view>, 8> kMessages = {{
+constexpr std::array<std::pair<APIRequestErrorCode, std::string_view>, 9> kMessages = {{
     {APIRequestErrorCode::SUCCESS, "API request successfully handled"},
     {APIRequestErrorCode::SERVER_ERROR,
      "API request failed due to server error, something went wrong in server end"},
@@ -20,6 +20,8 @@ constexpr std::array<std::pair<APIRequestErrorCode, std::string_view>, 8> kMessa
     {APIRequestErrorCode::UNKNOWN_ERROR, "API request failed due to an unknown error"},
     {APIRequestErrorCode::TOKEN_FETCH_ERROR, "Fetching OAuth token from IAM SDK failed"},
     {APIRequestErrorCode::NOT_FOUND, "Resource not availble"},
+    {APIRequestErrorCode::RESPONSE_TOO_LARGE,
+     "API request failed as the server sent more than the request takes"},
 }};
 
 }  // namespace

@@ -15,6 +15,8 @@ enum class APIRequestErrorCode {
   UNKNOWN_ERROR,
   TOKEN_FETCH_ERROR,
   NOT_FOUND,
+  // More data than the request takes: a file past the bound of an attachment download.
+  RESPONSE_TOO_LARGE,
 };
 
 std::string_view rawValue(APIRequestErrorCode code);

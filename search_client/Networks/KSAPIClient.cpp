@@ -154,7 +154,7 @@ void KSAPIClient::handleReply(const std::optional<platform::Data>& data,
   const auto fail = [&](APIRequestErrorCode code, std::string cause) {
     completion(std::optional<nlohmann::json>(), APIRequestError(code, std::move(cause)));
   };
-  if (auto failure = transferFailure(data, response, error, adapter, timer)) {
+  if (auto failure = transferFailure(data.has_value(), response, error, adapter, timer)) {
     completion(std::optional<nlohmann::json>(), std::move(failure));
     return;
   }
@@ -175,7 +175,7 @@ void KSAPIClient::handleReply(const std::optional<platform::Data>& data,
 }
 
 std::optional<APIRequestError> KSAPIClient::transferFailure(
-    const std::optional<platform::Data>& data, const std::optional<platform::net::HTTPURLResponse>& response,
+    bool bodyArrived, const std::optional<platform::net::HTTPURLResponse>& response,
     const std::optional<platform::Error>& error, KSClientAuthAdapter& adapter,
     SearchClientKitBenchmarkTimer& timer) {
   if (error) {
@@ -196,7 +196,7 @@ std::optional<APIRequestError> KSAPIClient::transferFailure(
     reportFailedStatus(status);
     return APIRequestError(APIRequestErrorCode::SERVER_ERROR, "Server error:");
   }
-  if (!data)
+  if (!bodyArrived)
     return APIRequestError(APIRequestErrorCode::INVALID_RESPONSE, "No data was returned by the request!");
   SearchClientKitLogger::debugLog("Total time taken for the HTTP GET request: " +
                                   DecimalText::of(timer.stop()));

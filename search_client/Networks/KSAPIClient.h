@@ -164,8 +164,7 @@ class KSAPIClient : public std::enable_shared_from_this<KSAPIClient> {
   // listener and the adapter), another 4xx or a 5xx (after telling the listener), a missing body.
   // None for a body under any other status, after logging the time the timer took.
   static std::optional<APIRequestError> transferFailure(
-      const std::optional<platform::Data>& data,
-      const std::optional<platform::net::HTTPURLResponse>& response,
+      bool bodyArrived, const std::optional<platform::net::HTTPURLResponse>& response,
       const std::optional<platform::Error>& error, KSClientAuthAdapter& adapter,
       SearchClientKitBenchmarkTimer& timer);
   // The configured search server's host, or the default one before the client has a configuration.

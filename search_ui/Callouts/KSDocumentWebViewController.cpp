@@ -1,15 +1,14 @@
 #include "search_ui/Callouts/KSDocumentWebViewController.h"
 
 #include <filesystem>
-#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationBar.h"
@@ -17,6 +16,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "search_client/Callout/CalloutAPI.h"
 #include "search_client/KeloSearchClientKit.h"
+#include "search_client/Model/APIRequestErrorCode.h"
+#include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/ThemeService.h"
 #include "search_ui/Utils/DispatchHelpers.h"
 #include "search_ui/Utils/ViewExtensions.h"
@@ -32,28 +33,35 @@ platform::ui::Color themeBackground() {
   return ThemeService::sharedInstance().theme()->viewBackGroundColor();
 }
 
-// On the download's queue: keeps the bytes and writes them into the temporary folder; true when
-// the file is there afterwards.
+constexpr double kRetryWidth = 120;
+constexpr double kRetryHeight = 40;
+
+// On the download's queue, before the downloaded file goes: moves it into the temporary folder,
+// replacing one of the same name; true when it is there afterwards.
 template <class Download>
-bool keep(platform::Guarded<Download>& download, platform::Data data,
+bool keep(platform::Guarded<Download>& download, const std::filesystem::path& downloaded,
           const std::optional<platform::net::HTTPURLResponse>& response) {
   const auto file =
       platform::DeviceDirectory::temporaryDirectory() / KSDocumentWebViewController::fileNameFor(response);
-  const bool written = platform::AtomicFile::write(
-      file, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-  download.set({std::move(data), platform::URL::fileURL(file.string())});
   std::error_code error;
-  return written && std::filesystem::exists(file, error);
+  std::filesystem::rename(downloaded, file, error);
+  // Another file system: copied instead, while the download's own file still stands.
+  if (error)
+    std::filesystem::copy_file(downloaded, file, std::filesystem::copy_options::overwrite_existing, error);
+  download.set({platform::URL::fileURL(file.string())});
+  return !error && std::filesystem::exists(file, error);
+}
+
+bool isEmptyFile(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  return error || size == 0;
 }
 
 }  // namespace
 
 std::optional<platform::URL> KSDocumentWebViewController::tmpURL() const {
   return download_->with([](const Download& download) { return download.tmpURL; });
-}
-
-std::optional<platform::Data> KSDocumentWebViewController::docData() const {
-  return download_->with([](const Download& download) { return download.docData; });
 }
 
 std::string KSDocumentWebViewController::fileNameFor(
@@ -135,53 +143,96 @@ void KSDocumentWebViewController::presentPreview() {
   if (!api) return;
   std::weak_ptr<KSDocumentWebViewController> weak = sharedAs<KSDocumentWebViewController>();
   api->fetchAttachmentData(
-      *previewURL, [weak, download = download_](std::optional<platform::Data> data,
+      *previewURL, [weak, download = download_](std::optional<std::filesystem::path> location,
                                                 std::optional<platform::net::HTTPURLResponse> response,
                                                 std::optional<searchclient::APIRequestError> error) {
-        bool written = false;
-        // An empty reply is as good as none: there is nothing to show.
-        if (data && !data->empty() && !error) written = keep(*download, std::move(*data), response);
-        performUIUpdatesOnMain([weak, written] {
-          if (const auto screen = weak.lock()) screen->downloadEnded(written);
+        // An empty file is as good as none: there is nothing to show.
+        auto outcome = Outcome::unsupported;
+        if (error) {
+          outcome = error->getErrorCode() == searchclient::APIRequestErrorCode::RESPONSE_TOO_LARGE
+                        ? Outcome::tooLarge
+                        : Outcome::notFetched;
+        } else if (location && !isEmptyFile(*location) && keep(*download, *location, response)) {
+          outcome = Outcome::written;
+        }
+        performUIUpdatesOnMain([weak, outcome] {
+          if (const auto screen = weak.lock()) screen->downloadEnded(outcome);
         });
       });
 }
 
-void KSDocumentWebViewController::downloadEnded(bool written) {
+void KSDocumentWebViewController::downloadEnded(Outcome outcome) {
   activityIndicator->stopAnimating();
   const auto url = tmpURL();
-  if (!written || !url) return showError();
-  webView->loadFileURL(*url, *url);
-  if (const auto& right = navigationItem().rightBarButtonItems(); !right.empty())
-    right.front()->setEnabled(true);
+  switch (outcome) {
+    case Outcome::written:
+      if (!url) return showError();
+      webView->loadFileURL(*url, *url);
+      if (const auto& right = navigationItem().rightBarButtonItems(); !right.empty())
+        right.front()->setEnabled(true);
+      return;
+    case Outcome::unsupported:
+      return showError();
+    case Outcome::notFetched:
+      return showFetchFailure();
+    case Outcome::tooLarge:
+      showMessage(I18NUtil::ErrorMessages::FileTooLarge());
+      return;
+  }
 }
 
-void KSDocumentWebViewController::showError() {
+void KSDocumentWebViewController::showError() { showMessage(kErrorText); }
+
+std::shared_ptr<ui::Label> KSDocumentWebViewController::showMessage(const std::string& text) {
   const auto root = view();
   auto label = std::make_shared<ui::Label>(ui::Rect(0, 0, root->frame().width(), kErrorLabelHeight));
   label->setTextColor(ui::Color::gray());
-  label->setText(kErrorText);
+  label->setText(text);
   root->addSubview(label);
   label->setCenter(root->center());
   label->setTranslatesAutoresizingMaskIntoConstraints(false);
   label->centerXAnchor().constraintEqualTo(root->centerXAnchor())->setActive(true);
   label->centerYAnchor().constraintEqualTo(root->centerYAnchor())->setActive(true);
+  return label;
+}
+
+void KSDocumentWebViewController::showFetchFailure() {
+  const auto root = view();
+  const auto label = showMessage(I18NUtil::ErrorMessages::FileNotDownloaded());
+  auto retry = std::make_shared<ui::Button>(
+      ui::Rect(root->center().x - kRetryWidth / 2, label->frame().maxY(), kRetryWidth, kRetryHeight));
+  retry->setTitle(I18NUtil::ErrorMessages::Retry());
+  retry->setTintColor(ThemeService::sharedInstance().theme()->searchKitThemeColor());
+  retry->addAction(
+      [weak = std::weak_ptr<KSDocumentWebViewController>(sharedAs<KSDocumentWebViewController>())](
+          ui::Control&) {
+        if (const auto screen = weak.lock()) screen->retryDownload();
+      },
+      ui::ControlEvent::touchUpInside);
+  root->addSubview(retry);
+  retry->setTranslatesAutoresizingMaskIntoConstraints(false);
+  retry->centerXAnchor().constraintEqualTo(root->centerXAnchor())->setActive(true);
+  retry->topAnchor().constraintEqualTo(label->bottomAnchor())->setActive(true);
+  failureViews_ = {label, retry};
+}
+
+void KSDocumentWebViewController::retryDownload() {
+  for (const auto& shown : failureViews_) shown->removeFromSuperview();
+  failureViews_.clear();
+  presentPreview();
 }
 
 void KSDocumentWebViewController::shareButtonPressed() {
-  const auto download = download_->with([](const Download& current) { return current; });
-  if (!download.docData || !download.tmpURL) return;
+  const auto file = tmpURL();
+  if (!file) return;
   std::error_code error;
-  if (std::filesystem::exists(download.tmpURL->path(), error)) {
-    return presentShareSheet(
-        std::make_shared<ui::ActivityViewController>(std::vector<platform::URL>{*download.tmpURL}));
+  if (std::filesystem::exists(file->path(), error)) {
+    return presentShareSheet(std::make_shared<ui::ActivityViewController>(std::vector<platform::URL>{*file}));
   }
+  // The file went to disk as it came: with it gone there are no bytes left to share.
   auto alert = ui::AlertController::make(kUnsupportedFileTitle, "", ui::AlertControllerStyle::alert);
   alert->addAction(ui::AlertAction::make("Cancel", ui::AlertActionStyle::cancel));
   present(alert, true);
-  // Asked for while the alert is still being presented, so the platform refuses it.
-  presentShareSheet(
-      std::make_shared<ui::ActivityViewController>(std::vector<platform::Data>{*download.docData}));
 }
 
 void KSDocumentWebViewController::presentShareSheet(const std::shared_ptr<ui::ViewController>& sheet) {

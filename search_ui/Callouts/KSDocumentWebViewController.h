@@ -3,23 +3,28 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/foundation/Data.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/URL.h"
 #include "platform/net/HTTPURLResponse.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ViewController.h"
-#include "search_ui/Callouts/KSWKWebView.h"
 #include "platform/web/WebViewDelegates.h"
+#include "search_ui/Callouts/KSWKWebView.h"
+
+namespace platform::ui {
+class Label;
+}
 
 namespace searchkit {
 
 class KOSActivityIndicatorView;
 
-// Shows one file: downloads the address with the user's token, writes it into the temporary
-// folder under the name the server suggests, loads it and offers it to the share sheet. Opened
-// with `previewURL` set, pushed on the navigation showing.
+// Shows one file: downloads the address with the user's token into the temporary folder, as it
+// comes, under the name the server suggests, loads it and offers it to the share sheet. A download
+// that fails says so with a way to try again; a file past the download's bound says it is too
+// large. Opened with `previewURL` set, pushed on the navigation showing.
 class KSDocumentWebViewController : public platform::ui::ViewController,
                                     public platform::web::WebNavigationDelegate {
  public:
@@ -33,10 +38,8 @@ class KSDocumentWebViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::BarButtonItem> shareButton;
   std::optional<std::string> previewURL;
 
-  // Where the download was written, and its bytes; set on the download's queue, so read under
-  // their lock.
+  // Where the download was written; set on the download's queue, so read under its lock.
   std::optional<platform::URL> tmpURL() const;
-  std::optional<platform::Data> docData() const;
 
   // The name a download is written under: the last component of the server's suggested name,
   // without slashes or backslashes, so that no name leaves the temporary folder; no response, or
@@ -55,18 +58,25 @@ class KSDocumentWebViewController : public platform::ui::ViewController,
 
  private:
   struct Download {
-    std::optional<platform::Data> docData;
     std::optional<platform::URL> tmpURL;
   };
+  enum class Outcome { written, unsupported, notFetched, tooLarge };
 
-  // On the main queue, once the download has ended: the file written, or the error.
-  void downloadEnded(bool written);
+  // On the main queue, once the download has ended.
+  void downloadEnded(Outcome outcome);
+  // The grey text in the middle of the screen.
+  std::shared_ptr<platform::ui::Label> showMessage(const std::string& text);
+  // The download failed: says so, with Retry under it, which downloads again.
+  void showFetchFailure();
+  void retryDownload();
   void showNavigationBar();
   // The share sheet of one kind of item, anchored to the share button.
   void presentShareSheet(const std::shared_ptr<platform::ui::ViewController>& sheet);
 
   // Shared with the download's completion, which keeps no screen alive on its queue.
   std::shared_ptr<platform::Guarded<Download>> download_ = std::make_shared<platform::Guarded<Download>>();
+  // What the failure of the last download put on the screen, taken away by Retry.
+  std::vector<std::shared_ptr<platform::ui::View>> failureViews_;
 };
 
 }  // namespace searchkit

@@ -82,6 +82,8 @@ struct I18NUtil {
     static std::string NoResultsFound() { return localised("searchsdk_no_search_results_found", "No results found"); }
     static std::string RequestFailedTryAgainLater() { return localised("searchsdk_error_unable_to_process", "Unable to process request. Please try again later."); }
     static std::string NoPreViewAvailable() { return localised("searchsdk_error_no_preview_available", "No preview available"); }
+    static std::string FileNotDownloaded() { return localised("searchsdk_error_file_not_downloaded", "The file could not be downloaded."); }
+    static std::string FileTooLarge() { return localised("searchsdk_error_file_too_large", "The file is too large to open here."); }
   };
   struct SaveSearchDialog {
     static std::string SaveSearchDialogTitle() { return localised("searchsdk_saved_search_dialog_title", "Save Search"); }

@@ -12,6 +12,10 @@
 #include "deviceshell/ShellCommand.h"
 #include "platform/foundation/ActivityTracker.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/UserActivity.h"
+#include "platform/searchindex/SearchableIndex.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Environment.h"
 #include "platform/ui/PageViewController.h"
 #include "platform/ui/PageViewControllerDataSource.h"
@@ -405,6 +409,90 @@ TEST_F(CommandRunnerSettle, TapOnALinksTextInAPageActivatesThatLink) {
   EXPECT_FALSE(run("tap the guide")) << "a hidden page is not touched";
   EXPECT_EQ(journal->links.size(), 1U);
   platform::ui::Environment::reset();
+}
+
+// Takes up the entries the phone hands it, as far as it knows them.
+class ContinuingApp : public platform::ui::ApplicationDelegate {
+ public:
+  bool continueUserActivity(platform::ui::Application&,
+                            const std::shared_ptr<platform::UserActivity>& userActivity) override {
+    continued.push_back(userActivity);
+    return true;
+  }
+  // The identifier of the item the last entry opened; empty for any other activity.
+  std::string lastItem() const {
+    using platform::searchindex::SearchableIndex;
+    if (continued.empty() || continued.back()->activityType() != SearchableIndex::kSearchableItemActionType)
+      return {};
+    const auto found = continued.back()->userInfo.find(SearchableIndex::kSearchableItemActivityIdentifier);
+    return found == continued.back()->userInfo.end() ? "" : *found->second.stringValue();
+  }
+  std::vector<std::shared_ptr<platform::UserActivity>> continued;
+};
+
+platform::searchindex::SearchableItem entry(const std::string& identifier, const std::string& title,
+                                            double made) {
+  platform::searchindex::SearchableItemAttributeSet attributes{
+      platform::searchindex::SearchableIndex::kGenericItemContentType};
+  attributes.title = title;
+  attributes.contentCreationDate = made;
+  return {identifier, "SavedSearches", std::move(attributes)};
+}
+
+// The entry of a title is the newest item of that title, else the activity the app offered to the
+// search; the app comes to the front, or starts anew with --launch, and takes it up.
+TEST_F(CommandRunnerSettle, PhoneSearchHandsTheAppTheEntryOfThatTitle) {
+  auto& application = platform::ui::Application::shared();
+  auto& index = platform::searchindex::SearchableIndex::defaultSearchableIndex();
+  // The phone as the next test finds it, however this one ends.
+  struct FreshPhone {
+    ~FreshPhone() {
+      platform::ui::Application::shared().reset();
+      platform::searchindex::SearchableIndex::defaultSearchableIndex().reset();
+      platform::UserActivity::resetCurrent();
+    }
+  } fresh;
+  const auto app = std::make_shared<ContinuingApp>();
+  application.setDelegate(app);
+  index.reset();
+  index.indexSearchableItems({entry("100", "Weekly", 100), entry("300", "Weekly", 300),
+                              entry("200", "Weekly", 200), entry("400", "Monthly", 400)});
+  const auto offered = std::make_shared<platform::UserActivity>("app.offered");
+  offered->title = "Say Hi";
+  offered->isEligibleForSearch = true;
+  offered->becomeCurrent();
+
+  ASSERT_TRUE(run("phone-search Weekly"));
+  EXPECT_EQ(app->lastItem(), "300");
+  ASSERT_TRUE(run("phone-search \"Say Hi\""));
+  EXPECT_EQ(app->continued.back(), offered);
+  application.enterBackground();
+  ASSERT_TRUE(run("phone-search Monthly"));
+  EXPECT_EQ(app->lastItem(), "400");
+  EXPECT_EQ(application.applicationState(), platform::ui::ApplicationState::active) << "brought to the front";
+
+  offered->isEligibleForSearch = false;
+  for (const auto* unknown : {"Say Hi", "Yearly"}) {
+    const auto none = run(std::string("phone-search \"") + unknown + "\"");
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.failureReason(),
+              std::string("the phone's search shows no entry of the app titled \"") + unknown + "\"");
+  }
+  EXPECT_EQ(app->continued.size(), 3U);
+  const auto cannot = run("phone-search --launch Weekly");
+  ASSERT_FALSE(cannot);
+  EXPECT_EQ(cannot.failureReason(), "this app cannot be started again");
+
+  int launches = 0;
+  deviceshell::CommandRunner launching(*clock, nullptr, {}, [&] {
+    ++launches;
+    EXPECT_EQ(app->continued.size(), 3U) << "started before it is handed the entry";
+    return platform::ui::ActionResult::success();
+  });
+  std::string error;
+  ASSERT_TRUE(launching.run(*ShellCommand::parse("phone-search --launch Weekly", error)));
+  EXPECT_EQ(launches, 1);
+  EXPECT_EQ(app->lastItem(), "300");
 }
 
 }  // namespace

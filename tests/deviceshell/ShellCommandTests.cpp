@@ -58,7 +58,8 @@ std::string summary(const ShellCommand& command) {
                                       "install-app",
                                       "analytics-server",
                                       "scroll-to-top",
-                                      "quick-action"};
+                                      "quick-action",
+                                      "phone-search"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -81,6 +82,7 @@ std::string summary(const ShellCommand& command) {
   if (command.status != 0) text += " status " + std::to_string(command.status);
   if (command.callouts) text += " of callouts";
   if (command.passwordless) text += " passwordless";
+  if (command.launches) text += " launching";
   if (command.isFinal) text += " final";
   if (command.kind == ShellCommand::Kind::ownerCheck)
     text += std::string(" ") + answers[static_cast<int>(command.answer)];
@@ -161,6 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"DragAQuotedTarget", "drag \"Mark up area\" 0,0 10,10", "drag [Mark up area] (0,0) (10,10)"},
         LineCase{"InstallApp", "install-app kelomailto", "install-app [kelomailto]"},
         LineCase{"InstallAppOfAnyScheme", "install-app  web+x.1-2 ", "install-app [web+x.1-2]"},
+        LineCase{"PhoneSearch", "phone-search Weekly reports", "phone-search [Weekly reports]"},
+        LineCase{"PhoneSearchLaunching", "phone-search --launch \"Say Hi\"",
+                 "phone-search [Say Hi] launching"},
         LineCase{"OpenURL", "open-url kkvmdm://oauthredirect?code=a1",
                  "open-url url kkvmdm://oauthredirect?code=a1"},
         LineCase{"QuickAction", "quick-action ViewDevicesAction", "quick-action [ViewDevicesAction]"},
@@ -306,6 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "install-app needs one URL scheme, such as kelomailto"},
         LineCase{"InstallAppOfNoScheme", "install-app 1mail",
                  "install-app needs one URL scheme, such as kelomailto"},
+        LineCase{"PhoneSearchWithoutTitle", "phone-search --launch", "phone-search needs the title of an entry"},
         LineCase{"InstallAppOfAURL", "install-app kelomailto://x",
                  "install-app needs one URL scheme, such as kelomailto"},
         LineCase{"InstallAppOfTwo", "install-app kelomailto kelochat",

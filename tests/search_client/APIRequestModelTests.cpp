@@ -46,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "details"},
         CodeCase{APIRequestErrorCode::UNKNOWN_ERROR, "API request failed due to an unknown error"},
         CodeCase{APIRequestErrorCode::TOKEN_FETCH_ERROR, "Fetching OAuth token from IAM SDK failed"},
-        CodeCase{APIRequestErrorCode::NOT_FOUND, "Resource not availble"}));
+        CodeCase{APIRequestErrorCode::NOT_FOUND, "Resource not availble"},
+        CodeCase{APIRequestErrorCode::RESPONSE_TOO_LARGE,
+                 "API request failed as the server sent more than the request takes"}));
 
 TEST(APIRequestErrorCode, OnlyAnExactMessageMakesACode) {
   EXPECT_EQ(searchclient::apiRequestErrorCodeFromRawValue("Resource not available"), std::nullopt);

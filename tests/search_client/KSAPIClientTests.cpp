@@ -353,11 +353,11 @@ TEST_F(KSAPIClientTest, AFinishedTransferWithoutABodyIsNoDataWhileAnEmptyBodyIsO
   startClient(adapter);
   const platform::net::HTTPURLResponse ok("https://search.kelo.test/api/v1/search", 200, {});
   searchclient::SearchClientKitBenchmarkTimer timer;
-  const auto missing = KSAPIClient::transferFailure(std::nullopt, ok, std::nullopt, *adapter, timer);
+  const auto missing = KSAPIClient::transferFailure(/*bodyArrived=*/false, ok, std::nullopt, *adapter, timer);
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->getErrorCode(), APIRequestErrorCode::INVALID_RESPONSE);
   EXPECT_EQ(missing->getErrorCause(), "No data was returned by the request!");
-  EXPECT_FALSE(KSAPIClient::transferFailure(platform::Data{}, ok, std::nullopt, *adapter, timer))
+  EXPECT_FALSE(KSAPIClient::transferFailure(/*bodyArrived=*/true, ok, std::nullopt, *adapter, timer))
       << "an empty body is one, which the decoding then refuses";
   EXPECT_THAT(listener->events(), IsEmpty());
   EXPECT_EQ(adapter->logoutChecks, 0);

@@ -1,17 +1,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "localkelo/search/SearchService.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/net/NetworkRouting.h"
+#include "platform/net/URLSessionConfiguration.h"
 #include "search_client/Callout/AttachmentURLUtil.h"
 #include "search_client/Callout/CalloutAPI.h"
 #include "search_client/Callout/CalloutRequestParams.h"
 #include "search_client/Callout/CalloutResponse.h"
+#include "search_client/Callout/KSCalloutAPI.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_client/Model/Callout/CalloutReplyParser.h"
 #include "tests/search_client/Recorder.h"
@@ -35,6 +39,7 @@ struct CalloutOutcome {
 };
 
 struct AttachmentOutcome {
+  // What the downloaded file held when the completion had it.
   std::optional<platform::Data> data;
   std::optional<platform::net::HTTPURLResponse> response;
   std::optional<APIRequestError> error;
@@ -85,9 +90,11 @@ class KSCalloutAPITest : public SearchClientFixture {
     EXPECT_TRUE(url.has_value());
     auto outcomes = std::make_shared<Recorder<AttachmentOutcome>>();
     searchclient::KeloSearchClientKit::sharedInstance()->getCalloutAPI()->fetchAttachmentData(
-        url.value_or(""),
-        [outcomes](std::optional<platform::Data> data, std::optional<platform::net::HTTPURLResponse> response,
-                   std::optional<APIRequestError> error) {
+        url.value_or(""), [outcomes](std::optional<std::filesystem::path> location,
+                                     std::optional<platform::net::HTTPURLResponse> response,
+                                     std::optional<APIRequestError> error) {
+          std::optional<platform::Data> data;
+          if (location) data = platform::dataFromString(platform::AtomicFile::read(*location).value_or(""));
           outcomes->record({std::move(data), std::move(response), std::move(error)});
         });
     pumpUntil([&] { return outcomes->count() > 0; });
@@ -348,6 +355,26 @@ INSTANTIATE_TEST_SUITE_P(
                       AttachmentFailureCase{"ServerError", 503, APIRequestErrorCode::SERVER_ERROR,
                                             "Server error:", 0}),
     [](const auto& info) { return info.param.name; });
+
+// A file announced past the attachments' bound is refused before any of it comes; one within it is
+// written whole, whatever the bound of parsed replies.
+TEST_F(KSCalloutAPITest, AnAttachmentAnnouncedPastItsBoundIsTooLargeAndOnePastAParsedRepliesBoundArrives) {
+  localkelo::Response huge{200, "", "application/octet-stream", {}};
+  huge.fillerBodyBytes = searchclient::KSCalloutAPI::kMaximumAttachmentBytes + 1;
+  kelo.searchService().setAttachmentReply("31", "32", "huge.bin", "2", huge);
+  const auto refused = download(mailAttachmentURL("huge.bin"));
+  EXPECT_FALSE(refused.value.data.has_value());
+  ASSERT_TRUE(refused.value.error.has_value());
+  EXPECT_EQ(refused.value.error->getErrorCode(), APIRequestErrorCode::RESPONSE_TOO_LARGE);
+  EXPECT_EQ(refused.value.error->getErrorCause(), "The file is larger than 268435456 bytes");
+
+  localkelo::Response large{200, "", "application/octet-stream", {}};
+  large.fillerBodyBytes = platform::net::URLSessionConfiguration().maximumResponseBodyBytes + 1;
+  kelo.searchService().setAttachmentReply("31", "32", "large.bin", "2", large);
+  const auto arrived = download(mailAttachmentURL("large.bin"));
+  ASSERT_FALSE(arrived.value.error.has_value()) << arrived.value.error->getErrorCause();
+  EXPECT_EQ(arrived.value.data->size(), *large.fillerBodyBytes);
+}
 
 TEST_F(KSCalloutAPITest, EmptyAttachmentIsZeroBytes) {
   kelo.searchService().setTriboAttachmentReply("51", "52", calloutSeed(200, "", "application/octet-stream"));

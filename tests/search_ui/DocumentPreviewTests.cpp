@@ -15,6 +15,7 @@
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
@@ -48,6 +49,7 @@ using searchkit::KSDocumentWebViewController;
 
 constexpr const char* kPreviewToken = "preview-token";
 constexpr const char* kPreviewErrorText = "File format is not supported";
+constexpr const char* kNotDownloadedText = "The file could not be downloaded.";
 
 // The address of an intranet result's stored file, as the results list makes it.
 std::string documentAddress(const std::string& objectID) {
@@ -119,16 +121,24 @@ class DocumentPreviewTest : public testsupport::PlatformFixture {
     return pumpUntil([&] {
       const auto file = preview.tmpURL();
       const bool loaded = file && preview.webView->url() == file && !preview.webView->isLoading();
-      return loaded || errorShown(preview);
+      return loaded || errorShown(preview) || errorShown(preview, kNotDownloadedText);
     });
   }
 
-  static bool errorShown(KSDocumentWebViewController& preview) {
+  static bool errorShown(KSDocumentWebViewController& preview, const std::string& text = kPreviewErrorText) {
     for (const auto& view : preview.view()->subviews()) {
       const auto label = std::dynamic_pointer_cast<ui::Label>(view);
-      if (label && label->text() == kPreviewErrorText) return true;
+      if (label && label->text() == text) return true;
     }
     return false;
+  }
+
+  static std::shared_ptr<ui::Button> retryButton(KSDocumentWebViewController& preview) {
+    for (const auto& view : preview.view()->subviews()) {
+      const auto button = std::dynamic_pointer_cast<ui::Button>(view);
+      if (button && button->currentTitle() == "Retry") return button;
+    }
+    return nullptr;
   }
 
   std::vector<localkelo::RecordedRequest> documentRequests() const {
@@ -227,19 +237,21 @@ struct PreviewFailureCase {
   std::optional<std::string> address;
   std::optional<localkelo::Response> served;
   bool downloads;  // whether the server is asked at all
+  std::string shown = kPreviewErrorText;
 };
 
 class FailedPreview : public DocumentPreviewTest, public ::testing::WithParamInterface<PreviewFailureCase> {};
 
-// Every failure shows the grey text, stops the indicator when it ran, leaves sharing off and writes
-// nothing.
+// Every failure shows its grey text, stops the indicator when it ran, leaves sharing off and writes
+// nothing; a download that failed offers Retry, nothing else does.
 TEST_P(FailedPreview, ShowsTheErrorTextAndSharesNothing) {
   const auto& failure = GetParam();
   if (failure.served) kelo->searchService().setRereverovDocument("o1", "5700", "12", *failure.served);
   const auto preview = open(failure.address);
   ASSERT_TRUE(settled(*preview));
   drainMain();
-  EXPECT_TRUE(errorShown(*preview));
+  EXPECT_TRUE(errorShown(*preview, failure.shown));
+  EXPECT_EQ(retryButton(*preview) != nullptr, failure.shown == kNotDownloadedText);
   EXPECT_FALSE(preview->activityIndicator->isAnimating());
   EXPECT_FALSE(preview->shareButton->isEnabled());
   EXPECT_FALSE(preview->tmpURL());
@@ -253,10 +265,11 @@ TEST_P(FailedPreview, ShowsTheErrorTextAndSharesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     DocumentPreview, FailedPreview,
     ::testing::Values(PreviewFailureCase{"Unauthorised", documentAddress("5700"),
-                                         servedDocument(401, "{}", std::nullopt), true},
-                      PreviewFailureCase{"NotFound", documentAddress("5799"), std::nullopt, true},
+                                         servedDocument(401, "{}", std::nullopt), true, kNotDownloadedText},
+                      PreviewFailureCase{"NotFound", documentAddress("5799"), std::nullopt, true,
+                                         kNotDownloadedText},
                       PreviewFailureCase{"ServerError", documentAddress("5700"),
-                                         servedDocument(500, "oops", std::nullopt), true},
+                                         servedDocument(500, "oops", std::nullopt), true, kNotDownloadedText},
                       PreviewFailureCase{"EmptyBody", documentAddress("5700"),
                                          servedDocument(200, "", "attachment; filename=\"empty.pdf\""), true},
                       PreviewFailureCase{"NoAddress", std::nullopt, std::nullopt, false},

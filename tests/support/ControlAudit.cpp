@@ -213,13 +213,21 @@ bool sizeless(const ui::Rect& frame) { return frame.width() <= 0 || frame.height
 bool scrollsTo(const ui::ScrollView& scroll, ui::Point point) {
   const ui::Rect shown = scroll.bounds();
   if (!scroll.isScrollEnabled() || shown.isEmpty()) return false;
-  const auto& inset = scroll.contentInset();
+  const auto inset = scroll.adjustedContentInset();
   const ui::Size content = scroll.contentSize();
   const auto within = [](double at, double nearEdge, double farEdge, double extent) {
     return at >= nearEdge && at < std::max(farEdge, nearEdge + extent);
   };
   return within(point.x, -inset.left, content.width + inset.right, shown.width()) &&
          within(point.y, -inset.top, content.height + inset.bottom, shown.height());
+}
+
+// The part of a scroll view, in the window, that the bars over it leave in sight.
+ui::Rect uncoveredPart(const ui::ScrollView& scroll) {
+  auto part = scroll.frameInWindow();
+  part.size.height =
+      std::max(0.0, part.height() - (scroll.adjustedContentInset().bottom - scroll.contentInset().bottom));
+  return part;
 }
 
 // What a scroll view holds beyond the part it shows (rows scrolled away, pages a pager is not
@@ -232,7 +240,7 @@ bool waitsToBeScrolledIn(const ui::View& view) {
   bool beyondShownPart = false;
   for (auto holder = view.superview(); holder; holder = holder->superview()) {
     const auto scroll = dynamic_cast<const ui::ScrollView*>(holder.get());
-    const ui::Rect shown = scroll ? scroll->frameInWindow() : ui::Rect();
+    const ui::Rect shown = scroll ? uncoveredPart(*scroll) : ui::Rect();
     if (!scroll || shown.contains(centre)) continue;
     if (!scrollsTo(*scroll, scroll->convertFromWindow(centre))) return false;
     beyondShownPart = true;

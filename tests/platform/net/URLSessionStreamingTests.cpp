@@ -9,6 +9,7 @@
 
 #include "localkelo/LocalKelo.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/net/URLError.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLSession.h"
 #include "platform/net/URLSessionDataDelegate.h"
@@ -115,6 +116,41 @@ TEST_F(URLSessionStreaming, DelegateGetsEachEventAsItArrivesThenTheEnd) {
   EXPECT_EQ(delegate->body(), events[0] + events[1] + events[2]);
   EXPECT_FALSE(delegate->anyOffQueue());
   EXPECT_EQ(task->state(), URLSessionTask::State::completed);
+}
+
+// A reply that announces more than the session takes ends the task before any of it, or its
+// response, reaches the delegate; one that announces what it takes streams as before.
+TEST_F(URLSessionStreaming, AReplyAnnouncedPastTheMaximumEndsBeforeAnyOfItArrives) {
+  constexpr std::size_t kMaximum = 64 * 1024;
+  auto configuration = platform::net::URLSessionConfiguration::defaultSessionConfiguration();
+  configuration.maximumResponseBodyBytes = kMaximum;
+  for (const std::size_t announced : {kMaximum, std::size_t{1} << 40}) {
+    SCOPED_TRACE(announced);
+    kelo.search().handle("GET", "/v1/file", [announced](const RecordedRequest&) {
+      localkelo::Response file{200, "", "application/octet-stream", {}};
+      file.fillerBodyBytes = announced;
+      return file;
+    });
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto session = URLSession::sessionWithConfiguration(configuration, delegate);
+    delegate->setQueue(session->delegateQueue());
+    session->dataTask(URLRequest(urlFor(kelo.search(), "/v1/file")))->resume();
+    ASSERT_TRUE(pumpUntil([&] {
+      const auto seen = delegate->events();
+      return !seen.empty() && (seen.back() == "complete" || seen.back().starts_with("failed"));
+    }));
+    if (announced <= kMaximum) {
+      EXPECT_EQ(delegate->events(),
+                (std::vector<std::string>{"response 200 application/octet-stream", "data", "complete"}));
+      EXPECT_EQ(delegate->body().size(), announced);
+    } else {
+      EXPECT_EQ(delegate->events(),
+                (std::vector<std::string>{
+                    "failed " + std::to_string(platform::net::URLError::dataLengthExceedsMaximum)}));
+      EXPECT_TRUE(delegate->body().empty());
+    }
+    session->finishTasksAndInvalidate();
+  }
 }
 
 }  // namespace

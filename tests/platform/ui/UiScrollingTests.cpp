@@ -14,6 +14,8 @@
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/ViewController.h"
@@ -138,6 +140,60 @@ TEST_F(UiScrolling, APersonsDragOnAPagingViewSettlesOnTheNearestPage) {
   view->setUserInteractionEnabled(false);
   view->drag({{100, 0}});
   EXPECT_TRUE(log->events.empty()) << "touches are off";
+}
+
+// A drag of a list puts the keyboard away as the list's dismiss mode says: never by default, as
+// the drag starts on drag, and interactively only once the content is pulled down into it.
+TEST_F(UiScrolling, ADragPutsTheKeyboardAwayAsTheListsDismissModeSays) {
+  using Mode = ui::ScrollViewKeyboardDismissMode;
+  const struct {
+    Mode mode;
+    double draggedTo;
+    bool dismissed;
+  } cases[] = {{Mode::none, 300, false}, {Mode::none, 0, false},          {Mode::onDrag, 300, true},
+               {Mode::onDrag, 0, true},  {Mode::interactive, 300, false}, {Mode::interactive, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    SCOPED_TRACE(c.draggedTo);
+    auto screen = std::make_shared<ui::ViewController>();
+    auto field = std::make_shared<ui::TextField>(ui::Rect{0, 0, 320, 40});
+    auto list = std::make_shared<ui::ScrollView>(ui::Rect{0, 40, 320, 400});
+    list->setContentSize({320, 2000});
+    list->setContentOffset({0, 100});
+    list->setKeyboardDismissMode(c.mode);
+    screen->view()->addSubview(field);
+    screen->view()->addSubview(list);
+    const auto window = showInKeyWindow(screen);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    list->drag({{0, c.draggedTo}});
+    drainMain();
+    EXPECT_EQ(field->isFirstResponder(), !c.dismissed);
+    EXPECT_EQ(window->firstResponder() == nullptr, c.dismissed);
+  }
+}
+
+// A list the tab bar lies over scrolls its end clear of the bar: the part the shown bar covers
+// adds to its inset while the inset follows the bars, and nothing without a bar over it.
+TEST_F(UiScrolling, TheShownTabBarOverAListAddsWhatItCoversToTheAdjustedInset) {
+  auto screen = std::make_shared<ui::ViewController>();
+  auto other = std::make_shared<ui::ViewController>();
+  auto tabs = std::make_shared<ui::TabBarController>();
+  tabs->setViewControllers({screen, other}, false);
+  const auto window = showInKeyWindow(tabs);
+  const double height = window->bounds().height();
+  auto list = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 320, height});
+  list->setContentInset({0, 0, 10, 0});
+  screen->view()->addSubview(list);
+  window->layoutIfNeeded();
+  EXPECT_EQ(list->adjustedContentInset().bottom, 10 + ui::TabBar::kHeight);
+  list->setFrame({0, 0, 320, height - ui::TabBar::kHeight});
+  EXPECT_EQ(list->adjustedContentInset().bottom, 10) << "ends where the bar starts";
+  list->setFrame({0, 0, 320, height});
+  tabs->tabBar()->setHidden(true);
+  EXPECT_EQ(list->adjustedContentInset().bottom, 10) << "the bar hidden";
+  tabs->tabBar()->setHidden(false);
+  list->setAdjustsContentInsetAutomatically(false);
+  EXPECT_EQ(list->adjustedContentInset().bottom, 10) << "the inset kept as set";
 }
 
 // Records the sizes it was told of and when its transition completed.
