@@ -4,6 +4,7 @@
 #include <regex>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/Authenticator/AuthenticatorDataHandler.h"
@@ -150,6 +151,30 @@ TEST_F(CodesDemoTest, TheFormsDoneBesideTheKeyboardsShowsTheNameThatSavesByIt) {
   const auto saved = between(run.output, "tap buttonDone");
   EXPECT_EQ(saved.find("PVAuthManualEntryViewController"), std::string::npos) << saved;
   EXPECT_NE(saved.find("Label \"asha@bank.test\""), std::string::npos) << saved;
+}
+
+// A scanned code whose secret is there but whose settings no row can follow says so; one without a
+// secret says that instead. Nothing is added either way.
+TEST_F(CodesDemoTest, AScannedCodeTellsUnsupportedSettingsFromAMissingSecret) {
+  const std::string bank = "otpauth://totp/me@bank.test?secret=JBSWY3DPEHPK3PXP&issuer=Bank";
+  const std::string unsupported = "This QR code's settings are not supported";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {bank + "&digits=10", unsupported},
+      {bank + "&period=301", unsupported},
+      {bank + "&algorithm=sha1", unsupported},
+      {"otpauth://hotp/me@bank.test?secret=JBSWY3DPEHPK3PXP&issuer=Bank&counter=4", unsupported},
+      {"otpauth://totp/me@bank.test?issuer=Bank", "This QR code holds no secret"},
+  };
+  std::string road = "tap \"Continue as guest\"\n";
+  for (const auto& [text, says] : cases) road += "tap Add\nrow 0\nscan \"" + text + "\"\nclock +5\n";
+  const auto run = runRoad(road);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  for (const auto& [text, says] : cases) {
+    const auto scanned = between(run.output, "scan \"" + text + "\"", "clock +5");
+    EXPECT_NE(scanned.find("Label \"" + says + "\""), std::string::npos) << scanned;
+    EXPECT_NE(scanned.find("No accounts yet"), std::string::npos) << scanned;
+  }
 }
 
 // One secret scanned under the same names four times, differing only in code length, period and
