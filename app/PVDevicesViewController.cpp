@@ -371,7 +371,7 @@ void PVDevicesViewController::prepare(ui::StoryboardSegue& segue, const std::any
 }
 
 void PVDevicesViewController::didDeletePrimary(const std::shared_ptr<ui::ViewController>& vc) {
-  if (vc) vc->dismiss(true);
+  if (vc) UIViewControllerExtension::closeScreen(vc, true);
   getDeviceList();
   platform::DispatchQueue::main()->async([] {
     const auto app = AppDelegate::current();

@@ -98,7 +98,7 @@ void PVLoginSafariViewController::viewDidLoad() {
 void PVLoginSafariViewController::viewDidAppear(bool animated) {
   ui::ViewController::viewDidAppear(animated);
   if (!showSafari) {
-    if (dismissSelf) dismiss(false);
+    if (dismissSelf) UIViewControllerExtension::closeScreen(self(), false);
     return;
   }
   const bool dark = platform::ui::SystemVersion::isAtLeast(kDarkPageSystem) &&
@@ -147,20 +147,23 @@ void PVLoginSafariViewController::postOAuth(const platform::Notification& notifi
   };
   // The browser goes first: a screen that still presents it could show neither the overlay nor an
   // alert.
-  if (navSafari && navSafari->presentingViewController()) return navSafari->dismiss(true, next);
+  if (navSafari && navSafari->presentingViewController()) {
+    return UIViewControllerExtension::closeScreen(navSafari, true, next);
+  }
   next();
 }
 
 void PVLoginSafariViewController::browserViewControllerDidFinish(platform::web::BrowserViewController&) {
   showSafari = false;
   dismissSelf = true;
-  if (!navSafari) return dismiss(false);
-  navSafari->dismiss(true, [weak = std::weak_ptr(self())] {
-    if (const auto screen = weak.lock()) screen->dismiss(false);
+  if (!navSafari) return UIViewControllerExtension::closeScreen(self(), false);
+  UIViewControllerExtension::closeScreen(navSafari, true, [weak = std::weak_ptr(self())] {
+    if (const auto screen = weak.lock()) UIViewControllerExtension::closeScreen(screen, false);
   });
 }
 
-void PVLoginSafariViewController::didDismiss() { dismiss(true); }
+// A request's card that came over the sign-in stays: the sheet's Cancel closes the sign-in alone.
+void PVLoginSafariViewController::didDismiss() { UIViewControllerExtension::closeScreen(self(), true); }
 
 // The exchange.
 
@@ -191,8 +194,9 @@ void PVLoginSafariViewController::requestGrantToken(const std::string& accessTok
   const auto pushToken = util->deviceToken();
   if (!pushToken) {
     PVUIUtil::shared()->removeLoadingScreen();
+    // Its OK leads out of the sign-in, which shows nothing of its own to go on with.
     UIViewControllerExtension::showAlert(UIApplicationExtension::topViewController(self()), std::string(),
-                                         "Check your network connectivity", nullptr, nullptr);
+                                         "Check your network connectivity", closingSignIn(), nullptr);
     return;
   }
   const auto& device = ui::Application::shared().device();
@@ -226,8 +230,8 @@ void PVLoginSafariViewController::makePostRequest(const std::string& serviceURL,
         if (!screen) return;
         if (error || !reply) {
           screen->grantState_ = GrantState::none;
-          PVUIUtil::shared()->removeLoadingScreen();
-          return;
+          // The sign-in screen shows nothing of its own: without the alert a person could not leave it.
+          return screen->loginFailed(failureReason(error));
         }
         screen->handleGrantReply(serviceURL, location, *reply);
       });
@@ -441,14 +445,17 @@ void PVLoginSafariViewController::syncAndShowSignedIn() {
   });
 }
 
+UIViewControllerExtension::AlertHandler PVLoginSafariViewController::closingSignIn() {
+  return [weak = std::weak_ptr(self())](ui::AlertAction&) {
+    if (const auto screen = weak.lock()) UIViewControllerExtension::closeScreen(screen, true);
+  };
+}
+
 void PVLoginSafariViewController::loginFailed(const std::optional<std::string>& reason) {
   PVUIUtil::shared()->removeLoadingScreen();
-  UIViewControllerExtension::showAlert(
-      self(), reason, "Login failed",
-      [weak = std::weak_ptr(self())](ui::AlertAction&) {
-        if (const auto screen = weak.lock()) screen->dismiss(true);
-      },
-      nullptr);
+  // Over whatever came over the sign-in meanwhile, which the sign-in cannot present over.
+  UIViewControllerExtension::showAlert(UIApplicationExtension::topViewController(self()), reason, "Login failed",
+                                       closingSignIn(), nullptr);
 }
 
 }  // namespace keyvant
