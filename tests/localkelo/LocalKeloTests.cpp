@@ -364,6 +364,26 @@ TEST_F(LocalKeloTest, RoutesByExactMethodAndPathOrPrefixAndTheLatestRegistration
   EXPECT_EQ(accounts.requests().size(), std::size(cases));
 }
 
+// The next answers of a route, set aside, answer its next requests in turn; the route answers after
+// them, and other methods and paths are answered by their own routes meanwhile.
+TEST_F(LocalKeloTest, NextAnswersComeBeforeTheRouteAnswersAgain) {
+  Server& accounts = kelo.accounts();
+  accounts.handle("GET", "/v1/item", [](const RecordedRequest&) { return Response{200, "item", "text/plain", {}}; });
+  accounts.answerNext("GET", "/v1/item",
+                      {Response{500, "broken", "text/plain", {}}, Response{200, "<html>", "text/html", {}}});
+  const std::pair<const char*, std::pair<int, const char*>> calls[] = {
+      {"POST", {404, nullptr}}, {"GET", {500, "broken"}}, {"GET", {200, "<html>"}}, {"GET", {200, "item"}}};
+  for (const auto& [method, expected] : calls) {
+    const Exchange exchange = perform(callTo(kelo, accounts, method, "/v1/item"));
+    ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+    EXPECT_EQ(exchange.status, expected.first) << method;
+    if (expected.second) {
+      EXPECT_EQ(exchange.body, expected.second) << method;
+    }
+  }
+  EXPECT_EQ(accounts.requests().size(), std::size(calls));
+}
+
 TEST_F(LocalKeloTest, FailingHandlerAnswers500AndTheServerKeepsServing) {
   kelo.analytics().handle("POST", "/v1/batch", [](const RecordedRequest&) -> Response {
     throw std::runtime_error("batch store broke");
