@@ -191,12 +191,18 @@ void PVLoginSafariViewController::requestGrantToken(const std::string& accessTok
   grantState_ = GrantState::none;
   earlyPushInfo_.reset();
   const auto util = PVUtil::shared();
-  const auto pushToken = util->deviceToken();
+  const auto pushToken = util->signInPushToken();
   if (!pushToken) {
     PVUIUtil::shared()->removeLoadingScreen();
     // Its OK leads out of the sign-in, which shows nothing of its own to go on with.
-    UIViewControllerExtension::showAlert(UIApplicationExtension::topViewController(self()), std::string(),
-                                         "Check your network connectivity", closingSignIn(), nullptr);
+    const auto top = UIApplicationExtension::topViewController(self());
+    if (util->holdsUnstoredDeviceToken()) {
+      return UIViewControllerExtension::showAlert(top, UIViewControllerExtension::pushTokenNotStoredTitle(),
+                                                  UIViewControllerExtension::pushTokenNotStoredMessage(),
+                                                  closingSignIn(), nullptr);
+    }
+    UIViewControllerExtension::showAlert(top, std::string(), "Check your network connectivity", closingSignIn(),
+                                         nullptr);
     return;
   }
   const auto& device = ui::Application::shared().device();

@@ -251,6 +251,19 @@ void UIViewControllerExtension::showPushNotificationsDisabled(
                  nullptr);
 }
 
+std::string UIViewControllerExtension::pushTokenNotStoredTitle() {
+  return Localized::string("PV_pushToken_notStored_title");
+}
+
+std::string UIViewControllerExtension::pushTokenNotStoredMessage() {
+  return Localized::string("PV_pushToken_notStored");
+}
+
+void UIViewControllerExtension::showPushTokenNotStored(const std::shared_ptr<platform::ui::ViewController>& controller) {
+  showPopUpAlert(controller, pushTokenNotStoredTitle(), pushTokenNotStoredMessage(), nullptr,
+                 Localized::string("Common_ok"), std::nullopt, nullptr, nullptr);
+}
+
 void UIViewControllerExtension::presentLoginScreen(const std::shared_ptr<ui::ViewController>& controller) {
   if (!controller) return;
   platform::notifications::AuthorizationOptions options;

@@ -62,6 +62,12 @@ class UIViewControllerExtension {
                               std::optional<int> selectedIndex, const std::optional<std::string>& tintColor);
   // The pop-up that asks the user to turn pushes back on, with a button to the app's settings.
   static void showPushNotificationsDisabled(const std::shared_ptr<platform::ui::ViewController>& controller);
+  // The title and message that say a sign-in cannot start because the phone could not store its
+  // push token (PVUtil::holdsUnstoredDeviceToken).
+  static std::string pushTokenNotStoredTitle();
+  static std::string pushTokenNotStoredMessage();
+  // The pop-up that says so, with OK.
+  static void showPushTokenNotStored(const std::shared_ptr<platform::ui::ViewController>& controller);
   // The one way into a sign-in: asks for notification permission, then presents the browser
   // sign-in screen full screen from `controller`; refused permission gets a pop-up instead.
   static void presentLoginScreen(const std::shared_ptr<platform::ui::ViewController>& controller);

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <ostream>
 #include <string>
 
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/Utils/KVKeyChainWrapper.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/SignInEndpoints.h"
+#include "platform/security/Keychain.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace signintest {
@@ -139,6 +142,50 @@ INSTANTIATE_TEST_SUITE_P(
                                      R"(push {"aps": {"category": "SIGNIN_PUSH", "alert": "Sign-in attempt"}, )"
                                      R"("rfid": "type=0&category=2&kuid=1001&city=Pune&browser=Chrome&os=Mac"})",
                                      "PVMFAOptionsViewController", "Pune, Chrome, Mac", "tap Close", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A fresh phone whose keychain could not store the push token the system gave (a full store): the
+// welcome's "Sign in" says that, and not that notifications are off; once the keychain takes the
+// token again, the same tap signs in.
+struct UnstoredPushToken {
+  const char* name;
+  // The writes of this many push tokens fail.
+  int refusedTokenWrites;
+  bool everyWriteRefused;
+  // What the tap on "Sign in" shows.
+  const char* shows;
+};
+
+void PrintTo(const UnstoredPushToken& phone, std::ostream* out) { *out << phone.name; }
+
+class SignInUnstoredTokenTest : public SignInRoadTest, public ::testing::WithParamInterface<UnstoredPushToken> {
+ protected:
+  ~SignInUnstoredTokenTest() override { platform::security::Keychain::setWriteFault({}); }
+};
+
+TEST_P(SignInUnstoredTokenTest, TheSignInSaysWhatFailedOrStartsOnceTheTokenIsStored) {
+  const auto& phone = GetParam();
+  // A fresh phone: no token from an earlier run.
+  keyvant::KVKeyChainWrapper::removeItemForKey("DeviceToken", servicestest::kConfiguration.bundleService(),
+                                               servicestest::kConfiguration.extnGroup());
+  auto refusals = std::make_shared<std::atomic<int>>(phone.refusedTokenWrites);
+  platform::security::Keychain::setWriteFault([refusals, every = phone.everyWriteRefused](const auto& item) {
+    if (every || (item.account == "DeviceToken" && refusals->fetch_sub(1) > 0)) return platform::security::errSecIO;
+    return platform::security::errSecSuccess;
+  });
+  const auto run = runRoad("tap \"Sign in\"\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto tapped = between(run.output, "tap \"Sign in\"", "wait");
+  EXPECT_NE(tapped.find(phone.shows), std::string::npos) << tapped;
+  EXPECT_EQ(tapped.find("Push Notifications Disabled"), std::string::npos) << tapped;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phones, SignInUnstoredTokenTest,
+    ::testing::Values(UnstoredPushToken{"KeychainFull", 0, true,
+                                        "Label \"Sign-in cannot start\"\n  Label \"This phone could not store"},
+                      UnstoredPushToken{"SpaceFreedSince", 1, false, "Label \"asha@kelo.test\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
