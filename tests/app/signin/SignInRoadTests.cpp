@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
 // token again, the same tap signs in.
 struct UnstoredPushToken {
   const char* name;
-  // The writes of this many push tokens fail.
+  // The writes of this many push tokens fail: 2 refuses both registrations of the launch (the
+  // system's as it installs the app and the app's own), the tap's write goes through.
   int refusedTokenWrites;
   bool everyWriteRefused;
   // What the tap on "Sign in" shows.
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
     Phones, SignInUnstoredTokenTest,
     ::testing::Values(UnstoredPushToken{"KeychainFull", 0, true,
                                         "Label \"Sign-in cannot start\"\n  Label \"This phone could not store"},
-                      UnstoredPushToken{"SpaceFreedSince", 1, false, "Label \"asha@kelo.test\""}),
+                      UnstoredPushToken{"SpaceFreedSince", 2, false, "Label \"asha@kelo.test\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
