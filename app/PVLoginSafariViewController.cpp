@@ -27,6 +27,7 @@
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/IncomingJSON.h"
 #include "app/Utils/KVKeyChainWrapper.h"
+#include "app/Utils/Localized.h"
 #include "platform/devicecheck/DeviceCheck.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -445,10 +446,29 @@ void PVLoginSafariViewController::storeNewAccount() {
 void PVLoginSafariViewController::syncAndShowSignedIn() {
   const auto app = AppDelegate::current();
   if (!app) return;
-  app->launchSync(std::nullopt, [weakApp = std::weak_ptr(app)] {
-    PVUIUtil::shared()->removeLoadingScreen();
-    if (const auto app = weakApp.lock()) app->showRelevantScreen();
-  });
+  app->launchSync(
+      std::nullopt,
+      [weakApp = std::weak_ptr(app)] {
+        PVUIUtil::shared()->removeLoadingScreen();
+        if (const auto app = weakApp.lock()) app->showRelevantScreen();
+      },
+      // The account is stored and current, but the first screen is chosen by what the refresh
+      // brings: the sign-in waits for it, with a way to ask again.
+      [weak = std::weak_ptr(self())](const platform::Error& error) {
+        PVUIUtil::shared()->removeLoadingScreen();
+        const auto screen = weak.lock();
+        if (!screen) return;
+        UIViewControllerExtension::showPopUpAlert(
+            UIApplicationExtension::topViewController(screen), Localized::string("PV_signin_refreshFailure"),
+            error.localizedDescription(), nullptr, Localized::string("Common_tryAgain"), std::nullopt,
+            [weak] {
+              const auto screen = weak.lock();
+              if (!screen) return;
+              PVUIUtil::shared()->showLoadingScreen(screen->view());
+              screen->syncAndShowSignedIn();
+            },
+            nullptr);
+      });
 }
 
 UIViewControllerExtension::AlertHandler PVLoginSafariViewController::closingSignIn() {

@@ -39,7 +39,12 @@ void RouteTable::answerNext(const std::string& method, const std::string& path, 
 
 std::optional<Response> RouteTable::takeNextAnswer(const std::string& method, const std::string& path) {
   std::lock_guard lock(mutex_);
-  const auto found = nextAnswers_.find({method, path});
+  auto found = nextAnswers_.find({method, path});
+  for (auto at = nextAnswers_.lower_bound({method, ""});
+       found == nextAnswers_.end() && at != nextAnswers_.end() && at->first.first == method; ++at) {
+    const auto& pattern = at->first.second;
+    if (pattern.ends_with('*') && path.starts_with(std::string_view(pattern).substr(0, pattern.size() - 1))) found = at;
+  }
   if (found == nextAnswers_.end()) return std::nullopt;
   auto next = std::move(found->second.front());
   found->second.pop_front();

@@ -30,8 +30,9 @@ class RouteTable {
   // A copy, so that the handler runs without the table locked and may itself add routes. An exact
   // route first, else the one of the longest prefix the path starts with.
   std::optional<Route> find(const std::string& method, const std::string& path) const;
-  // The next requests of exactly this method and path are answered with these, one each in turn,
-  // before their route answers again.
+  // The next requests of this method and path are answered with these, one each in turn, before
+  // their route answers again; a path ending in "*" takes every path that starts with the text
+  // before it (an exact one first).
   void answerNext(const std::string& method, const std::string& path, std::vector<Response> answers);
   // The answer waiting for a request of this method and path, which is used up; none when none waits.
   std::optional<Response> takeNextAnswer(const std::string& method, const std::string& path);

@@ -369,16 +369,25 @@ TEST_F(LocalKeloTest, RoutesByExactMethodAndPathOrPrefixAndTheLatestRegistration
 TEST_F(LocalKeloTest, NextAnswersComeBeforeTheRouteAnswersAgain) {
   Server& accounts = kelo.accounts();
   accounts.handle("GET", "/v1/item", [](const RecordedRequest&) { return Response{200, "item", "text/plain", {}}; });
+  accounts.handle("GET", "/v1/other", [](const RecordedRequest&) { return Response{200, "other", "text/plain", {}}; });
   accounts.answerNext("GET", "/v1/item",
                       {Response{500, "broken", "text/plain", {}}, Response{200, "<html>", "text/html", {}}});
-  const std::pair<const char*, std::pair<int, const char*>> calls[] = {
-      {"POST", {404, nullptr}}, {"GET", {500, "broken"}}, {"GET", {200, "<html>"}}, {"GET", {200, "item"}}};
-  for (const auto& [method, expected] : calls) {
-    const Exchange exchange = perform(callTo(kelo, accounts, method, "/v1/item"));
+  accounts.answerNext("GET", "/v1/o*", {Response{503, "later", "text/plain", {}}});
+  struct Call {
+    const char* method;
+    const char* target;
+    int status;
+    const char* body;
+  };
+  const Call calls[] = {{"POST", "/v1/item", 404, nullptr}, {"GET", "/v1/item", 500, "broken"},
+                        {"GET", "/v1/other", 503, "later"},  {"GET", "/v1/item", 200, "<html>"},
+                        {"GET", "/v1/item", 200, "item"},    {"GET", "/v1/other", 200, "other"}};
+  for (const auto& [method, target, status, body] : calls) {
+    const Exchange exchange = perform(callTo(kelo, accounts, method, target));
     ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
-    EXPECT_EQ(exchange.status, expected.first) << method;
-    if (expected.second) {
-      EXPECT_EQ(exchange.body, expected.second) << method;
+    EXPECT_EQ(exchange.status, status) << method << " " << target;
+    if (body) {
+      EXPECT_EQ(exchange.body, body) << method << " " << target;
     }
   }
   EXPECT_EQ(accounts.requests().size(), std::size(calls));

@@ -92,6 +92,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "The Internet Connection Appears To Be Offline."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The account is stored when its first refresh fails at the end of the sign-in: the sign-in says
+// so and asks again, rather than waiting under its overlay with no way on.
+TEST_F(SignInRoadTest, ARefreshThatFailsAtTheEndIsAskedAgain) {
+  kelo.accounts().answerNext("GET", "/api/v1/account/self/user/self/device/*",
+                             {localkelo::AccountsReplies::json(500, {{"status_code", 500}})});
+  const auto run = runRoad("tap \"Sign in\"\nwait\ntap \"Try again\"\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto failed = between(run.output, "wait", "tap \"Try again\"");
+  EXPECT_NE(failed.find("Label \"Your account could not be loaded\"\n  Label \"Bad response\"\n  Button \"Try again\""),
+            std::string::npos)
+      << failed;
+  const auto again = between(run.output, "tap \"Try again\"");
+  EXPECT_EQ(again.find("PVLoginSafariViewController"), std::string::npos) << again;
+  EXPECT_NE(again.find("PVTabBarController"), std::string::npos) << again;
+}
+
 // A request's card that comes while the sign-in sheet is open stays when the sheet's Cancel closes
 // the sign-in, and is answered there.
 struct CardOverSignIn {
