@@ -5,6 +5,7 @@ target_sources(keyvant_core PRIVATE
   AppNibs.cpp
   DateExtension.cpp
   GradientView.cpp
+  LoadFailureView.cpp
   PVAlertViewController.cpp
   PVBottomSheetCell.cpp
   PVBottomSheetController.cpp

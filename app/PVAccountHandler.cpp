@@ -70,7 +70,7 @@ void PVAccountHandler::presentDisableMFACard(const Screen& from, const std::shar
                        logoutBlock = std::move(logoutBlock)] {
     const auto card = weakCard.lock();
     if (!card) return;
-    card->dismiss(false, [weakFrom, logoutBlock] { logoutBlock(weakFrom.lock()); });
+    UIViewControllerExtension::closeScreen(card, false, [weakFrom, logoutBlock] { logoutBlock(weakFrom.lock()); });
   };
   from->present(card, false);
 }

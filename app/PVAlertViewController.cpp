@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AppAssets.h"
+#include "app/UIViewControllerExtension.h"
 #include "app/UIViewExtension.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -124,7 +125,8 @@ void PVAlertViewController::runThenClose(Action action) {
   // The callback may let go of this card (or replace its callbacks), so both are held until it closed.
   const auto keepAlive = sharedAs<PVAlertViewController>();
   if (action) action();
-  dismiss(false);
+  // What the callback showed meanwhile stays.
+  UIViewControllerExtension::closeScreen(keepAlive, false);
 }
 
 }  // namespace keyvant

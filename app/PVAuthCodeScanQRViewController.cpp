@@ -32,7 +32,7 @@ void dismissLater(const std::weak_ptr<ScannerScreen>& weak, bool explain) {
       UIViewControllerExtension::showToast(screen, "Please allow us to use your camera", false);
       UIViewControllerExtension::openAppSettings(screen);
     }
-    screen->dismiss(true);
+    UIViewControllerExtension::closeScreen(screen, true);
   });
 }
 
@@ -117,7 +117,7 @@ void PVAuthCodeScanQRViewController::metadataOutput(
       std::dynamic_pointer_cast<const platform::camera::MachineReadableCodeObject>(metadataObjects.front());
   if (!code || code->type() != platform::camera::MetadataObjectType::qr) return;
   if (delegate) delegate->didScanQRCodeWithSecret(code->stringValue().value_or(""));
-  dismiss(true);
+  UIViewControllerExtension::closeScreen(sharedAs<PVAuthCodeScanQRViewController>(), true);
 }
 
 void PVAuthCodeScanQRViewController::close() { dismiss(true); }

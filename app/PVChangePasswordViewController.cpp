@@ -170,7 +170,7 @@ void PVChangePasswordViewController::changePassword() {
         if (!error) {
           KAnalytics::trackEvent(KAEventType::CHANGE_PASSWORD_PAGE_CP_SUCCESS);
           UIViewControllerExtension::showToast(self, Localized::string("PVResetPassword_success"), true);
-          self->dismiss(true);
+          UIViewControllerExtension::closeScreen(self, true);
           return;
         }
         platform::Console::log("Password change: " + error->description());

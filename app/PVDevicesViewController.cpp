@@ -5,6 +5,7 @@
 #include "app/AppAssets.h"
 #include "app/AppDelegate.h"
 #include "app/KAnalyticsExtension.h"
+#include "app/LoadFailureView.h"
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -72,6 +73,8 @@ void PVDevicesViewController::loadView() {
   auto deletePrimary = std::make_shared<ui::Button>(ui::Rect{width - 52, 8, 44, 44});
   deletePrimary->setImage(ui::Image::named("device_delete"));
   deletePrimary->setAccessibilityIdentifier("buttonDeletePrimary");
+  // Only a list can tell whether another device could take over.
+  deletePrimary->setHidden(true);
   deletePrimary->addTarget(sharedAs<PVDevicesViewController>(), &PVDevicesViewController::deletePrimaryDevice,
                            ui::ControlEvent::touchUpInside);
   for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{icon, name, model, created, deletePrimary}) {
@@ -84,9 +87,14 @@ void PVDevicesViewController::loadView() {
   table->registerCell(PVDeviceCell::kReuseIdentifier, [] { return std::make_shared<PVDeviceCell>(); });
   table->setDataSource(sharedAs<PVDevicesViewController>());
   table->setDelegate(sharedAs<PVDevicesViewController>());
+  // Nothing of a list shows before one came.
   for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{heading, card, secondaries, table}) {
+    part->setHidden(true);
     root->addSubview(part);
   }
+  auto failure = LoadFailureView::make({kDevicesMargin, kDevicesMargin, width, LoadFailureView::kHeight});
+  root->addSubview(failure);
+  loadFailure_ = failure;
   registerOutlet("buttonDeletePrimary", deletePrimary);
   registerOutlet("tableDevices", table);
   registerOutlet("viewPrimary", card);
@@ -145,12 +153,24 @@ void PVDevicesViewController::getDeviceList() {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto screen = weak.lock();
         if (!screen) return;
-        if (error) return screen->showErrorLater(*error);
+        if (error) {
+          screen->showErrorLater(*error);
+          // A list shown before stays; without one the screen says what failed, with a way to try again.
+          const auto failure = screen->loadFailure_.lock();
+          if (failure && !screen->listShown_) {
+            failure->show(Localized::string("Devices_loadFailure"), error->localizedDescription(), [weak] {
+              if (const auto screen = weak.lock()) screen->getDeviceList();
+            });
+          }
+          return;
+        }
         screen->showList(devices.value_or(Devices{}));
       });
 }
 
 void PVDevicesViewController::showList(const Devices& devices) {
+  listShown_ = true;
+  if (const auto failure = loadFailure_.lock()) failure->setHidden(true);
   const auto deleteButton = buttonDeletePrimary.lock();
   const auto heading = labelSecondaryDevices.lock();
   const auto table = tableDevices.lock();
@@ -371,7 +391,7 @@ void PVDevicesViewController::prepare(ui::StoryboardSegue& segue, const std::any
 }
 
 void PVDevicesViewController::didDeletePrimary(const std::shared_ptr<ui::ViewController>& vc) {
-  if (vc) vc->dismiss(true);
+  if (vc) UIViewControllerExtension::closeScreen(vc, true);
   getDeviceList();
   platform::DispatchQueue::main()->async([] {
     const auto app = AppDelegate::current();

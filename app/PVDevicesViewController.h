@@ -22,6 +22,7 @@ class TableView;
 
 namespace keyvant {
 
+class LoadFailureView;
 class PVDevice;
 class PVView;
 
@@ -82,6 +83,10 @@ class PVDevicesViewController : public platform::ui::ViewController,
  private:
   void showList(const std::vector<std::shared_ptr<PVDevice>>& devices);
   void showErrorLater(const platform::Error& error);
+
+  std::weak_ptr<LoadFailureView> loadFailure_;
+  // A list came since the screen was made: the card and table show it.
+  bool listShown_ = false;
 };
 
 }  // namespace keyvant

@@ -313,7 +313,7 @@ void PVEditMFAViewController::setupCompleted(bool isPasswordless, MFAModes modeP
   }
   if (!showClose) return PVUIUtil::flipToTabbarController();
   platform::NotificationCenter::defaultCenter().post("updateHome", nullptr);
-  dismiss(true);
+  UIViewControllerExtension::closeScreen(sharedAs<MFAScreen>(), true);
 }
 
 void PVEditMFAViewController::showButton() {

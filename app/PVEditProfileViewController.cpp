@@ -589,7 +589,7 @@ void PVEditProfileViewController::leave() {
   if (stack && stack->viewControllers().size() > 1 && stack->viewControllers().back().get() == this) {
     stack->popViewController(true);
   } else {
-    dismiss(true);
+    UIViewControllerExtension::closeScreen(sharedAs<PVEditProfileViewController>(), true);
   }
 }
 

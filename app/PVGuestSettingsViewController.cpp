@@ -142,12 +142,14 @@ void PVGuestSettingsViewController::design() {
 
 void PVGuestSettingsViewController::addAccountClicked(ui::Control&) {
   const auto self = sharedAs<ui::ViewController>();
-  if (PVUtil::shared()->deviceToken()) {
+  const auto util = PVUtil::shared();
+  if (util->signInPushToken()) {
     UIViewControllerExtension::presentLoginScreen(self);
     return;
   }
   platform::Console::log("No push token: the sign-in cannot start");
   const auto top = UIApplicationExtension::topViewController(self);
+  if (util->holdsUnstoredDeviceToken()) return UIViewControllerExtension::showPushTokenNotStored(top ? top : self);
   UIViewControllerExtension::showPopUpAlert(top ? top : self, std::nullopt, kGuestNoPushServer, nullptr,
                                             Localized::string("Common_ok"), std::nullopt, {}, {});
 }

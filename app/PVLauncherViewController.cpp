@@ -3,6 +3,7 @@
 #include "app/DismissAnimator.h"
 #include "app/EdgeSwipeDismissal.h"
 #include "app/LauncherSchemes.h"
+#include "app/LoadFailureView.h"
 #include "app/MultiUserUtil/PVApps.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -38,6 +39,8 @@ constexpr const char* kLauncherHalfCell = "cell2";
 constexpr double kLauncherFadeSeconds = 0.9;
 constexpr double kLauncherFadeFrom = 0.6;
 constexpr double kLauncherTabBarSeconds = 0.5;
+constexpr double kLauncherFailureMargin = 20;
+constexpr double kLauncherFailureTop = 60;
 
 bool isWideTile(int index) { return index % 3 == 0; }
 
@@ -62,6 +65,10 @@ void Launcher::loadView() {
   root->addSubview(grid);
   registerOutlet("collectionApps", grid);
   collectionApps = grid;
+  auto failure = LoadFailureView::make({kLauncherFailureMargin, kLauncherFailureTop,
+                                        root->bounds().width() - 2 * kLauncherFailureMargin, LoadFailureView::kHeight});
+  root->addSubview(failure);
+  loadFailure_ = failure;
 }
 
 void Launcher::viewDidLoad() {
@@ -95,8 +102,20 @@ void Launcher::fetchApps() {
   PVDeviceAPIHandler::shared()->getAppsForLauncher(
       [weakSelf](std::optional<std::vector<std::shared_ptr<PVApps>>> apps, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen();
-        if (error) return platform::Console::log(error->localizedDescription());
-        if (const auto self = weakSelf.lock()) self->applyFetched(apps.value_or(std::vector<std::shared_ptr<PVApps>>{}));
+        const auto self = weakSelf.lock();
+        if (error) {
+          platform::Console::log(error->localizedDescription());
+          // Tiles shown before stay; an empty grid would read as no apps at all.
+          const auto failure = self ? self->loadFailure_.lock() : nullptr;
+          if (!failure || !self->arrayApps.empty()) return;
+          return failure->show(Localized::string("Launcher_loadFailure"), error->localizedDescription(), [weakSelf] {
+            const auto self = weakSelf.lock();
+            if (!self) return;
+            PVUIUtil::shared()->showLoadingScreen(self->view());
+            self->fetchApps();
+          });
+        }
+        if (self) self->applyFetched(apps.value_or(std::vector<std::shared_ptr<PVApps>>{}));
       });
 }
 
@@ -122,6 +141,7 @@ void Launcher::applyFetched(const std::vector<std::shared_ptr<PVApps>>& apps) {
     user->save();
   }
   arrayApps = notInstalled;
+  if (const auto failure = loadFailure_.lock()) failure->setHidden(true);
   if (const auto grid = collectionApps.lock()) grid->reloadData();
   const auto container = std::dynamic_pointer_cast<PVContainerViewController>(parent());
   if (const auto drawer = container ? std::dynamic_pointer_cast<PVAppSearchViewController>(

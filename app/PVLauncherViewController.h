@@ -18,6 +18,7 @@ class ScrollView;
 
 namespace keyvant {
 
+class LoadFailureView;
 class PVApps;
 class PercentDrivenInteractor;
 
@@ -70,6 +71,9 @@ class PVLauncherViewController : public platform::ui::ViewController,
   // Splits a fetched list by what the phone can open, stores both lists with the account and
   // shows them.
   void applyFetched(const std::vector<std::shared_ptr<PVApps>>& apps);
+
+  // Over the empty grid while the list could not be fetched.
+  std::weak_ptr<LoadFailureView> loadFailure_;
 };
 
 }  // namespace keyvant

@@ -27,6 +27,7 @@
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/IncomingJSON.h"
 #include "app/Utils/KVKeyChainWrapper.h"
+#include "app/Utils/Localized.h"
 #include "platform/devicecheck/DeviceCheck.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -98,7 +99,7 @@ void PVLoginSafariViewController::viewDidLoad() {
 void PVLoginSafariViewController::viewDidAppear(bool animated) {
   ui::ViewController::viewDidAppear(animated);
   if (!showSafari) {
-    if (dismissSelf) dismiss(false);
+    if (dismissSelf) UIViewControllerExtension::closeScreen(self(), false);
     return;
   }
   const bool dark = platform::ui::SystemVersion::isAtLeast(kDarkPageSystem) &&
@@ -147,20 +148,23 @@ void PVLoginSafariViewController::postOAuth(const platform::Notification& notifi
   };
   // The browser goes first: a screen that still presents it could show neither the overlay nor an
   // alert.
-  if (navSafari && navSafari->presentingViewController()) return navSafari->dismiss(true, next);
+  if (navSafari && navSafari->presentingViewController()) {
+    return UIViewControllerExtension::closeScreen(navSafari, true, next);
+  }
   next();
 }
 
 void PVLoginSafariViewController::browserViewControllerDidFinish(platform::web::BrowserViewController&) {
   showSafari = false;
   dismissSelf = true;
-  if (!navSafari) return dismiss(false);
-  navSafari->dismiss(true, [weak = std::weak_ptr(self())] {
-    if (const auto screen = weak.lock()) screen->dismiss(false);
+  if (!navSafari) return UIViewControllerExtension::closeScreen(self(), false);
+  UIViewControllerExtension::closeScreen(navSafari, true, [weak = std::weak_ptr(self())] {
+    if (const auto screen = weak.lock()) UIViewControllerExtension::closeScreen(screen, false);
   });
 }
 
-void PVLoginSafariViewController::didDismiss() { dismiss(true); }
+// A request's card that came over the sign-in stays: the sheet's Cancel closes the sign-in alone.
+void PVLoginSafariViewController::didDismiss() { UIViewControllerExtension::closeScreen(self(), true); }
 
 // The exchange.
 
@@ -188,11 +192,18 @@ void PVLoginSafariViewController::requestGrantToken(const std::string& accessTok
   grantState_ = GrantState::none;
   earlyPushInfo_.reset();
   const auto util = PVUtil::shared();
-  const auto pushToken = util->deviceToken();
+  const auto pushToken = util->signInPushToken();
   if (!pushToken) {
     PVUIUtil::shared()->removeLoadingScreen();
-    UIViewControllerExtension::showAlert(UIApplicationExtension::topViewController(self()), std::string(),
-                                         "Check your network connectivity", nullptr, nullptr);
+    // Its OK leads out of the sign-in, which shows nothing of its own to go on with.
+    const auto top = UIApplicationExtension::topViewController(self());
+    if (util->holdsUnstoredDeviceToken()) {
+      return UIViewControllerExtension::showAlert(top, UIViewControllerExtension::pushTokenNotStoredTitle(),
+                                                  UIViewControllerExtension::pushTokenNotStoredMessage(),
+                                                  closingSignIn(), nullptr);
+    }
+    UIViewControllerExtension::showAlert(top, std::string(), "Check your network connectivity", closingSignIn(),
+                                         nullptr);
     return;
   }
   const auto& device = ui::Application::shared().device();
@@ -226,8 +237,8 @@ void PVLoginSafariViewController::makePostRequest(const std::string& serviceURL,
         if (!screen) return;
         if (error || !reply) {
           screen->grantState_ = GrantState::none;
-          PVUIUtil::shared()->removeLoadingScreen();
-          return;
+          // The sign-in screen shows nothing of its own: without the alert a person could not leave it.
+          return screen->loginFailed(failureReason(error));
         }
         screen->handleGrantReply(serviceURL, location, *reply);
       });
@@ -435,20 +446,42 @@ void PVLoginSafariViewController::storeNewAccount() {
 void PVLoginSafariViewController::syncAndShowSignedIn() {
   const auto app = AppDelegate::current();
   if (!app) return;
-  app->launchSync(std::nullopt, [weakApp = std::weak_ptr(app)] {
-    PVUIUtil::shared()->removeLoadingScreen();
-    if (const auto app = weakApp.lock()) app->showRelevantScreen();
-  });
+  app->launchSync(
+      std::nullopt,
+      [weakApp = std::weak_ptr(app)] {
+        PVUIUtil::shared()->removeLoadingScreen();
+        if (const auto app = weakApp.lock()) app->showRelevantScreen();
+      },
+      // The account is stored and current, but the first screen is chosen by what the refresh
+      // brings: the sign-in waits for it, with a way to ask again.
+      [weak = std::weak_ptr(self())](const platform::Error& error) {
+        PVUIUtil::shared()->removeLoadingScreen();
+        const auto screen = weak.lock();
+        if (!screen) return;
+        UIViewControllerExtension::showPopUpAlert(
+            UIApplicationExtension::topViewController(screen), Localized::string("PV_signin_refreshFailure"),
+            error.localizedDescription(), nullptr, Localized::string("Common_tryAgain"), std::nullopt,
+            [weak] {
+              const auto screen = weak.lock();
+              if (!screen) return;
+              PVUIUtil::shared()->showLoadingScreen(screen->view());
+              screen->syncAndShowSignedIn();
+            },
+            nullptr);
+      });
+}
+
+UIViewControllerExtension::AlertHandler PVLoginSafariViewController::closingSignIn() {
+  return [weak = std::weak_ptr(self())](ui::AlertAction&) {
+    if (const auto screen = weak.lock()) UIViewControllerExtension::closeScreen(screen, true);
+  };
 }
 
 void PVLoginSafariViewController::loginFailed(const std::optional<std::string>& reason) {
   PVUIUtil::shared()->removeLoadingScreen();
-  UIViewControllerExtension::showAlert(
-      self(), reason, "Login failed",
-      [weak = std::weak_ptr(self())](ui::AlertAction&) {
-        if (const auto screen = weak.lock()) screen->dismiss(true);
-      },
-      nullptr);
+  // Over whatever came over the sign-in meanwhile, which the sign-in cannot present over.
+  UIViewControllerExtension::showAlert(UIApplicationExtension::topViewController(self()), reason, "Login failed",
+                                       closingSignIn(), nullptr);
 }
 
 }  // namespace keyvant

@@ -9,6 +9,7 @@
 
 #include "app/ASWebAuthenticationSessionDismiss.h"
 #include "app/MultiUserUtil/StorageHelper.h"
+#include "app/UIViewControllerExtension.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/NotificationToken.h"
 #include "platform/ui/ViewController.h"
@@ -94,6 +95,8 @@ class PVLoginSafariViewController : public platform::ui::ViewController,
   enum class GrantState { none, sent, awaitingPush, exchanging };
 
   std::shared_ptr<PVLoginSafariViewController> self();
+  // An alert's action that closes the sign-in.
+  UIViewControllerExtension::AlertHandler closingSignIn();
   void handleGrantReply(const std::string& serviceURL, const std::string& location,
                         const nlohmann::json& reply);
   void waitForPush();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/AccountsServerReply.h"
+#include "app/LoadFailureView.h"
 #include "app/MultiUserUtil/MFAPolicy.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -108,6 +110,10 @@ void PVSettingsRecoveryController::loadView() {
   registerOutlet("tableMobile", table);
   tableMobile = table;
   heightTableMobile = height;
+  auto failure = LoadFailureView::make(
+      {kRecoveryMargin, kRecoveryAreaHeight, width - 2 * kRecoveryMargin, LoadFailureView::kHeight});
+  viewRecoveryNumber.lock()->addSubview(failure);
+  loadFailure_ = failure;
 }
 
 void PVSettingsRecoveryController::viewDidLoad() {
@@ -165,8 +171,21 @@ void PVSettingsRecoveryController::fetchNumbers() {
       [weak = std::weak_ptr(sharedAs<PVSettingsRecoveryController>())](std::optional<nlohmann::json> reply,
                                                                          std::optional<platform::Error> error) {
         const auto self = weak.lock();
-        if (!self || error || !reply) return;
-        if (auto numbers = numbersFromReply(*reply)) self->mobileNumberArray = std::move(*numbers);
+        if (!self) return;
+        auto numbers = !error && reply ? numbersFromReply(*reply) : std::nullopt;
+        const auto failure = self->loadFailure_.lock();
+        // An empty list would read as an account without numbers: the failure is said instead.
+        if (!numbers) {
+          const auto why = error.value_or(AccountsServerReply::jsonParseError()).localizedDescription();
+          if (failure) {
+            failure->show(Localized::string("PVBackupPhone_loadFailure"), why, [weak] {
+              if (const auto self = weak.lock()) self->fetchNumbers();
+            });
+          }
+          return self->fitNumberList();
+        }
+        if (failure) failure->setHidden(true);
+        self->mobileNumberArray = std::move(*numbers);
         if (const auto table = self->tableMobile.lock()) table->reloadData();
         self->fitNumberList();
       });
@@ -175,15 +194,22 @@ void PVSettingsRecoveryController::fetchNumbers() {
 void PVSettingsRecoveryController::fitNumberList() {
   const double listHeight = kRowHeight * static_cast<double>(mobileNumberArray.size());
   if (const auto height = heightTableMobile.lock()) height->setConstant(listHeight);
-  // The number area grows with its list.
+  // The number area grows with its list, and with what failed under it.
   const auto table = tableMobile.lock();
   const auto area = viewRecoveryNumber.lock();
   if (!table || !area) return;
   auto frame = table->frame();
   frame.size.height = listHeight;
   table->setFrame(frame);
+  double failureHeight = 0;
+  if (const auto failure = loadFailure_.lock(); failure && !failure->isHidden()) {
+    auto failureFrame = failure->frame();
+    failureFrame.origin.y = kRecoveryAreaHeight + listHeight;
+    failure->setFrame(failureFrame);
+    failureHeight = failureFrame.height();
+  }
   auto areaFrame = area->frame();
-  areaFrame.size.height = kRecoveryAreaHeight + listHeight;
+  areaFrame.size.height = kRecoveryAreaHeight + listHeight + failureHeight;
   area->setFrame(areaFrame);
 }
 

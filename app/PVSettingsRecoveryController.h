@@ -21,6 +21,8 @@ class View;
 
 namespace keyvant {
 
+class LoadFailureView;
+
 // The account's means of recovery: the sync passphrase, the backup codes and the recovery numbers
 // the accounts server holds, which it lists afresh on every appearance and deletes one by one.
 class PVSettingsRecoveryController : public platform::ui::ViewController,
@@ -76,6 +78,9 @@ class PVSettingsRecoveryController : public platform::ui::ViewController,
   void fetchNumbers();
   void fitNumberList();
   void deleteNumber(const std::string& encryptedNumber);
+
+  // Under the number list while the numbers could not be fetched.
+  std::weak_ptr<LoadFailureView> loadFailure_;
 };
 
 }  // namespace keyvant

@@ -15,6 +15,7 @@
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/UserDefaults.h"
@@ -129,7 +130,29 @@ std::optional<std::string> PVUtil::deviceToken() const {
 
 void PVUtil::setDeviceToken(const std::optional<std::string>& token) {
   const PVConfiguration config = appConfig();
-  KVKeyChainWrapper::setString(token, kDeviceTokenKey, config.bundleService(), config.extnGroup());
+  const bool stored = KVKeyChainWrapper::setString(token, kDeviceTokenKey, config.bundleService(), config.extnGroup());
+  if (!token) return;
+  if (!stored) platform::Console::log("The push token could not be stored: it is held for this run");
+  std::lock_guard lock(mutex_);
+  heldDeviceToken_ = stored ? std::nullopt : token;
+}
+
+std::optional<std::string> PVUtil::signInPushToken() {
+  if (auto stored = deviceToken()) return stored;
+  std::optional<std::string> held;
+  {
+    std::lock_guard lock(mutex_);
+    held = heldDeviceToken_;
+  }
+  if (!held) return std::nullopt;
+  // The keychain may take it now, space having been freed since.
+  setDeviceToken(held);
+  return deviceToken();
+}
+
+bool PVUtil::holdsUnstoredDeviceToken() const {
+  std::lock_guard lock(mutex_);
+  return heldDeviceToken_.has_value();
 }
 
 bool PVUtil::isAppSignedIn() const { return KVKeyChainWrapper::boolForKey(kSignInCompletedKey); }

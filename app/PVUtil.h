@@ -57,9 +57,14 @@ class PVUtil final : public UtilityState,
   std::string appVersion() const;
   // "CFBundleVersion" (above 200 less 200), else "0".
   std::string buildVersion() const;
-  // The push token, shared with the extension; writing none leaves a stored token in place.
+  // The push token, shared with the extension; writing none leaves a stored token in place. A
+  // token the keychain cannot take now (a full store) is held for this run instead.
   std::optional<std::string> deviceToken() const;
   void setDeviceToken(const std::optional<std::string>& token) override;
+  // The push token a sign-in sends: the stored one, else the held one once it could be stored now.
+  std::optional<std::string> signInPushToken();
+  // Whether the system gave a push token that the keychain could not store.
+  bool holdsUnstoredDeviceToken() const;
   bool isAppSignedIn() const;
   void setIsAppSignedIn(bool signedIn);
   // The device record's token of the current account, or of the given one.
@@ -125,6 +130,7 @@ class PVUtil final : public UtilityState,
   PVConfiguration appConfig_ = PVConfiguration::Local;
   std::optional<std::string> inDeviceLoginURL_;
   std::shared_ptr<PVUtilBuild> build_;
+  std::optional<std::string> heldDeviceToken_;
 };
 
 }  // namespace keyvant

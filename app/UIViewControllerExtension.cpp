@@ -171,13 +171,42 @@ void UIViewControllerExtension::showAlert(const std::shared_ptr<ui::ViewControll
   controller->present(alert, true);
 }
 
-void UIViewControllerExtension::closeScreen(const std::shared_ptr<ui::ViewController>& controller, bool animated) {
-  if (controller->presentingViewController()) {
-    controller->dismiss(animated);
+namespace {
+
+// Presents `screens` one over the other, the first over `beneath`, as they stood.
+void presentInTurn(const std::shared_ptr<ui::ViewController>& beneath,
+                   std::vector<std::shared_ptr<ui::ViewController>> screens, std::function<void()> completion) {
+  if (screens.empty()) {
+    if (completion) completion();
+    return;
+  }
+  const auto next = screens.front();
+  screens.erase(screens.begin());
+  beneath->present(next, false, [next, screens = std::move(screens), completion = std::move(completion)] {
+    presentInTurn(next, screens, completion);
+  });
+}
+
+}  // namespace
+
+void UIViewControllerExtension::closeScreen(const std::shared_ptr<ui::ViewController>& controller, bool animated,
+                                            Action completion) {
+  if (const auto beneath = controller->presentingViewController()) {
+    std::vector<std::shared_ptr<ui::ViewController>> over;
+    for (auto screen = controller->presentedViewController(); screen; screen = screen->presentedViewController())
+      over.push_back(screen);
+    // A dismissal takes everything presented over the screen along: what was over it comes back at once.
+    if (over.empty()) return controller->dismiss(animated, std::move(completion));
+    beneath->dismiss(false, [beneath, over = std::move(over), completion = std::move(completion)] {
+      presentInTurn(beneath, over, completion);
+    });
     return;
   }
   const auto stack = controller->navigationController();
-  if (stack && stack->topViewController() == controller && stack->children().size() > 1) stack->popViewController(animated);
+  if (stack && stack->topViewController() == controller && stack->children().size() > 1) {
+    stack->popViewController(animated);
+  }
+  if (completion) completion();
 }
 
 void UIViewControllerExtension::openAppSettings(const std::shared_ptr<ui::ViewController>&) {
@@ -220,6 +249,19 @@ void UIViewControllerExtension::showPushNotificationsDisabled(
                    platform::DispatchQueue::main()->async([weak] { openAppSettings(weak.lock()); });
                  },
                  nullptr);
+}
+
+std::string UIViewControllerExtension::pushTokenNotStoredTitle() {
+  return Localized::string("PV_pushToken_notStored_title");
+}
+
+std::string UIViewControllerExtension::pushTokenNotStoredMessage() {
+  return Localized::string("PV_pushToken_notStored");
+}
+
+void UIViewControllerExtension::showPushTokenNotStored(const std::shared_ptr<platform::ui::ViewController>& controller) {
+  showPopUpAlert(controller, pushTokenNotStoredTitle(), pushTokenNotStoredMessage(), nullptr,
+                 Localized::string("Common_ok"), std::nullopt, nullptr, nullptr);
 }
 
 void UIViewControllerExtension::presentLoginScreen(const std::shared_ptr<ui::ViewController>& controller) {

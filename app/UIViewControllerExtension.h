@@ -45,8 +45,10 @@ class UIViewControllerExtension {
                         AlertHandler doneAction, AlertHandler cancelAction);
   // Closes `controller`'s screen: dismisses the presentation that holds it, or pops it off a
   // navigation stack nothing presented, so that a close button never does nothing; the root of
-  // an unpresented stack stays.
-  static void closeScreen(const std::shared_ptr<platform::ui::ViewController>& controller, bool animated);
+  // an unpresented stack stays. What was presented over it since (a request's card, a message)
+  // stays on screen, over the screen beneath. `completion` runs once the screen has gone.
+  static void closeScreen(const std::shared_ptr<platform::ui::ViewController>& controller, bool animated,
+                          Action completion = {});
   // Opens the app's page in the device's settings when the device can.
   static void openAppSettings(const std::shared_ptr<platform::ui::ViewController>& controller);
   // The option sheet of `controller`'s storyboard over the whole screen, without animation; the
@@ -60,6 +62,12 @@ class UIViewControllerExtension {
                               std::optional<int> selectedIndex, const std::optional<std::string>& tintColor);
   // The pop-up that asks the user to turn pushes back on, with a button to the app's settings.
   static void showPushNotificationsDisabled(const std::shared_ptr<platform::ui::ViewController>& controller);
+  // The title and message that say a sign-in cannot start because the phone could not store its
+  // push token (PVUtil::holdsUnstoredDeviceToken).
+  static std::string pushTokenNotStoredTitle();
+  static std::string pushTokenNotStoredMessage();
+  // The pop-up that says so, with OK.
+  static void showPushTokenNotStored(const std::shared_ptr<platform::ui::ViewController>& controller);
   // The one way into a sign-in: asks for notification permission, then presents the browser
   // sign-in screen full screen from `controller`; refused permission gets a pop-up instead.
   static void presentLoginScreen(const std::shared_ptr<platform::ui::ViewController>& controller);

@@ -92,11 +92,14 @@ void ViewController::showOnboarding() {
 void ViewController::authenticatorTapped() { startSignIn(sharedAs<ViewController>()); }
 
 void ViewController::startSignIn(const std::shared_ptr<ui::ViewController>& from) {
-  if (PVUtil::shared()->deviceToken()) return UIViewControllerExtension::presentLoginScreen(from);
+  const auto util = PVUtil::shared();
+  if (util->signInPushToken()) return UIViewControllerExtension::presentLoginScreen(from);
   platform::Console::log("device token is nil");
   const bool registered = ui::Application::shared().isRegisteredForRemoteNotifications();
   const auto top = UIApplicationExtension::topViewController(from);
   if (!top) return;
+  // Pushes are on: what failed is keeping their token.
+  if (util->holdsUnstoredDeviceToken()) return UIViewControllerExtension::showPushTokenNotStored(top);
   if (registered) {
     // A registration without a stored token: the user turned pushes off.
     UIViewControllerExtension::showPushNotificationsDisabled(top);

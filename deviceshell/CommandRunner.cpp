@@ -284,6 +284,7 @@ ActionResult CommandRunner::tap(const std::string& target) {
       sheet->cancelByUser();
       return ActionResult::success();
     }
+    if (sheet && sheet->activateLinkTitled(target)) return ActionResult::success();
     auto tapped = driver_.tap(platform::ui::ViewQuery::any(target));
     if (tapped) return tapped;
     // Text no control shows may be a link's inside a page.

@@ -35,6 +35,7 @@ std::string DeviceScreen::renderSignInSheet() {
             (page->error ? " failed: " + page->error->localizedDescription()
                          : " " + std::to_string(page->statusCode)) +
             "\n";
+    for (const auto& link : sheet->linkTexts()) text += "    Link " + quoted(link) + "\n";
   } else {
     text += "  Loading\n";
   }

@@ -17,6 +17,7 @@ class UnservedServer : public localkelo::Server {
   int port() const override { return 0; }
   void handle(const std::string&, const std::string&, Handler) override {}
   void handleStream(const std::string&, const std::string&, const std::string&, StreamHandler) override {}
+  void answerNext(const std::string&, const std::string&, std::vector<localkelo::Response>) override {}
   std::vector<localkelo::RecordedRequest> requests() const override { return {}; }
   void clearRequests() override {}
   std::vector<localkelo::RecordedAnswer> answers() const override { return {}; }

@@ -44,6 +44,7 @@ class RouteCapture : public localkelo::Server {
     routes_[{method, path}] = std::move(handler);
   }
   void handleStream(const std::string&, const std::string&, const std::string&, StreamHandler) override {}
+  void answerNext(const std::string&, const std::string&, std::vector<localkelo::Response>) override {}
   std::vector<RecordedRequest> requests() const override { return {}; }
   void clearRequests() override {}
   std::vector<localkelo::RecordedAnswer> answers() const override { return {}; }

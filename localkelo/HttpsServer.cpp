@@ -297,7 +297,9 @@ struct HttpsServer::Impl {
     log.append(loggedCopy(recorded));
     prepare(recorded);
     const auto route = routes.find(recorded.method, recorded.path);
-    if (!route) {
+    if (auto next = routes.takeNextAnswer(recorded.method, recorded.path)) {
+      send(*next, reply);
+    } else if (!route) {
       send(ReplyJSON::response(
                404, {{"error", "not found"}, {"method", recorded.method}, {"path", recorded.path}}),
            reply);
@@ -370,6 +372,10 @@ int HttpsServer::port() const { return impl_->port; }
 
 void HttpsServer::handle(const std::string& method, const std::string& path, Handler handler) {
   impl_->routes.add(method, path, std::move(handler));
+}
+
+void HttpsServer::answerNext(const std::string& method, const std::string& path, std::vector<Response> answers) {
+  impl_->routes.answerNext(method, path, std::move(answers));
 }
 
 void HttpsServer::handleStream(const std::string& method, const std::string& path,

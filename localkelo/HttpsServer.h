@@ -38,6 +38,7 @@ class HttpsServer final : public Server {
   void handle(const std::string& method, const std::string& path, Handler handler) override;
   void handleStream(const std::string& method, const std::string& path, const std::string& contentType,
                     StreamHandler handler) override;
+  void answerNext(const std::string& method, const std::string& path, std::vector<Response> answers) override;
 
   std::vector<RecordedRequest> requests() const override;
   void clearRequests() override;

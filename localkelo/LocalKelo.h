@@ -82,6 +82,10 @@ class Server {
   // exception, is cut off without the chunked end marker.
   virtual void handleStream(const std::string& method, const std::string& path,
                             const std::string& contentType, StreamHandler handler) = 0;
+  // A fail control: the next requests of this method and path (as sent; a trailing "*" takes every
+  // path that starts with the text before it) get `answers`, one each in turn, in place of their
+  // route, which answers the ones after as before.
+  virtual void answerNext(const std::string& method, const std::string& path, std::vector<Response> answers) = 0;
 
   // The requests received so far, in the order they came: the latest five thousand at most, as many
   // of those as fit in a few megabytes, each body cut after kLoggedBodyBytes. A handler is given the

@@ -1,5 +1,7 @@
 #include "localkelo/RouteTable.h"
 
+#include <iterator>
+
 namespace localkelo {
 
 void RouteTable::add(const std::string& method, const std::string& path, Route route) {
@@ -27,6 +29,27 @@ std::optional<Route> RouteTable::find(const std::string& method, const std::stri
   }
   if (!longest) return std::nullopt;
   return *longest;
+}
+
+void RouteTable::answerNext(const std::string& method, const std::string& path, std::vector<Response> answers) {
+  std::lock_guard lock(mutex_);
+  auto& waiting = nextAnswers_[{method, path}];
+  waiting.insert(waiting.end(), std::make_move_iterator(answers.begin()), std::make_move_iterator(answers.end()));
+}
+
+std::optional<Response> RouteTable::takeNextAnswer(const std::string& method, const std::string& path) {
+  std::lock_guard lock(mutex_);
+  auto found = nextAnswers_.find({method, path});
+  for (auto at = nextAnswers_.lower_bound({method, ""});
+       found == nextAnswers_.end() && at != nextAnswers_.end() && at->first.first == method; ++at) {
+    const auto& pattern = at->first.second;
+    if (pattern.ends_with('*') && path.starts_with(std::string_view(pattern).substr(0, pattern.size() - 1))) found = at;
+  }
+  if (found == nextAnswers_.end()) return std::nullopt;
+  auto next = std::move(found->second.front());
+  found->second.pop_front();
+  if (found->second.empty()) nextAnswers_.erase(found);
+  return next;
 }
 
 }  // namespace localkelo

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "localkelo/LocalKelo.h"
 
@@ -28,6 +30,12 @@ class RouteTable {
   // A copy, so that the handler runs without the table locked and may itself add routes. An exact
   // route first, else the one of the longest prefix the path starts with.
   std::optional<Route> find(const std::string& method, const std::string& path) const;
+  // The next requests of this method and path are answered with these, one each in turn, before
+  // their route answers again; a path ending in "*" takes every path that starts with the text
+  // before it (an exact one first).
+  void answerNext(const std::string& method, const std::string& path, std::vector<Response> answers);
+  // The answer waiting for a request of this method and path, which is used up; none when none waits.
+  std::optional<Response> takeNextAnswer(const std::string& method, const std::string& path);
 
  private:
   using Key = std::pair<std::string, std::string>;
@@ -36,6 +44,7 @@ class RouteTable {
   std::map<Key, Route> routes_;
   // By method and the prefix without its "*".
   std::map<Key, Route> prefixRoutes_;
+  std::map<Key, std::deque<Response>> nextAnswers_;
 };
 
 }  // namespace localkelo

@@ -400,8 +400,10 @@ void List::didScanQRCodeWithSecret(const std::string& secret) {
     showToast(localized("PV_authenticator_scan_failure"), false);
     return loadCodeTable();
   }
+  if (!isSecretText(secret)) return showToast(localized("PV_authenticator_scan_failure"), false);
+  // The secret is there: what the rows cannot follow is how the code asks to be made.
   const auto entry = scannedEntry(secret);
-  if (!entry) return showToast(localized("PV_authenticator_scan_failure"), false);
+  if (!entry) return showToast(localized("PV_authenticator_scan_unsupported"), false);
   if (!AuthenticatorDataHandler::shared()->addAuthSecret(entry))
     return showToast(localized("PV_authenticator_save_failure"), false);
   if (const auto user = PVUserHandler::shared()->getCurrentUser()) user->save();

@@ -20,8 +20,8 @@ class AuthenticatorEntryKey {
 
   // Whether the entry is this one.
   bool identifies(const PVAuthenticatorSecret& entry) const { return *this == AuthenticatorEntryKey(entry); }
-  // The part a backup keeps, as how an entry makes codes never travels: one element of the
-  // backup stands for every entry of its secret and names.
+  // The part an element of an older backup keeps, which never told how an entry makes codes: it
+  // stands for every entry of its secret and names.
   AuthenticatorEntryKey backedUpPart() const;
 
   auto operator<=>(const AuthenticatorEntryKey&) const = default;
@@ -32,7 +32,7 @@ class AuthenticatorEntryKey {
   std::optional<std::string> secret_;
   std::optional<std::string> issuer_;
   std::optional<std::string> label_;
-  // Period, digits and algorithm; absent in a backup's key.
+  // Period, digits and algorithm; absent in an older backup's key.
   std::optional<CodeRules> codeRules_;
 };
 

@@ -150,7 +150,7 @@ void Screen::closeAfterSet() {
     navigation->popViewController(true);
     return;
   }
-  if (presentingViewController()) dismiss(true);
+  if (presentingViewController()) UIViewControllerExtension::closeScreen(sharedAs<Screen>(), true);
 }
 
 void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
@@ -172,7 +172,7 @@ void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
         user->oldPassphraseTime = user->newPassphraseTime;
         user->save();
         const auto presenter = screen->presentingViewController();
-        screen->dismiss(true);
+        UIViewControllerExtension::closeScreen(screen, true);
         // The screen it leaves for shows what the sync the passphrase started brought, or says
         // why it brought nothing.
         if (const auto list = screen->delegate.lock()) list->reloadCodes();

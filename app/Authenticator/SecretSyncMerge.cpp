@@ -14,6 +14,7 @@
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
 #include "app/Utils/UnicodeText.h"
+#include "app/otp/OTPGenerator.h"
 
 namespace keyvant {
 namespace {
@@ -64,7 +65,11 @@ class DeviceList {
       if (entry->secret) codeRules_.try_emplace(UnicodeText::lowercased(*entry->secret), entry);
     }
   }
-  const DeviceCopies& copiesOf(const Key& key) const { return copies_.at(key); }
+  // The device's copies of the entry of that key, if it holds any.
+  const DeviceCopies* copiesOf(const Key& key) const {
+    const auto found = copies_.find(key);
+    return found == copies_.end() ? nullptr : &found->second;
+  }
   // The keys, in stored order, of the entries a backup's element of this key stands for.
   const std::vector<Key>* backedUpAs(const Key& backedUpPart) const {
     const auto found = backedUpAs_.find(backedUpPart);
@@ -83,11 +88,22 @@ class DeviceList {
   std::unordered_map<std::string, Secret> codeRules_;
 };
 
-// The server names the entry; how its codes are made never travels, so the device's stays.
+bool saysCodeRules(const PVAuthenticatorSecret& fromServer) {
+  return fromServer.timePeriod || fromServer.digits || fromServer.algorithm;
+}
+
+// An element of an older phone names the entry only; the device's way of making its codes stays.
 void takeCodeRules(PVAuthenticatorSecret& fromServer, const PVAuthenticatorSecret& deviceCopy) {
   fromServer.timePeriod = deviceCopy.timePeriod;
   fromServer.digits = deviceCopy.digits;
   fromServer.algorithm = deviceCopy.algorithm;
+}
+
+void takeDefaultCodeRules(PVAuthenticatorSecret& fromServer) {
+  const OTPParameters defaults;
+  fromServer.timePeriod = defaults.period;
+  fromServer.digits = defaults.digits;
+  fromServer.algorithm = defaults.algorithm;
 }
 
 }  // namespace
@@ -99,36 +115,55 @@ Secrets SecretSyncMerge::withDeviceEntries(Secrets fromServer, const Secrets& st
   Secrets replacements;
   std::unordered_set<std::string> serverSecrets;
   std::set<Key> backupTaken;
+  // The device's copies of one entry, answered by the backup's element: a copy marked changed
+  // replaces it, one marked deleted drops it, an unmarked one keeps the backup's names.
+  const auto answer = [&](const Key& key, const DeviceCopies& copies, const PVAuthenticatorSecret& serverEntry) {
+    taken.insert(key);
+    if (copies.changed) {
+      replacements.push_back(copies.changed);
+    } else if (copies.shown) {
+      auto kept = std::make_shared<PVAuthenticatorSecret>(serverEntry);
+      takeCodeRules(*kept, *copies.shown);
+      merged.push_back(std::move(kept));
+    }
+  };
   for (const auto& serverEntry : fromServer) {
     if (serverEntry->secret) serverSecrets.insert(UnicodeText::lowercased(*serverEntry->secret));
+    if (saysCodeRules(*serverEntry)) {
+      // The element stands for the one entry of its secret, names and code rules.
+      const Key key(*serverEntry);
+      if (!backupTaken.insert(key).second || taken.contains(key)) continue;
+      if (const auto* copies = device.copiesOf(key)) {
+        answer(key, *copies, *serverEntry);
+      } else {
+        merged.push_back(serverEntry);
+      }
+      continue;
+    }
     const auto backedUp = Key(*serverEntry).backedUpPart();
     if (!backupTaken.insert(backedUp).second) continue;
     const auto* keys = device.backedUpAs(backedUp);
     if (!keys) {
       // An entry of the backup this phone does not hold under these names still makes its codes
       // as the phone's entries of its secret do.
-      if (const auto* rules = device.withSecret(serverEntry->secret)) takeCodeRules(*serverEntry, *rules);
+      if (const auto* rules = device.withSecret(serverEntry->secret)) {
+        takeCodeRules(*serverEntry, *rules);
+      } else {
+        takeDefaultCodeRules(*serverEntry);
+      }
       merged.push_back(serverEntry);
       continue;
     }
     // The element stands for each entry of its names on the phone, whatever codes each makes.
     for (const auto& key : *keys) {
-      taken.insert(key);
-      const auto& copies = device.copiesOf(key);
-      if (copies.changed) {
-        replacements.push_back(copies.changed);
-      } else if (copies.shown) {
-        auto kept = std::make_shared<PVAuthenticatorSecret>(*serverEntry);
-        takeCodeRules(*kept, *copies.shown);
-        merged.push_back(std::move(kept));
-      }
+      if (!taken.contains(key)) answer(key, *device.copiesOf(key), *serverEntry);
     }
   }
   merged.insert(merged.end(), replacements.begin(), replacements.end());
   for (const auto& deviceEntry : stored) {
     if (deletedHere(*deviceEntry) || taken.contains(Key(*deviceEntry))) continue;
-    // Unchanged since an earlier sync, while the backup holds its secret under other names only:
-    // another phone renamed or removed this entry, and the backup's names stand.
+    // Unchanged since an earlier sync, while the backup holds its secret under other names or code
+    // rules only: another phone renamed or removed this entry, and the backup stands.
     if (!changedHere(*deviceEntry) && deviceEntry->secret &&
         serverSecrets.contains(UnicodeText::lowercased(*deviceEntry->secret)))
       continue;

@@ -12,12 +12,13 @@ class SecretSyncMerge {
  public:
   using Secrets = std::vector<std::shared_ptr<PVAuthenticatorSecret>>;
 
-  // The server's entries with the device's copies of each applied: a server entry, which knows its
-  // secret and names only, stands for every device entry of them, whatever codes each makes (a
-  // copy marked deleted drops that entry, one marked changed replaces it, an unmarked one keeps
-  // its period, digits and algorithm); then the device's entries the server lacks, except
-  // unchanged ones whose secret the server holds under other names only. `stored` is the device's
-  // whole stored list, read once for the whole merge.
+  // The server's entries with the device's copies of each applied (a copy marked deleted drops the
+  // entry, one marked changed replaces it, an unmarked one keeps the server's names): an entry with
+  // code rules stands for the device's entry of its secret, names and rules; one without, as older
+  // phones backed them up, for every device entry of its secret and names, each keeping its own
+  // rules, and takes the defaults where the device has none of its secret. Then the device's
+  // entries the server lacks, except unchanged ones whose secret the server holds under other names
+  // or rules only. `stored` is the device's whole stored list, read once for the whole merge.
   static Secrets withDeviceEntries(Secrets fromServer, const Secrets& stored);
   // Puts a marker entry in a list that has none, storing one on the device at once.
   static void addMarker(Secrets& merged);

@@ -9,6 +9,7 @@
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/Authenticator/SecretCipher.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
+#include "app/Utils/IncomingJSON.h"
 #include "app/Utils/UnicodeText.h"
 #include "app/otp/OTPGenerator.h"
 
@@ -35,13 +36,67 @@ std::optional<std::string> plaintextOf(const nlohmann::json& element, const std:
   return SecretCipher::aesDecrypt(*ciphertext, passphrase, TPSecretList::kIV, SecretCipher::kPKCS7Padding);
 }
 
-std::shared_ptr<PVAuthenticatorSecret> entryFrom(const nlohmann::json& element, const std::string& secret) {
-  const OTPParameters defaults;
-  auto entry = AuthenticatorDataHandler::shared()->createAuthenticatorObject(
-      "", secret, "", defaults.period, defaults.algorithm, defaults.digits);
+constexpr const char* kPeriodMember = "period";
+constexpr const char* kDigitsMember = "digits";
+constexpr const char* kAlgorithmMember = "algorithm";
+
+// How an element says its entry makes codes.
+struct ElementRules {
+  // Absent when the element says nothing of them.
+  std::optional<OTPParameters> rules;
+  // False when a member is of another type, or the rules are ones no row can follow.
+  bool followable = true;
+};
+
+ElementRules rulesOf(const nlohmann::json& element) {
+  if (!element.is_object()) return {};
+  const bool says = element.contains(kPeriodMember) || element.contains(kDigitsMember) ||
+                    element.contains(kAlgorithmMember);
+  if (!says) return {};
+  // A member the element leaves out takes the default.
+  OTPParameters rules;
+  const auto integerMember = [&element](const char* key, std::int64_t& into) {
+    if (!element.contains(key)) return true;
+    const auto value = IncomingJSON::integer(element, key);
+    if (value) into = *value;
+    return value.has_value();
+  };
+  bool typed = integerMember(kPeriodMember, rules.period) && integerMember(kDigitsMember, rules.digits);
+  if (element.contains(kAlgorithmMember)) {
+    const auto algorithm = IncomingJSON::string(element, kAlgorithmMember);
+    typed = typed && algorithm;
+    rules.algorithm = algorithm.value_or(rules.algorithm);
+  }
+  return {rules, typed && OTPGenerator::makesCodes(rules)};
+}
+
+std::shared_ptr<PVAuthenticatorSecret> entryFrom(const nlohmann::json& element, const std::string& secret,
+                                                 const std::optional<OTPParameters>& rules) {
+  const auto made = rules.value_or(OTPParameters());
+  auto entry = AuthenticatorDataHandler::shared()->createAuthenticatorObject("", secret, "", made.period,
+                                                                            made.algorithm, made.digits);
   entry->issuer = textMember(element, "app_name");
   entry->email = textMember(element, "label");
+  // The merge gives such an entry the rules of the phone's entries of its secret, or the defaults.
+  if (!rules) {
+    entry->timePeriod.reset();
+    entry->digits.reset();
+    entry->algorithm.reset();
+  }
   return entry;
+}
+
+nlohmann::json recordOf(const PVAuthenticatorSecret& entry, const std::string& ciphertext) {
+  nlohmann::json record = {{"app_secret", ciphertext}};
+  if (entry.issuer) record["app_name"] = *entry.issuer;
+  if (entry.email) record["label"] = *entry.email;
+  // The marker says nothing of codes, as on every list older phones left.
+  if (AuthenticatorSyncMarker::isMarkerSecret(*entry.secret)) return record;
+  const OTPParameters defaults;
+  record[kPeriodMember] = entry.timePeriod.value_or(defaults.period);
+  record[kDigitsMember] = entry.digits.value_or(defaults.digits);
+  record[kAlgorithmMember] = entry.algorithm.value_or(defaults.algorithm);
+  return record;
 }
 
 // The entries of a list, each taken once, up to the bound's number of secrets: one secret under
@@ -50,7 +105,7 @@ class BoundedEntries {
  public:
   // False when the entry is already taken, or is one more secret than the bound holds.
   bool take(const PVAuthenticatorSecret& entry) {
-    auto key = AuthenticatorEntryKey(entry).backedUpPart();
+    AuthenticatorEntryKey key(entry);
     if (keys_.contains(key)) return false;
     auto secret = UnicodeText::lowercased(entry.secret.value_or(""));
     if (!secrets_.contains(secret)) {
@@ -94,7 +149,13 @@ std::optional<TPSecretList::Fetched> TPSecretList::decrypt(const std::optional<n
       fetched.holdsMarker = true;
       continue;
     }
-    auto entry = entryFrom(element, *plaintext);
+    const auto rules = rulesOf(element);
+    // Kept on the server for a phone that can follow it; this one shows no row it cannot.
+    if (!rules.followable) {
+      fetched.unreadable.push_back(position);
+      continue;
+    }
+    auto entry = entryFrom(element, *plaintext, rules.rules);
     if (taken.take(*entry)) fetched.entries.push_back(std::move(entry));
   }
   fetched.cut = taken.full();
@@ -133,17 +194,13 @@ std::optional<nlohmann::json> TPSecretList::encrypt(const Secrets& entries, cons
   if (const auto* elements = elementsOf(reply)) {
     for (const auto position : fetched.unreadable) records.push_back((*elements)[position]);
   }
-  // The backup tells entries by their secret and names alone: one element holds them for all.
   std::set<AuthenticatorEntryKey> sent;
   for (const auto& entry : entries) {
-    if (!entry->secret || !sent.insert(AuthenticatorEntryKey(*entry).backedUpPart()).second) continue;
+    if (!entry->secret || !sent.insert(AuthenticatorEntryKey(*entry)).second) continue;
     const auto ciphertext =
         SecretCipher::aesEncrypt(*entry->secret, passphrase, kIV, SecretCipher::kPKCS7Padding);
     if (!ciphertext) return std::nullopt;
-    nlohmann::json record = {{"app_secret", *ciphertext}};
-    if (entry->issuer) record["app_name"] = *entry->issuer;
-    if (entry->email) record["label"] = *entry->email;
-    records.push_back(std::move(record));
+    records.push_back(recordOf(*entry, *ciphertext));
   }
   return records;
 }

@@ -10,8 +10,9 @@ namespace keyvant {
 
 class PVAuthenticatorSecret;
 
-// The secret list as the server keeps it: per entry {"app_name", "app_secret", "label"}, the
-// secret encrypted under the sync passphrase. Period, digits, algorithm and marks never travel.
+// The secret list as the server keeps it: per entry {"app_name", "app_secret", "label", "period",
+// "digits", "algorithm"}, the secret encrypted under the sync passphrase; the marks never travel.
+// The code rules are optional members: phones that came before them neither wrote nor read them.
 class TPSecretList {
  public:
   using Secrets = std::vector<std::shared_ptr<PVAuthenticatorSecret>>;
@@ -25,12 +26,15 @@ class TPSecretList {
   enum class UndecryptableElement { Skip, Refuse };
 
   struct Fetched {
-    // The entries other than the marker, one for each secret and names (the first element holding
-    // them, the secret's letter case ignored) and of no more than kMaximumEntries secrets, each made
-    // as a new entry with period 30, 6 digits and "SHA1", marked changed.
+    // The entries other than the marker, one for each secret, names and code rules (the first
+    // element holding them, the secret's letter case ignored) and of no more than kMaximumEntries
+    // secrets, each made as a new entry marked changed. An element that says nothing of its code
+    // rules, as older phones wrote them all, gives an entry without them: it stands for every entry
+    // of its secret and names (SecretSyncMerge).
     Secrets entries;
-    // The positions in the reply's array of the elements that hold no text this passphrase opens:
-    // written back as they came, since the upload replaces the whole list.
+    // The positions in the reply's array of the elements that hold no text this passphrase opens,
+    // or code rules no row can follow: written back as they came, since the upload replaces the
+    // whole list.
     std::vector<std::size_t> unreadable;
     bool hadElements = false;
     bool holdsMarker = false;
@@ -48,9 +52,10 @@ class TPSecretList {
   // Whether a fetch of these entries, once uploaded, would keep them all: they hold no more than
   // kMaximumEntries secrets other than the marker's.
   static bool withinBound(const Secrets& entries);
-  // The upload's records: the reply's unreadable elements as they came, then the entries; an entry
-  // without a secret is left out, and so is one whose secret and names an earlier entry sends.
-  // Absent when one does not encrypt.
+  // The upload's records: the reply's unreadable elements as they came, then the entries with their
+  // code rules (an absent one as the default; the marker's without); an entry without a secret is
+  // left out, and so is one whose secret, names and code rules an earlier entry sends. Absent when
+  // one does not encrypt.
   static std::optional<nlohmann::json> encrypt(const Secrets& entries, const std::string& passphrase,
                                                const std::optional<nlohmann::json>& reply,
                                                const Fetched& fetched);

@@ -98,6 +98,10 @@ std::optional<std::string> optionalText(const json& object, const char* key) {
   return std::nullopt;
 }
 
+std::optional<std::int64_t> optionalIntegerField(const json& object, const char* key) {
+  return optionalInteger(optionalField(object, key).value_or(json()));
+}
+
 json encodeProfile(const AccountProfile& profile) {
   return {{"firstName", profile.firstName},     {"lastName", profile.lastName},
           {"displayName", profile.displayName}, {"gender", profile.gender ? json(*profile.gender) : json()},
@@ -155,11 +159,16 @@ json encodeSecret(const TPSecretRecord& secret) {
   json encoded = {{"appSecret", secret.appSecret}};
   if (secret.appName) encoded["appName"] = *secret.appName;
   if (secret.label) encoded["label"] = *secret.label;
+  if (secret.period) encoded["period"] = *secret.period;
+  if (secret.digits) encoded["digits"] = *secret.digits;
+  if (secret.algorithm) encoded["algorithm"] = *secret.algorithm;
   return encoded;
 }
 
 TPSecretRecord decodeSecret(const json& secret) {
-  return {secret.at("appSecret").get<std::string>(), optionalText(secret, "appName"), optionalText(secret, "label")};
+  return {secret.at("appSecret").get<std::string>(), optionalText(secret, "appName"), optionalText(secret, "label"),
+          optionalIntegerField(secret, "period"), optionalIntegerField(secret, "digits"),
+          optionalText(secret, "algorithm")};
 }
 
 json encodeNumber(const SavedNumber& saved) {

@@ -19,6 +19,9 @@ Response listReply(const std::vector<TPSecretRecord>& records) {
     nlohmann::json element = {{"app_secret", record.appSecret}};
     if (record.appName) element["app_name"] = *record.appName;
     if (record.label) element["label"] = *record.label;
+    if (record.period) element["period"] = *record.period;
+    if (record.digits) element["digits"] = *record.digits;
+    if (record.algorithm) element["algorithm"] = *record.algorithm;
     array.push_back(std::move(element));
   }
   return AccountsReplies::resource(200, "tpsecret", {{"tpsecret", array}});
@@ -32,6 +35,14 @@ bool optionalText(const nlohmann::json& element, const char* key, std::optional<
   return true;
 }
 
+// An integer member, absent when missing; false when it is there but no integer.
+bool optionalInteger(const nlohmann::json& element, const char* key, std::optional<std::int64_t>& into) {
+  if (!element.contains(key)) return true;
+  if (!element[key].is_number_integer()) return false;
+  into = element[key].get<std::int64_t>();
+  return true;
+}
+
 std::optional<TPSecretRecord> recordFrom(const nlohmann::json& element) {
   if (!element.is_object() || !element.contains("app_secret") || !element["app_secret"].is_string()) {
     return std::nullopt;
@@ -39,7 +50,9 @@ std::optional<TPSecretRecord> recordFrom(const nlohmann::json& element) {
   TPSecretRecord record{element["app_secret"].get<std::string>(), std::nullopt, std::nullopt};
   // The phones encrypt every secret: a plaintext never reaches the server.
   if (!platform::Base32::decode(record.appSecret)) return std::nullopt;
-  if (!optionalText(element, "app_name", record.appName) || !optionalText(element, "label", record.label)) {
+  if (!optionalText(element, "app_name", record.appName) || !optionalText(element, "label", record.label) ||
+      !optionalInteger(element, "period", record.period) || !optionalInteger(element, "digits", record.digits) ||
+      !optionalText(element, "algorithm", record.algorithm)) {
     return std::nullopt;
   }
   return record;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -8,11 +9,15 @@
 
 namespace localkelo {
 
-// One secret of another service as a phone uploaded it: the secret only as ciphertext.
+// One secret of another service as a phone uploaded it: the secret only as ciphertext, and how its
+// codes are made where the phone said so.
 struct TPSecretRecord {
   std::string appSecret;
   std::optional<std::string> appName;
   std::optional<std::string> label;
+  std::optional<std::int64_t> period = std::nullopt;
+  std::optional<std::int64_t> digits = std::nullopt;
+  std::optional<std::string> algorithm = std::nullopt;
 
   bool operator==(const TPSecretRecord&) const = default;
 };

@@ -545,6 +545,11 @@ ActionResult ScreenDriver::tapBesidePresented() {
     const auto content = presented && presented != window->rootViewController() ? presented->viewIfLoaded() : nullptr;
     window->layoutIfNeeded();
     if (!content || !VisibleHierarchy::isShown(*content)) return tapBackdrop(*window);
+    // A presented navigation stack lays the screen it shows over the whole of itself: that
+    // screen's own view is the backdrop beside its card.
+    const auto stack = std::dynamic_pointer_cast<NavigationController>(presented);
+    const auto shown = stack ? stack->topViewController() : nullptr;
+    const auto shownView = shown ? shown->viewIfLoaded() : nullptr;
     // Down the middle of the window from its top, the first point where the finger meets the
     // screen's own backdrop, or what its presentation laid behind it, and nothing it holds.
     const Rect bounds = window->bounds();
@@ -553,7 +558,7 @@ ActionResult ScreenDriver::tapBesidePresented() {
       AimedTouch touch{nullptr, {bounds.midX(), y}};
       touch.hit = VisibleHierarchy::hitTest(*window, touch.point);
       if (!touch.hit || layerIndex(*window, *touch.hit) != contentLayer) continue;
-      if (touch.hit != content && touch.hit->isDescendant(*content)) continue;
+      if (touch.hit != content && touch.hit != shownView && touch.hit->isDescendant(*content)) continue;
       return deliverTouch(touch.hit, touch.point, "the space beside the presented screen's content");
     }
     return ActionResult::failure("the presented screen leaves no space beside its content");

@@ -8,7 +8,9 @@
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/net/URLError.h"
 #include "platform/ui/Application.h"
+#include "platform/web/HTMLPageScan.h"
 #include "platform/web/PageLoader.h"
+#include "platform/web/URLReferenceResolver.h"
 
 namespace platform::web {
 namespace {
@@ -92,6 +94,26 @@ void WebAuthenticationSession::leaveWeb(const URL& url) {
 void WebAuthenticationSession::cancelByUser() {
   if (state_ != State::showing) return;
   finish(std::nullopt, sessionError(kCanceledLogin));
+}
+
+std::vector<std::string> WebAuthenticationSession::linkTexts() const {
+  std::vector<std::string> texts;
+  if (!shownPage_ || shownPage_->error) return texts;
+  for (const auto& link : HTMLPageScan::scan(shownPage_->body).links) texts.push_back(link.text);
+  return texts;
+}
+
+bool WebAuthenticationSession::activateLinkTitled(const std::string& text) {
+  if (state_ != State::showing || !shownPage_ || shownPage_->error) return false;
+  const auto links = HTMLPageScan::scan(shownPage_->body).links;
+  const auto link = std::ranges::find(links, text, &HTMLPageScan::Link::text);
+  const auto base = URL::make(shownPage_->url);
+  const auto url = link == links.end() ? std::nullopt
+                   : base            ? URLReferenceResolver::resolve(*base, link->href)
+                                     : URL::make(link->href);
+  if (!url) return false;
+  loader_->load(*url);
+  return true;
 }
 
 void WebAuthenticationSession::finish(std::optional<URL> callbackURL, std::optional<Error> error) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/URL.h"
@@ -49,6 +50,11 @@ class WebAuthenticationSession : public std::enable_shared_from_this<WebAuthenti
   bool start();
   // The user taps Cancel on the sheet.
   void cancelByUser();
+  // The texts of the links on the page the sheet shows, in page order.
+  std::vector<std::string> linkTexts() const;
+  // The user taps the link of that text on the page the sheet shows, which the sheet follows as it
+  // follows a redirect; false when the page shows no such link.
+  bool activateLinkTitled(const std::string& text);
 
   bool isShowing() const { return state_ == State::showing; }
   // The page the sheet shows, once a load has settled on one.

@@ -5,6 +5,7 @@ target_sources(test_app PRIVATE
   sessions/RecoveryTests.cpp
   sessions/RoleProposalTests.cpp
   sessions/DevicesTests.cpp
+  sessions/DevicesRoadTests.cpp
   sessions/EdgeSwipeDismissalTests.cpp
   sessions/SessionsMapTests.cpp
   sessions/SessionsListTests.cpp

@@ -364,6 +364,35 @@ TEST_F(LocalKeloTest, RoutesByExactMethodAndPathOrPrefixAndTheLatestRegistration
   EXPECT_EQ(accounts.requests().size(), std::size(cases));
 }
 
+// The next answers of a route, set aside, answer its next requests in turn; the route answers after
+// them, and other methods and paths are answered by their own routes meanwhile.
+TEST_F(LocalKeloTest, NextAnswersComeBeforeTheRouteAnswersAgain) {
+  Server& accounts = kelo.accounts();
+  accounts.handle("GET", "/v1/item", [](const RecordedRequest&) { return Response{200, "item", "text/plain", {}}; });
+  accounts.handle("GET", "/v1/other", [](const RecordedRequest&) { return Response{200, "other", "text/plain", {}}; });
+  accounts.answerNext("GET", "/v1/item",
+                      {Response{500, "broken", "text/plain", {}}, Response{200, "<html>", "text/html", {}}});
+  accounts.answerNext("GET", "/v1/o*", {Response{503, "later", "text/plain", {}}});
+  struct Call {
+    const char* method;
+    const char* target;
+    int status;
+    const char* body;
+  };
+  const Call calls[] = {{"POST", "/v1/item", 404, nullptr}, {"GET", "/v1/item", 500, "broken"},
+                        {"GET", "/v1/other", 503, "later"},  {"GET", "/v1/item", 200, "<html>"},
+                        {"GET", "/v1/item", 200, "item"},    {"GET", "/v1/other", 200, "other"}};
+  for (const auto& [method, target, status, body] : calls) {
+    const Exchange exchange = perform(callTo(kelo, accounts, method, target));
+    ASSERT_EQ(exchange.result, CURLE_OK) << curl_easy_strerror(exchange.result);
+    EXPECT_EQ(exchange.status, status) << method << " " << target;
+    if (body) {
+      EXPECT_EQ(exchange.body, body) << method << " " << target;
+    }
+  }
+  EXPECT_EQ(accounts.requests().size(), std::size(calls));
+}
+
 TEST_F(LocalKeloTest, FailingHandlerAnswers500AndTheServerKeepsServing) {
   kelo.analytics().handle("POST", "/v1/batch", [](const RecordedRequest&) -> Response {
     throw std::runtime_error("batch store broke");

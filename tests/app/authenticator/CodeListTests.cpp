@@ -317,7 +317,9 @@ TEST_F(CodeListTest, AScannedTextIsTakenOnlyWhenItsRowCanShowItsCodes) {
     scanFromAddSheet("otpauth://" + c.type + "/Bank:me@bank.test?secret=JBSWY3DPEHPK3PXP&issuer=Bank" +
                      c.query);
     EXPECT_EQ(toastShows("New secret added"), c.added);
-    EXPECT_EQ(toastShows(text("PV_authenticator_scan_failure")), !c.added);
+    // The secret is there: a refusal says the code's settings are what the rows cannot follow.
+    EXPECT_FALSE(toastShows(text("PV_authenticator_scan_failure")));
+    EXPECT_EQ(toastShows("This QR code's settings are not supported"), !c.added);
     const auto stored = store().getAllAuthSecrets();
     EXPECT_EQ(stored ? stored->size() : 0u, c.added ? 1u : 0u);
     if (c.added) {

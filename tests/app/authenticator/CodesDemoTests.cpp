@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <regex>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/Authenticator/SecretCipher.h"
 #include "app/otp/OTPGenerator.h"
@@ -148,6 +151,66 @@ TEST_F(CodesDemoTest, TheFormsDoneBesideTheKeyboardsShowsTheNameThatSavesByIt) {
   const auto saved = between(run.output, "tap buttonDone");
   EXPECT_EQ(saved.find("PVAuthManualEntryViewController"), std::string::npos) << saved;
   EXPECT_NE(saved.find("Label \"asha@bank.test\""), std::string::npos) << saved;
+}
+
+// A scanned code whose secret is there but whose settings no row can follow says so; one without a
+// secret says that instead. Nothing is added either way.
+TEST_F(CodesDemoTest, AScannedCodeTellsUnsupportedSettingsFromAMissingSecret) {
+  const std::string bank = "otpauth://totp/me@bank.test?secret=JBSWY3DPEHPK3PXP&issuer=Bank";
+  const std::string unsupported = "This QR code's settings are not supported";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {bank + "&digits=10", unsupported},
+      {bank + "&period=301", unsupported},
+      {bank + "&algorithm=sha1", unsupported},
+      {"otpauth://hotp/me@bank.test?secret=JBSWY3DPEHPK3PXP&issuer=Bank&counter=4", unsupported},
+      {"otpauth://totp/me@bank.test?issuer=Bank", "This QR code holds no secret"},
+  };
+  std::string road = "tap \"Continue as guest\"\n";
+  for (const auto& [text, says] : cases) road += "tap Add\nrow 0\nscan \"" + text + "\"\nclock +5\n";
+  const auto run = runRoad(road);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  for (const auto& [text, says] : cases) {
+    const auto scanned = between(run.output, "scan \"" + text + "\"", "clock +5");
+    EXPECT_NE(scanned.find("Label \"" + says + "\""), std::string::npos) << scanned;
+    EXPECT_NE(scanned.find("No accounts yet"), std::string::npos) << scanned;
+  }
+}
+
+// One secret scanned under the same names four times, differing only in code length, period and
+// algorithm, is four rows; synced and restored on a new phone under the same passphrase, each row
+// comes back with its own way of making codes.
+TEST_F(CodesDemoTest, ARestoreBringsBackEachRowWithItsOwnCodeRules) {
+  // The page signs Asha Rao in on both phones.
+  server().signIns().queue("1001");
+  server().signIns().queue("1001");
+  const std::string scanned = "otpauth://totp/me@bank.test?secret=JBSWY3DPEHPK3PXP&issuer=Bank";
+  const std::string signIn = "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\n";
+  const std::string sync = "tap Sync\ntype fieldPassphrase \"blue harbour\"\ntap Continue\nwait\n";
+  // Home's tour has two hints on the first phone, and only its search hint left on the new one.
+  std::string road = signIn + "tap coachMarkHint\ntap Authenticator\ntap Add\nrow 0\nscan \"" + scanned +
+                     "\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n";
+  for (const char* rules : {"&digits=8", "&period=60", "&algorithm=SHA256"})
+    road += "tap Add\nrow 0\nscan \"" + scanned + rules + "\"\nwait\n";
+  const auto run = runRoad(road + sync + "reinstall\n" + signIn + "tap Authenticator\n" + sync);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  // The restored list: four rows, one of them with a code of 8 digits.
+  const auto restored = run.output.substr(run.output.rfind("> wait"));
+  EXPECT_EQ(rings(restored).size(), 4u) << restored;
+  EXPECT_EQ(codes(restored).size(), 3u) << restored;
+  EXPECT_EQ(matches(restored, std::regex(R"re(Label "(\d{3} \d{5})")re")).size(), 1u) << restored;
+  const auto stored = keyvant::AuthenticatorDataHandler::shared()->getAllAuthSecrets().value_or(
+      keyvant::AuthenticatorDataHandler::Secrets{});
+  std::vector<std::tuple<std::int64_t, std::int64_t, std::string>> rules;
+  for (const auto& entry : stored) {
+    EXPECT_EQ(entry->issuer, "Bank");
+    EXPECT_EQ(entry->email, "me@bank.test");
+    rules.emplace_back(entry->timePeriod.value_or(0), entry->digits.value_or(0), entry->algorithm.value_or(""));
+  }
+  std::ranges::sort(rules);
+  using Rules = std::tuple<std::int64_t, std::int64_t, std::string>;
+  EXPECT_EQ(rules, (std::vector<Rules>{{30, 6, "SHA1"}, {30, 6, "SHA256"}, {30, 8, "SHA1"}, {60, 6, "SHA1"}}));
 }
 
 }  // namespace

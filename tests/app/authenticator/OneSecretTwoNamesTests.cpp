@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "app/Authenticator/PVAuthCodeTableViewCell.h"
 #include "app/Authenticator/PVAuthManualEntryViewController.h"
 #include "app/Authenticator/TPSecretList.h"
 #include "app/StringExtension.h"
 #include "app/Utils/UnicodeText.h"
+#include "localkelo/accounts/TPSecretStore.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
@@ -130,12 +132,15 @@ class OneSecretTwoNamesTest : public CodeListFixture {
   static std::vector<Row> rowsOf(const std::vector<ServerEntry>& entries) {
     return {entries.begin(), entries.end()};
   }
-  // What a backup of these rows holds: it tells rows by their secret and names alone.
-  static std::vector<ServerEntry> backedUp(const std::vector<Row>& rows) {
-    std::vector<ServerEntry> names;
-    for (const auto& row : rows)
-      if (std::ranges::find(names, row.names) == names.end()) names.push_back(row.names);
-    return names;
+  // The rows the backup holds, in order: each element's names and code length, the marker aside.
+  std::vector<std::pair<ServerEntry, std::int64_t>> backupRows() {
+    const auto names = serverEntries("2001").value_or(std::vector<ServerEntry>{});
+    const auto records = server().tpSecrets().list("2001").value_or(std::vector<localkelo::TPSecretRecord>{});
+    std::vector<std::pair<ServerEntry, std::int64_t>> rows;
+    for (std::size_t place = 0; place < names.size() && place < records.size(); ++place) {
+      if (names[place] != marker()) rows.emplace_back(names[place], records[place].digits.value_or(0));
+    }
+    return rows;
   }
 
   // A backup of as many secrets as the phone keeps.
@@ -256,10 +261,12 @@ TEST_F(OneSecretTwoNamesTest, EachRowActsOnItsOwnEntry) {
     tapSync();
     EXPECT_TRUE(toastTexts().empty()) << ::testing::PrintToString(toastTexts());
     expectRows(c.rows);
-    // The backup holds the rows, in their order, and its marker.
+    // The backup holds the rows, in their order, each with its code length, and its marker.
     auto backup = serverEntries("2001").value_or(std::vector<ServerEntry>{});
     EXPECT_EQ(std::erase(backup, marker()), 1u);
-    EXPECT_EQ(backup, backedUp(c.rows));
+    std::vector<std::pair<ServerEntry, std::int64_t>> rows;
+    for (const auto& row : c.rows) rows.emplace_back(row.names, row.digits);
+    EXPECT_EQ(backupRows(), rows);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "app/Authenticator/AuthenticatorEntryKey.h"
 #include "app/Authenticator/AuthenticatorSecretsItem.h"
@@ -79,10 +80,17 @@ TEST_F(SecretSyncTest, FirstSyncUploadsTheDeviceEntriesWithAMarkerAndKeepsThem) 
   EXPECT_EQ(requests[0].queryItem("device_token"), deviceTokenOf(kuid));
   const auto body = nlohmann::json::parse(requests[1].body);
   ASSERT_TRUE(body["tpsecret_all"].is_array());
-  for (const auto& record : body["tpsecret_all"]) {
-    EXPECT_EQ(record.size(), 3u) << record.dump();
+  // Each entry goes up with how it makes codes; the marker, as older phones sent it, without.
+  const std::vector<nlohmann::json> rules = {{{"period", 60}, {"digits", 8}, {"algorithm", "SHA1"}},
+                                             {{"period", 30}, {"digits", 6}, {"algorithm", "SHA1"}},
+                                             nlohmann::json::object()};
+  ASSERT_EQ(body["tpsecret_all"].size(), rules.size());
+  for (std::size_t place = 0; place < rules.size(); ++place) {
+    auto record = body["tpsecret_all"][place];
     EXPECT_TRUE(record["app_secret"].is_string() && record["app_name"].is_string() &&
                 record["label"].is_string());
+    for (const auto* names : {"app_secret", "app_name", "label"}) record.erase(names);
+    EXPECT_EQ(record, rules[place]) << place;
   }
 
   // From the second sync on, an entry keeps the period, digits and algorithm it was made with.
@@ -208,6 +216,9 @@ TEST_F(SecretSyncTest, ASyncWritesBackWhatItCannotRead) {
   const localkelo::TPSecretRecord otherPassphrase{
       keyvant::SecretCipher::aesEncrypt("EEEEEEEE", "another", "qetuvbnmx", 1).value(), "Other", "x"};
   const localkelo::TPSecretRecord notText{sealed("\xff\xfe secret", kPassphrase), "Bytes", "y"};
+  localkelo::TPSecretRecord rulesNoRowFollows{
+      keyvant::SecretCipher::aesEncrypt("GEZDGNBVGY3TQOJQ", kPassphrase, "qetuvbnmx", 1).value(), "Mail", "z"};
+  rulesNoRowFollows.digits = 10;
   const ServerEntry bank = {"Bank", "JBSWY3DPEHPK3PXP", "me@bank.test"};
   const ServerEntry bankAtWork = {"Bank", "JBSWY3DPEHPK3PXP", "me@work.test"};
   struct Case {
@@ -228,6 +239,11 @@ TEST_F(SecretSyncTest, ASyncWritesBackWhatItCannotRead) {
        {notText},
        {},
        {{"Bytes", std::nullopt, "y"}, bank, marker()}},
+      {"code rules no row can follow",
+       {marker(), bank},
+       {rulesNoRowFollows},
+       {},
+       {{"Mail", "GEZDGNBVGY3TQOJQ", "z"}, bank, marker()}},
       {"one secret, two names", {marker(), bank, bankAtWork}, {}, {}, {bank, bankAtWork, marker()}},
       {"one secret, two names, one renamed here",
        {marker(), bank, bankAtWork},
@@ -257,6 +273,34 @@ TEST_F(SecretSyncTest, ASyncWritesBackWhatItCannotRead) {
     EXPECT_FALSE(error) << error->description();
     EXPECT_EQ(server().tpSecrets().list(kuid), afterSync);
   }
+}
+
+// An element that tells how its entry makes codes stands for that one entry; one an older phone
+// wrote, without them, for every entry of its secret and names on the phone.
+TEST_F(SecretSyncTest, AnElementWithCodeRulesStandsForItsOwnEntry) {
+  signInSyncAccount(kuid);
+  const ServerEntry bank = {"Bank", "JBSWY3DPEHPK3PXP", "me@bank.test"};
+  seedServer(kuid, {marker(), bank});
+  auto records = server().tpSecrets().list(kuid).value();
+  auto eightDigits = records.back();
+  eightDigits.digits = 8;
+  eightDigits.algorithm = "SHA256";
+  records.push_back(eightDigits);
+  server().tpSecrets().replaceList(kuid, records);
+  auto minute = entry("Bank", "JBSWY3DPEHPK3PXP", "me@bank.test");
+  minute->timePeriod = 60;
+  store().saveAuthCodesInKeychain({entry("Bank", "JBSWY3DPEHPK3PXP", "me@bank.test"), minute});
+
+  ASSERT_FALSE(sync().second);
+  using Rules = std::tuple<std::optional<std::int64_t>, std::optional<std::int64_t>, std::optional<std::string>>;
+  std::vector<Rules> kept;
+  const auto onPhone = store().getAllAuthSecrets().value();
+  for (const auto& code : onPhone) kept.emplace_back(code->timePeriod, code->digits, code->algorithm);
+  EXPECT_EQ(kept, (std::vector<Rules>{{30, 6, "SHA1"}, {60, 6, "SHA1"}, {30, 8, "SHA256"}}));
+  std::vector<Rules> uploaded;
+  const auto backup = server().tpSecrets().list(kuid).value();
+  for (const auto& record : backup) uploaded.emplace_back(record.period, record.digits, record.algorithm);
+  EXPECT_EQ(uploaded, (std::vector<Rules>{{30, 6, "SHA1"}, {60, 6, "SHA1"}, {30, 8, "SHA256"}, {}}));
 }
 
 TEST_F(SecretSyncTest, ACallThatCannotBeSentCompletesWithAnError) {

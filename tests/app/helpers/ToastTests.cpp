@@ -217,7 +217,7 @@ TEST_F(Toasts, TheAppsOwnTextsFitThePhonesToast) {
   for (const char* key :
        {"PVSettings_security_passcode_success", "TOTP_copied", "PVResetPassword_success", "PVBackupcodes_copy_success",
         "PVBackupPhone_alert_deleteNumber_success", "PVBackupPhone_setup_OTP_success", "PVBackupPhone_setup_OTP_resent",
-        "PVBackupPhone_setup_error_validNumber", "Sessions_delete_success", "PV_authenticator_scan_failure",
+        "PVBackupPhone_setup_error_validNumber", "Sessions_delete_success", "PV_authenticator_scan_failure", "PV_authenticator_scan_unsupported",
         "PV_authenticator_save_failure", "PVPassphrase_empty", "PVPassphrase_failure", "PVPassphrase_success",
         "PV_MFA_verify_alert_approve", "PV_MFA_verify_alert_deny", "EditProfile_notLoaded", "Common_success",
         "PV_biotype_faceid_notfound", "PV_biotype_touchid_notfound"}) {

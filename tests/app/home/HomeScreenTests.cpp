@@ -571,7 +571,8 @@ TEST_F(HomeScreenTest, AddAccountStartsASignInForOneAccountAndTheChooserForSever
   ASSERT_TRUE(screen.tap(ui::ViewQuery::image("add_account_icon")));
   settle();
   EXPECT_EQ(events->events, (std::vector<int>{40}));
-  if (const auto signIn = home->presentedViewController()) signIn->dismiss(false);
+  // The sign-in and whatever it shows over itself go.
+  if (home->presentedViewController()) home->dismiss(false);
   settle();
 
   signInAccount("1002", {.mfa = true, .primary = true}, false);
@@ -597,7 +598,8 @@ TEST_F(HomeScreenTest, EachUntitledButtonShowsItsPictureAndOpensItsScreen) {
     settle();
     const auto stack = presented<ui::NavigationController>();
     if (!stack || stack->viewControllers().empty()) return nullptr;
-    stack->dismiss(false);
+    // The stack and whatever it shows over itself go.
+    home->dismiss(false);
     settle();
     return stack->viewControllers().front();
   };

@@ -267,6 +267,9 @@ TEST_F(SignInExchangeTest, WithoutAPushTokenNothingIsSent) {
   EXPECT_FALSE(overlayShown());
   EXPECT_TRUE(accountsRequests("POST", kGrantPath).empty());
   EXPECT_TRUE(keyvant::KVKeyChainWrapper::stringForKey("publicKey"));
+  // The sign-in screen shows nothing to go on with: OK leads out of it.
+  EXPECT_TRUE(platform::ui::ScreenDriver().tapAlertAction("OK"));
+  EXPECT_TRUE(pumpUntil([this] { return !presentedOverRoot(); }));
 }
 
 TEST_F(SignInExchangeTest, WithoutADeviceKeyTheSignInEndsBeforeTheGrant) {
@@ -418,17 +421,16 @@ INSTANTIATE_TEST_SUITE_P(
                                        false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Failures, one per step the server lets fail. Every one leaves the user the "Login failed" alert
-// (except a failed grant, which leaves the sign-in screen as it is), no overlay, nothing of the
-// account stored, and the device key for the next attempt.
+// Failures, one per step the server lets fail. Every one leaves the user the "Login failed" alert,
+// whose OK closes the sign-in, no overlay, nothing of the account stored, and the device key for
+// the next attempt.
 
 struct FailureCase {
   const char* name;
   const char* method;
   const char* path;
   std::function<localkelo::Response(const localkelo::RecordedRequest&)> answer;
-  // Absent when the sign-in ends without an alert.
-  std::optional<std::string> title;
+  std::string title;
 };
 
 json unreadablePushInfo() {
@@ -448,14 +450,9 @@ class SignInFailureTest : public SignInExchangeTest, public ::testing::WithParam
 TEST_P(SignInFailureTest, EndsWithTheFailureAndStoresNothing) {
   kelo.accounts().handle(GetParam().method, GetParam().path, GetParam().answer);
   const auto key = keyvant::KVKeyChainWrapper::stringForKey("publicKey");
-  const auto screen = openSignIn();
-  if (GetParam().title) {
-    ASSERT_TRUE(pumpUntil([this] { return alertOverSignIn() != nullptr; }));
-    EXPECT_EQ(shownFailure(), std::make_pair(*GetParam().title, std::string("Login failed")));
-  } else {
-    ASSERT_TRUE(
-        pumpUntil([this] { return !accountsRequests("POST", kGrantPath).empty() && !overlayShown(); }));
-  }
+  openSignIn();
+  ASSERT_TRUE(pumpUntil([this] { return alertOverSignIn() != nullptr; }));
+  EXPECT_EQ(shownFailure(), std::make_pair(GetParam().title, std::string("Login failed")));
   drainMain();
   EXPECT_FALSE(overlayShown());
   EXPECT_FALSE(platform::ui::Application::shared().isNetworkActivityIndicatorVisible());
@@ -463,10 +460,6 @@ TEST_P(SignInFailureTest, EndsWithTheFailureAndStoresNothing) {
   EXPECT_FALSE(keyvant::PVUserHandler::getKUIDsList());
   EXPECT_FALSE(keyvant::KVKeyChainWrapper::boolForKey("SignInComplted"));
   EXPECT_EQ(keyvant::KVKeyChainWrapper::stringForKey("publicKey"), key);
-  if (!GetParam().title) {
-    EXPECT_EQ(signInScreen(), screen) << "the sign-in screen stays";
-    return;
-  }
   EXPECT_TRUE(platform::ui::ScreenDriver().tapAlertAction("OK"));
   EXPECT_TRUE(pumpUntil([this] { return !presentedOverRoot(); })) << "OK closes the sign-in";
 }
@@ -478,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const auto&) {
                       return localkelo::AccountsReplies::json(500, {{"status_code", 500}});
                     },
-                    std::nullopt},
+                    "Bad Response"},
         FailureCase{"PushInfoUnreadable", "POST", SignInFixture::kGrantPath,
                     [](const auto&) { return localkelo::AccountsReplies::json(200, unreadablePushInfo()); },
                     "Unreadable Sign-in Details"},

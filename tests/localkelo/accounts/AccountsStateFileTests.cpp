@@ -78,7 +78,8 @@ TEST_F(AccountsStateFileTest, ANewServerGetsBackWhatThePhonesChanged) {
   ASSERT_TRUE(service().accounts().changePassword(kKuid, "old words", "new words", {true, false}));
   service().deviceState().setSecurity(kKuid, {.mode = 2, .modePref = 0, .bioType = 1, .setupCompleted = false,
                                               .tpSecretSync = true, .restrictSignin = true, .totpSecret = "GEZDGNBV"});
-  service().tpSecrets().replaceList(kKuid, {{"cipher-1", "Example", "alice"}, {"cipher-2", std::nullopt, std::nullopt}});
+  service().tpSecrets().replaceList(kKuid, {{"cipher-1", "Example", "alice"},
+                                            {"cipher-2", std::nullopt, std::nullopt, 60, 8, "SHA256"}});
   service().tpSecrets().setSyncEnabled(kKuid, true);
   service().addRecoveryNumber({kKuid, "+91 98450 00001", "IN", "em-1", "dg-1", "", true});
   const std::string numbersPath = std::string(kSelfUserPath) + "/mfamobile";

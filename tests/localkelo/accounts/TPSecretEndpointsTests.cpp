@@ -26,16 +26,18 @@ TEST_F(TPSecretEndpointsTest, AnUploadedListIsKeptAsSentAndReadBack) {
   EXPECT_EQ(sendSigned("GET", kPath).json["errors"][0]["message"], "Requested data not exists");
   const auto upload = sendSigned(
       "POST", kPath,
-      R"({"tpsecret_all":[{"app_name":"Bank","app_secret":"MZXW6===","label":"me"},{"app_secret":"MZXW6YQ="}]})");
+      R"({"tpsecret_all":[{"app_name":"Bank","app_secret":"MZXW6===","label":"me"},{"app_secret":"MZXW6YQ="},)"
+      R"({"app_secret":"MZXW6===","period":60,"digits":8,"algorithm":"SHA256"}]})");
   ASSERT_EQ(upload.status, 200);
   const std::vector<TPSecretRecord> expected = {{"MZXW6===", "Bank", "me"},
-                                                {"MZXW6YQ=", std::nullopt, std::nullopt}};
+                                                {"MZXW6YQ=", std::nullopt, std::nullopt},
+                                                {"MZXW6===", std::nullopt, std::nullopt, 60, 8, "SHA256"}};
   EXPECT_EQ(service().tpSecrets().list(kKuid), expected);
   const auto fetched = sendSigned("GET", kPath);
   ASSERT_EQ(fetched.status, 200);
   EXPECT_EQ(fetched.json["tpsecret"],
-            nlohmann::json::parse(
-                R"([{"app_name":"Bank","app_secret":"MZXW6===","label":"me"},{"app_secret":"MZXW6YQ="}])"));
+            nlohmann::json::parse(R"([{"app_name":"Bank","app_secret":"MZXW6===","label":"me"},{"app_secret":"MZXW6YQ="},)"
+                                  R"({"app_secret":"MZXW6===","period":60,"digits":8,"algorithm":"SHA256"}])"));
 }
 
 TEST_F(TPSecretEndpointsTest, AnUploadWithARecordItCannotKeepChangesNothing) {
@@ -45,6 +47,9 @@ TEST_F(TPSecretEndpointsTest, AnUploadWithARecordItCannotKeepChangesNothing) {
         R"({"tpsecret_all":[{"app_secret":"mzxw6==="}]})",
         R"({"tpsecret_all":[{"app_secret":"MZXW6===","app_name":5}]})",
         R"({"tpsecret_all":[{"app_secret":"MZXW6===","label":null}]})",
+        R"({"tpsecret_all":[{"app_secret":"MZXW6===","digits":"8"}]})",
+        R"({"tpsecret_all":[{"app_secret":"MZXW6===","period":1.5}]})",
+        R"({"tpsecret_all":[{"app_secret":"MZXW6===","algorithm":1}]})",
         R"({"tpsecret_all":[{"app_name":"No secret"}]})", R"({"tpsecret_all":{}})", "not json"}) {
     EXPECT_EQ(sendSigned("POST", kPath, body).status, 400) << body;
   }

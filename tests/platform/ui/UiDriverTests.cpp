@@ -564,6 +564,16 @@ TEST_F(UiDriver, ATapBesideAPresentedCardReachesTheScreenBehindTheCard) {
   drainMain();
   EXPECT_TRUE(driver.tapBesidePresented());
   EXPECT_EQ(form->presentedViewController(), nullptr);
+
+  // The same card as the first screen of a presented navigation stack, its backdrop its own view.
+  auto stack = ui::NavigationController::withRootViewController(std::make_shared<CardSheet>());
+  stack->setNavigationBarHidden(true, false);
+  stack->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
+  form->present(stack, false);
+  drainMain();
+  EXPECT_TRUE(driver.tapBesidePresented());
+  drainMain();
+  EXPECT_EQ(form->presentedViewController(), nullptr);
 }
 
 // Left items take the place of the back button, as on a phone, unless the screen asks for both.

@@ -178,6 +178,34 @@ TEST_F(DeviceWebAuthenticationSession, APageStaysShownUntilTheUserCancels) {
   EXPECT_EQ(outcome->calls, 1);
 }
 
+// A link the user taps on the shown page is followed as a redirect is: to the next page, or, for
+// the app's own address, to the end of the session; text no link shows does nothing.
+TEST_F(DeviceWebAuthenticationSession, ALinkTappedOnThePageIsFollowed) {
+  platform::ui::Application::shared().installURLScheme("kkvmdm");
+  kelo.accounts().handle("GET", "/oauth/v2/mobile/auth", [](const RecordedRequest&) {
+    return page(200, "<html><a href=\"/signin/next\">Next</a> <a href=\"/other\">Other</a></html>");
+  });
+  kelo.accounts().handle("GET", "/signin/next", [](const RecordedRequest&) {
+    return page(200, std::string("<html><a href=\"") + kCallback + "\">Back to the app</a></html>");
+  });
+  auto session = makeSession("/oauth/v2/mobile/auth");
+  startAndSettle(session);
+  EXPECT_EQ(session->linkTexts(), (std::vector<std::string>{"Next", "Other"}));
+  EXPECT_FALSE(session->activateLinkTitled("Sign in"));
+
+  ASSERT_TRUE(session->activateLinkTitled("Next"));
+  pumpUntil([&] { return session->linkTexts() == std::vector<std::string>{"Back to the app"}; });
+  EXPECT_EQ(session->shownPage()->url, urlFor(kelo.accounts(), "/signin/next"));
+  EXPECT_EQ(outcome->calls, 0);
+
+  ASSERT_TRUE(session->activateLinkTitled("Back to the app"));
+  drainMain();
+  ASSERT_EQ(outcome->calls, 1);
+  EXPECT_FALSE(outcome->error);
+  EXPECT_EQ(outcome->callbackURL->absoluteString(), kCallback);
+  EXPECT_FALSE(session->activateLinkTitled("Back to the app"));
+}
+
 struct SettledCase {
   const char* name;
   std::function<void(localkelo::Server&)> serve;

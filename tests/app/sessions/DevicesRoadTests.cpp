@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "tests/app/shell/DemoScriptFixture.h"
+
+namespace sessionstest {
+namespace {
+
+constexpr const char* kDevicesPath = "/api/v1/account/self/user/self/device";
+
+// Home > Devices as Asha Rao, signed in on a fresh phone that the device shell's servers know.
+class DevicesRoadTest : public shelltest::DemoScriptTest {
+ protected:
+  DevicesRoadTest() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    bindAnalyticsSDK();
+  }
+
+  std::size_t requestsTo(const std::string& method, const std::string& path) {
+    const auto requests = kelo.accounts().requests();
+    return static_cast<std::size_t>(std::ranges::count_if(
+        requests, [&](const auto& request) { return request.method == method && request.path == path; }));
+  }
+};
+
+// With another device primary, this phone could take over: the delete button opens the choice of
+// the new primary device, and a tap beside its card closes it without a request.
+TEST_F(DevicesRoadTest, TheChoiceOfTheNewPrimaryDeviceClosesByATapBesideItsCard) {
+  const auto run = runRoad(std::string(kAshaOnHomeCommands) +
+                           "tap Devices\nwait\ntap coachMarkHint\nrow \"Asha's Tablet\"\ntap \"Make primary\"\n"
+                           "tap OK\nwait\ntap buttonDeletePrimary\ntap-outside\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto choice = between(run.output, "tap buttonDeletePrimary", "tap-outside");
+  EXPECT_NE(choice.find("PVSelectPrimaryViewController"), std::string::npos) << choice;
+  const auto closed = between(run.output, "tap-outside");
+  EXPECT_EQ(closed.find("PVSelectPrimaryViewController"), std::string::npos) << closed;
+  EXPECT_NE(closed.find("PVDevicesViewController"), std::string::npos) << closed;
+  EXPECT_EQ(requestsTo("POST", kDevicesPath + std::string("/delete")), 0u);
+}
+
+}  // namespace
+}  // namespace sessionstest
