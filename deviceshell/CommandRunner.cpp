@@ -1,9 +1,7 @@
 #include "deviceshell/CommandRunner.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "platform/camera/CaptureSession.h"
 #include "platform/camera/MachineReadableCodeObject.h"
 #include "platform/camera/QRCodeImageDecoder.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
@@ -341,10 +340,9 @@ ActionResult CommandRunner::pickPhoto(const std::string& file) {
   return onAppScreen([&] {
     const auto picker = std::dynamic_pointer_cast<platform::ui::ImagePickerController>(driver_.topMostScreen());
     if (!picker) return ActionResult::failure("no picture picker is showing");
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return ActionResult::failure("cannot read " + file);
-    const platform::Data bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    const auto picture = platform::ui::Image::fromData(bytes);
+    const auto bytes = platform::AtomicFile::read(file);
+    if (!bytes) return ActionResult::failure("cannot read " + file);
+    const auto picture = platform::ui::Image::fromData(platform::dataFromString(*bytes));
     if (!picture) return ActionResult::failure(file + " holds no picture");
     picker->pick(picture);
     return ActionResult::success();

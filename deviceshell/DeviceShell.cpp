@@ -93,7 +93,9 @@ int DeviceShell::run() {
   std::ifstream script;
   if (options_.script) {
     script.open(*options_.script);
-    if (!script) {
+    // A folder opens, and fails at its first read.
+    if (script) script.peek();
+    if (!script.is_open() || script.bad()) {
       errors_ << "error: cannot read the script " << options_.script->string() << "\n";
       return kCannotStart;
     }

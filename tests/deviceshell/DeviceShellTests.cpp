@@ -240,16 +240,20 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignBytesStep{"Speak", "speak " + kForeign}, ForeignBytesStep{"Photo", "photo " + kForeign}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Whatever stands at the path, a script that cannot be read is no script that passed.
 TEST_F(DeviceShellRun, AScriptThatCannotBeReadDoesNotStart) {
-  auto options = withoutServers();
-  options.script = device.path() / "missing.txt";
+  std::filesystem::create_directory(device.path() / "scripts");
+  for (const auto* name : {"missing.txt", "scripts"}) {
+    auto options = withoutServers();
+    options.script = device.path() / name;
 
-  const auto run = runInteractive("", options);
+    const auto run = runInteractive("", options);
 
-  EXPECT_EQ(run.status, DeviceShell::kCannotStart);
-  EXPECT_THAT(run.errors, HasSubstr("cannot read the script"));
-  EXPECT_EQ(run.output, "");
-  EXPECT_TRUE(app->events.empty()) << "the app is not launched";
+    EXPECT_EQ(run.status, DeviceShell::kCannotStart) << name;
+    EXPECT_EQ(run.errors, "error: cannot read the script " + options.script->string() + "\n");
+    EXPECT_EQ(run.output, "") << name;
+    EXPECT_TRUE(app->events.empty()) << name << ": the app is not launched";
+  }
 }
 
 TEST_F(DeviceShellRun, PushReachesTheAppDelegate) {
