@@ -126,10 +126,7 @@ void AppShellFixture::installApp() {
   // The push service hands this device the token its accounts were signed in with.
   application.setRemoteNotificationRegistrar([&application] {
     platform::DispatchQueue::main()->async([&application] {
-      if (const auto delegate = application.delegate()) {
-        delegate->didRegisterForRemoteNotifications(application,
-                                                    *platform::crypto::Hex::decode(servicestest::kPushToken));
-      }
+      application.handleDeviceToken(*platform::crypto::Hex::decode(servicestest::kPushToken));
     });
   });
   appWindow = std::make_shared<platform::ui::Window>();
