@@ -20,7 +20,8 @@ std::shared_ptr<platform::ui::ViewController> firstScreen(const InstalledApp& ap
 
 }  // namespace
 
-std::shared_ptr<platform::ui::Window> AppLauncher::launch(const InstalledApp& app) {
+std::shared_ptr<platform::ui::Window> AppLauncher::launch(const InstalledApp& app,
+                                                          const nlohmann::json& launchOptions) {
   auto& application = platform::ui::Application::shared();
   application.setDelegate(app.delegate);
   platform::notifications::RemoteNotificationRegistrar::install(application);
@@ -31,7 +32,7 @@ std::shared_ptr<platform::ui::Window> AppLauncher::launch(const InstalledApp& ap
   // Shown before launch, so that the app finds it among the application's windows while it starts.
   window->makeKeyAndVisible();
 
-  application.launch(nlohmann::json::object());
+  application.launch(launchOptions);
   return window;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 
 #include "deviceshell/InstalledApp.h"
 
@@ -10,9 +11,11 @@ namespace deviceshell {
 class AppLauncher {
  public:
   // Gives the application the delegate and the remote-notification registrar, makes the window
-  // with its first screen and hands it to the delegate, then calls did-finish-launching and
-  // makes the app active. Answers the window, which the system keeps.
-  static std::shared_ptr<platform::ui::Window> launch(const InstalledApp& app);
+  // with its first screen and hands it to the delegate, then calls did-finish-launching with
+  // `launchOptions` (what the app was opened from, empty when from its icon) and makes the
+  // app active. Answers the window, which the system keeps.
+  static std::shared_ptr<platform::ui::Window> launch(const InstalledApp& app,
+                                                      const nlohmann::json& launchOptions);
 };
 
 }  // namespace deviceshell

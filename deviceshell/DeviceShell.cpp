@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,15 +121,18 @@ int DeviceShell::run() {
     }
   }
 
-  window_ = AppLauncher::launch(app_);
+  window_ = AppLauncher::launch(app_, nlohmann::json::object());
   if (!MainLoopPump::settle() && Interruption::signal() == 0) {
     errors_ << "error: the app was still busy " << MainLoopPump::kSettleLimit.count()
             << " s after its launch\n";
   }
   const DeviceScreen screen(notification.get());
   CommandRunner runner(
-      device->clock(), notification.get(), [this, &device] { return restart(*device, true); },
-      [this, &device] { return restart(*device, false); });
+      device->clock(), notification.get(),
+      [this, &device] { return restart(*device, true, nlohmann::json::object()); },
+      [this, &device](const nlohmann::json& launchOptions) {
+        return restart(*device, false, launchOptions);
+      });
   runner.setSearchScript(servers->searchScript() ? servers->searchScript() : routedSearchScript_);
   runner.setCalloutScript(servers->calloutScript() ? servers->calloutScript() : routedCalloutScript_);
   runner.setWidgetDataScript(servers->widgetDataScript() ? servers->widgetDataScript()
@@ -199,7 +203,8 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
   return Interruption::signal() != 0 ? kInterruptedBase + Interruption::signal() : kSucceeded;
 }
 
-platform::ui::ActionResult DeviceShell::restart(ShellDevice& device, bool onFreshPhone) {
+platform::ui::ActionResult DeviceShell::restart(ShellDevice& device, bool onFreshPhone,
+                                                const nlohmann::json& launchOptions) {
   if (!app_.reinstall) {
     return platform::ui::ActionResult::failure(onFreshPhone ? "this app cannot be reinstalled"
                                                             : "this app cannot be started again");
@@ -212,7 +217,7 @@ platform::ui::ActionResult DeviceShell::restart(ShellDevice& device, bool onFres
   // A start takes its time on a phone: the new process never signs in the old one's millisecond.
   if (!onFreshPhone) device.clock().advance(kRelaunchTime);
   app_ = app_.reinstall();
-  window_ = AppLauncher::launch(app_);
+  window_ = AppLauncher::launch(app_, launchOptions);
   return platform::ui::ActionResult::success();
 }
 

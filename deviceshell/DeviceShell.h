@@ -3,11 +3,12 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "deviceshell/InstalledApp.h"
-#include "platform/ui/ActionResult.h"
 #include "deviceshell/ShellOptions.h"
+#include "platform/ui/ActionResult.h"
 
 namespace localkelo {
 class AnalyticsService;
@@ -74,9 +75,10 @@ class DeviceShell {
   int runCommands(ShellInput& commands, CommandRunner& runner, const DeviceScreen& screen);
   // Switches the phone off: the app, the system's sheets and prompts, and the work still queued.
   void shutDown();
-  // Ends the app and launches it anew, on a phone moved onto a fresh directory (a reinstall) or on
-  // the same one (a relaunch).
-  platform::ui::ActionResult restart(ShellDevice& device, bool onFreshPhone);
+  // Ends the app and launches it anew with `launchOptions`, on a phone moved onto a fresh
+  // directory (a reinstall) or on the same one (a relaunch).
+  platform::ui::ActionResult restart(ShellDevice& device, bool onFreshPhone,
+                                     const nlohmann::json& launchOptions);
 
   const ShellOptions options_;
   InstalledApp app_;

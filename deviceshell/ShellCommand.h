@@ -20,12 +20,15 @@ namespace deviceshell {
 //   tap TARGET | tab TITLE | tap-outside | longpress TARGET | type TARGET TEXT | row N|S.R|TEXT
 //   item N|S.R | pick N|TEXT | segment N|TEXT | date D-M-YYYY | alert ACTION | back
 //   swipe down|left|right|ROW | drag TARGET X,Y X,Y... | move ROW S.R
-//   open-url URL | install-app SCHEME | push [--extension] JSON | scan TEXT | scan --image FILE
-//   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
-//   clock +SECONDS | clock next SECONDS | clock D-M-YYYY HH:MM | background | foreground | memory-warning
+//   open-url URL | install-app SCHEME | push [--extension] JSON | tap-notification [--cold] JSON
+//   scan TEXT | scan --image FILE | owner-check allow|deny|cancel|lockout|unlock
+//   attempt KUID push|qr|totp|link [--token ID] [--no-push]
+//   clock +SECONDS | clock next SECONDS | clock D-M-YYYY HH:MM | time-zone ZONE
+//   background | foreground | memory-warning
 //   network online|offline | screen
 //   wait [SECONDS] | help | quit | return | relaunch | photo FILE | texted-code FIELD
-//   phone-elsewhere KUID [--passwordless] | pull-to-refresh
+//   phone-elsewhere KUID [--passwordless] | accounts-server unfinished-setup|sign-out KUID
+//   pull-to-refresh
 //   search-server [callout|widget-data|contacts] fail STATUS|hold|release | scroll-to-end
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text. A "#" after a
@@ -77,6 +80,8 @@ class ShellCommand {
     move,
     installApp,
     analyticsServer,
+    timeZone,
+    tapNotification,
   };
 
   // Every command on a line of its own, with what it does.
@@ -92,12 +97,13 @@ class ShellCommand {
   // segment's title (segment), the day (date), the
   // action's title (alert), the
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
-  // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere, accounts-server),
-  // "return" or "backspace" (key), "fail", "hold" or "release" (search-server), the URL scheme
-  // (install-app).
+  // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere,
+  // accounts-server), "return" or "backspace" (key), "fail", "hold" or "release" (search-server), the URL
+  // scheme (install-app), the time zone's name (time-zone), "lockout" or "unlock" (owner-check).
   std::string argument;
   // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in; the
-  // text of the row a `swipe` or `move` takes when it is not named by its place.
+  // text of the row a `swipe` or `move` takes when it is not named by its place; the accounts
+  // server's step ("unfinished-setup" or "sign-out").
   std::string text;
   // The points a `drag` goes through, in its target's coordinates.
   std::vector<platform::ui::Point> points;
@@ -110,6 +116,8 @@ class ShellCommand {
   // The push payload, always a JSON object, and whether it goes to the notification extension.
   std::shared_ptr<const nlohmann::json> payload;
   bool toExtension = false;
+  // Whether a tapped notification launches the app anew.
+  bool cold = false;
   bool fromImageFile = false;
   // The token id an attempt is started under (absent: the server's own), and whether it is pushed.
   std::optional<std::string> tokenId;

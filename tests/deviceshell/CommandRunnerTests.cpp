@@ -128,19 +128,22 @@ TEST_F(CommandRunnerSettle, ClockNextMovesOnToTheNextWholeMultiple) {
   }
 }
 
-// A person setting the phone's date, later or earlier: the day shown changes, a timer still runs
-// its own time.
-TEST_F(CommandRunnerSettle, ClockSetsTheDateAndTimeWithoutFiringTimers) {
+// A person setting the phone's date, later or earlier: the day shown changes, and what the phone
+// does each second runs within the second, at the time set; a later timer still runs its own time.
+TEST_F(CommandRunnerSettle, ClockSetsTheDateAndTimeAndRunsTheSecondAfter) {
   for (const std::int64_t start : {1'600'000'000'000, 1'800'000'000'000}) {
     clock->setMilliseconds(start);
-    bool fired = false;
-    DispatchQueue::main()->asyncAfter(1s, [&fired] { fired = true; });
+    std::optional<std::int64_t> everySecond;
+    bool later = false;
+    DispatchQueue::main()->asyncAfter(1s, [&] { everySecond = clock->nowMilliseconds(); });
+    DispatchQueue::main()->asyncAfter(2s, [&later] { later = true; });
 
     EXPECT_TRUE(run("clock 5-3-2024 12:00"));
     EXPECT_EQ(clock->nowMilliseconds(), 1'709'640'000'000) << start;
-    EXPECT_FALSE(fired) << start;
+    EXPECT_EQ(everySecond, 1'709'640'000'000) << start;
+    EXPECT_FALSE(later) << start;
     EXPECT_TRUE(run("clock +1"));
-    EXPECT_TRUE(fired) << start;
+    EXPECT_TRUE(later) << start;
   }
 }
 

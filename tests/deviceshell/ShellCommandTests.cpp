@@ -13,12 +13,52 @@ namespace {
 
 // The parts of a command that its kind uses, in one line, so that a table can state them.
 std::string summary(const ShellCommand& command) {
-  static const char* const kinds[] = {"tap",        "tab",        "tap-outside", "longpress",  "type",      "row",    "item",   "pick",    "segment", "date", "alert",       "back",
-                                      "swipe",      "open-url",   "push",       "scan",      "owner-check", "attempt", "clock",
-                                      "background", "foreground", "memory-warning", "shake", "network", "reinstall", "screen", "wait",        "help",
-                                      "quit",       "return",     "relaunch",   "photo", "texted-code", "phone-elsewhere", "accounts-server", "pull-to-refresh",
-                                      "key",        "speak",      "search-server", "scroll-to-end", "drag",   "move",
-                                      "install-app", "analytics-server"};
+  static const char* const kinds[] = {"tap",
+                                      "tab",
+                                      "tap-outside",
+                                      "longpress",
+                                      "type",
+                                      "row",
+                                      "item",
+                                      "pick",
+                                      "segment",
+                                      "date",
+                                      "alert",
+                                      "back",
+                                      "swipe",
+                                      "open-url",
+                                      "push",
+                                      "scan",
+                                      "owner-check",
+                                      "attempt",
+                                      "clock",
+                                      "background",
+                                      "foreground",
+                                      "memory-warning",
+                                      "shake",
+                                      "network",
+                                      "reinstall",
+                                      "screen",
+                                      "wait",
+                                      "help",
+                                      "quit",
+                                      "return",
+                                      "relaunch",
+                                      "photo",
+                                      "texted-code",
+                                      "phone-elsewhere",
+                                      "accounts-server",
+                                      "pull-to-refresh",
+                                      "key",
+                                      "speak",
+                                      "search-server",
+                                      "scroll-to-end",
+                                      "drag",
+                                      "move",
+                                      "install-app",
+                                      "analytics-server",
+                                      "time-zone",
+                                      "tap-notification"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -35,6 +75,7 @@ std::string summary(const ShellCommand& command) {
     text += written.str();
   }
   if (command.toExtension) text += " to extension";
+  if (command.cold) text += " cold";
   if (command.payload) text += " payload " + command.payload->dump();
   if (command.fromImageFile) text += " from image";
   if (command.status != 0) text += " status " + std::to_string(command.status);
@@ -49,6 +90,9 @@ std::string summary(const ShellCommand& command) {
   return text;
 }
 
+constexpr const char* kOwnerCheckNeeds = "owner-check needs allow, deny, cancel, lockout or unlock";
+constexpr const char* kAccountsServerNeeds = "accounts-server needs unfinished-setup KUID or sign-out KUID";
+constexpr const char* kTimeZoneNeeds = "time-zone needs the name of a time zone, such as Asia/Kolkata or UTC";
 constexpr const char* kClockNeeds =
     "clock needs +SECONDS or next SECONDS, a positive number, or D-M-YYYY HH:MM";
 
@@ -104,12 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"SwipeARowByPlace", "swipe 1.2", "swipe at 1.2"},
         LineCase{"SwipeARowByText", "swipe \"Kelo Mail\"", "swipe text [Kelo Mail]"},
         LineCase{"SwipeARowCalledLeft", "swipe \"left\"", "swipe text [left]"},
-        LineCase{"ItemByPlace", "item 0.2", "item at 0.2"},
-        LineCase{"ItemByNumber", "item 3", "item at 0.3"},
+        LineCase{"ItemByPlace", "item 0.2", "item at 0.2"}, LineCase{"ItemByNumber", "item 3", "item at 0.3"},
         LineCase{"ACommentAfterTheCommand", "tap \"Sign in\"   # the page signs Asha in", "tap [Sign in]"},
         LineCase{"ACommentAfterATab", "back\t# one screen", "back"},
         LineCase{"AHashInQuotesIsText", "type field \"a # b\"  # typed", "type [field] text [a # b]"},
-        LineCase{"AHashWithoutABlankBeforeItIsText", "open-url kkvmdm://open#top", "open-url url kkvmdm://open#top"},
+        LineCase{"AHashWithoutABlankBeforeItIsText", "open-url kkvmdm://open#top",
+                 "open-url url kkvmdm://open#top"},
         LineCase{"AHashInAPushsJSONIsText", R"(push {"a": " #x \" #y"} # a comment)",
                  R"(push payload {"a":" #x \" #y"})"},
         LineCase{"MoveByPlaces", "move 0.3 1.0", "move at 0.3 to 1.0"},
@@ -131,6 +175,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ScanImage", "scan --image /tmp/code 1.pgm", "scan [/tmp/code 1.pgm] from image"},
         LineCase{"OwnerCheckAllow", "owner-check allow", "owner-check allow"},
         LineCase{"OwnerCheckCancel", "owner-check cancel", "owner-check cancel"},
+        LineCase{"OwnerCheckLockout", "owner-check lockout", "owner-check [lockout] allow"},
+        LineCase{"OwnerCheckUnlock", "owner-check unlock", "owner-check [unlock] allow"},
+        LineCase{"TapNotificationInTheBackground", R"(tap-notification {"rfid": "a=1"})",
+                 R"(tap-notification payload {"rfid":"a=1"})"},
+        LineCase{"TapNotificationCold", R"(tap-notification --cold {"rfid": "a=1"})",
+                 R"(tap-notification cold payload {"rfid":"a=1"})"},
+        LineCase{"AccountsServerSignsOut", "accounts-server sign-out 1001",
+                 "accounts-server [1001] text [sign-out]"},
+        LineCase{"TimeZone", "time-zone Asia/Kolkata", "time-zone [Asia/Kolkata]"},
+        LineCase{"TimeZoneUTC", "time-zone UTC", "time-zone [UTC]"},
         LineCase{"ClockWholeSeconds", "clock +30", "clock 30000 ms"},
         LineCase{"ClockFraction", "clock +0.25", "clock 250 ms"},
         LineCase{"ClockToTheNextMultiple", "clock next 30", "clock next 30000 ms"},
@@ -166,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PhoneElsewherePasswordless", "phone-elsewhere 1002 --passwordless",
                  "phone-elsewhere [1002] passwordless"},
         LineCase{"AccountsServerUnfinishedSetUp", "accounts-server unfinished-setup 1001",
-                 "accounts-server [1001]"}),
+                 "accounts-server [1001] text [unfinished-setup]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ShellCommandMalformedLine : public testing::TestWithParam<LineCase> {};
@@ -250,14 +304,25 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ScrollToEndWithArguments", "scroll-to-end now", "scroll-to-end takes no arguments"},
         LineCase{"PhoneElsewhereWithoutAccount", "phone-elsewhere --passwordless",
                  "phone-elsewhere needs a KUID"},
-        LineCase{"AccountsServerWithoutAccount", "accounts-server unfinished-setup",
-                 "accounts-server needs unfinished-setup KUID"},
-        LineCase{"AccountsServerUnknownStep", "accounts-server finished-setup 1001",
-                 "accounts-server needs unfinished-setup KUID"},
+        LineCase{"AccountsServerWithoutAccount", "accounts-server unfinished-setup", kAccountsServerNeeds},
+        LineCase{"AccountsServerUnknownStep", "accounts-server finished-setup 1001", kAccountsServerNeeds},
+        LineCase{"AccountsServerSignOutWithoutAccount", "accounts-server sign-out", kAccountsServerNeeds},
+        LineCase{"AccountsServerSignOutOfTwo", "accounts-server sign-out 1001 1002", kAccountsServerNeeds},
+        LineCase{"TapNotificationWithoutPayload", "tap-notification --cold",
+                 "tap-notification needs a JSON payload"},
+        LineCase{"TapNotificationWithAnArray", "tap-notification [1]",
+                 "tap-notification: the payload must be a JSON object"},
+        LineCase{"TimeZoneWithoutName", "time-zone", kTimeZoneNeeds},
+        LineCase{"TimeZoneUnknown", "time-zone Mars/Olympus_Mons", kTimeZoneNeeds},
+        LineCase{"TimeZoneAsAnOffset", "time-zone GMT+05:30", kTimeZoneNeeds},
+        LineCase{"TimeZoneOfTwo", "time-zone UTC Asia/Kolkata", kTimeZoneNeeds},
+        LineCase{"OwnerCheckLockoutWithMore", "owner-check lockout now", kOwnerCheckNeeds},
         LineCase{"PhoneElsewhereWithAnotherFlag", "phone-elsewhere 1002 --mfa",
                  "phone-elsewhere takes only --passwordless"},
-        LineCase{"InstallAppWithoutScheme", "install-app", "install-app needs one URL scheme, such as kelomailto"},
-        LineCase{"InstallAppOfNoScheme", "install-app 1mail", "install-app needs one URL scheme, such as kelomailto"},
+        LineCase{"InstallAppWithoutScheme", "install-app",
+                 "install-app needs one URL scheme, such as kelomailto"},
+        LineCase{"InstallAppOfNoScheme", "install-app 1mail",
+                 "install-app needs one URL scheme, such as kelomailto"},
         LineCase{"InstallAppOfAURL", "install-app kelomailto://x",
                  "install-app needs one URL scheme, such as kelomailto"},
         LineCase{"InstallAppOfTwo", "install-app kelomailto kelochat",
@@ -275,11 +340,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PushWithAText", R"(push "hello")", "push: the payload must be a JSON object"},
         LineCase{"ScanWithoutText", "scan", "scan needs a text"},
         LineCase{"ScanImageWithoutFile", "scan --image", "scan --image needs a picture file"},
-        LineCase{"OwnerCheckWithoutAnswer", "owner-check", "owner-check needs allow, deny or cancel"},
-        LineCase{"OwnerCheckWithAnOtherAnswer", "owner-check maybe",
-                 "owner-check needs allow, deny or cancel"},
-        LineCase{"OwnerCheckWithTwoAnswers", "owner-check allow deny",
-                 "owner-check needs allow, deny or cancel"},
+        LineCase{"OwnerCheckWithoutAnswer", "owner-check", kOwnerCheckNeeds},
+        LineCase{"OwnerCheckWithAnOtherAnswer", "owner-check maybe", kOwnerCheckNeeds},
+        LineCase{"OwnerCheckWithTwoAnswers", "owner-check allow deny", kOwnerCheckNeeds},
         LineCase{"ClockWithoutPlus", "clock 30", kClockNeeds},
         LineCase{"ClockWithoutAmount", "clock", kClockNeeds},
         LineCase{"ClockBackwards", "clock +-5", kClockNeeds},
