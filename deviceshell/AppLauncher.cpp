@@ -20,10 +20,6 @@ std::shared_ptr<platform::ui::ViewController> firstScreen(const InstalledApp& ap
 
 }  // namespace
 
-std::shared_ptr<platform::ui::Window> AppLauncher::launch(const InstalledApp& app) {
-  return launch(app, nlohmann::json::object());
-}
-
 std::shared_ptr<platform::ui::Window> AppLauncher::launch(const InstalledApp& app,
                                                           const nlohmann::json& launchOptions) {
   auto& application = platform::ui::Application::shared();

@@ -12,11 +12,10 @@ class AppLauncher {
  public:
   // Gives the application the delegate and the remote-notification registrar, makes the window
   // with its first screen and hands it to the delegate, then calls did-finish-launching with
-  // `launchOptions` and makes the app active. Answers the window, which the system keeps.
+  // `launchOptions` (what the app was opened from, empty when from its icon) and makes the
+  // app active. Answers the window, which the system keeps.
   static std::shared_ptr<platform::ui::Window> launch(const InstalledApp& app,
                                                       const nlohmann::json& launchOptions);
-  // The same without launch options, as a tap on the app's icon starts it.
-  static std::shared_ptr<platform::ui::Window> launch(const InstalledApp& app);
 };
 
 }  // namespace deviceshell

@@ -17,12 +17,14 @@
 #include "platform/camera/CaptureSession.h"
 #include "platform/camera/MachineReadableCodeObject.h"
 #include "platform/camera/QRCodeImageDecoder.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/JSONText.h"
+#include "platform/foundation/Locale.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/URLSession.h"
 #include "platform/speech/SpeechRecognizer.h"
@@ -48,6 +50,8 @@ constexpr const char* kAttemptURL = "https://accounts.kelo.test/signin/attempt";
 // Where the accounts server registers a phone elsewhere for an account.
 constexpr const char* kPhoneElsewhereURL = "https://accounts.kelo.test/phones/elsewhere";
 constexpr const char* kUnfinishedSetupURL = "https://accounts.kelo.test/phones/unfinished-setup";
+// Where the accounts server signs an account out of every device.
+constexpr const char* kSignOutURL = "https://accounts.kelo.test/accounts/sign-out";
 // The text messages the accounts server sent, oldest first.
 constexpr const char* kTextsURL = "https://accounts.kelo.test/texts";
 // The scheme of the app the shell runs, under which a sign-in link opens it.
@@ -58,6 +62,8 @@ constexpr int kMaxScrolledScreens = 400;
 // nonces and token lifetimes), and a day shows at most four digits of year.
 constexpr std::int64_t kEarliestWallTime = 0;
 constexpr std::int64_t kLatestWallTime = 253'402'300'799'999;  // 31-12-9999 23:59:59.999 UTC
+// What a phone's timers run on a set clock before the screen is looked at.
+constexpr std::chrono::seconds kSecondOfSetting{1};
 
 using platform::ui::ActionResult;
 
@@ -111,9 +117,12 @@ platform::net::URLRequest jsonPost(const std::string& url, const nlohmann::json&
 
 }  // namespace
 
-CommandRunner::CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification, Reinstall reinstall,
-                             Reinstall relaunch)
-    : clock_(clock), notification_(notification), reinstall_(std::move(reinstall)), relaunch_(std::move(relaunch)) {
+CommandRunner::CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification,
+                             Reinstall reinstall, Relaunch relaunch)
+    : clock_(clock),
+      notification_(notification),
+      reinstall_(std::move(reinstall)),
+      relaunch_(std::move(relaunch)) {
   // A long text would keep a signal waiting until the last key.
   driver_.stopTypingWhen([] { return Interruption::signal() != 0; });
 }
@@ -210,9 +219,15 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::scan:
       return scan(command);
     case Kind::ownerCheck:
+      if (!command.argument.empty()) return lockOutOwnerCheck(command.argument == "lockout");
       return answerOwnerCheck(command.answer);
+    case Kind::tapNotification:
+      return tapNotification(command);
     case Kind::attempt:
       return attempt(command);
+    case Kind::timeZone:
+      platform::Locale::setCurrentTimeZone(command.argument);
+      return ActionResult::success();
     case Kind::clock:
       if (command.wallTime) return setClock(*command.wallTime);
       return advanceClock(command.duration ? *command.duration : untilNextMultiple(*command.alignment));
@@ -236,7 +251,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::reinstall:
       return reinstall_ ? reinstall_() : ActionResult::failure("this app cannot be reinstalled");
     case Kind::relaunch:
-      return relaunch_ ? relaunch_() : ActionResult::failure("this app cannot be started again");
+      return relaunch_ ? relaunch_(nlohmann::json::object())
+                       : ActionResult::failure("this app cannot be started again");
     case Kind::photo:
       return pickPhoto(command.argument);
     case Kind::wait:
@@ -251,7 +267,7 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
     case Kind::phoneElsewhere:
       return registerPhoneElsewhere(command);
     case Kind::accountsServer:
-      return leaveSetupUnfinished(command.argument);
+      return controlAccountsServer(command);
     case Kind::pullToRefresh:
       return onAppScreen([&] { return pullToRefresh(); });
     case Kind::key:
@@ -386,13 +402,36 @@ ActionResult CommandRunner::registerPhoneElsewhere(const ShellCommand& command) 
   return ActionResult::success();
 }
 
-ActionResult CommandRunner::leaveSetupUnfinished(const std::string& kuid) {
+ActionResult CommandRunner::controlAccountsServer(const ShellCommand& command) {
+  const auto& kuid = command.argument;
+  const bool signOut = command.text == "sign-out";
   const nlohmann::json body = {{"kuid", kuid}};
-  const auto answer = fetchJSON(jsonPost(kUnfinishedSetupURL, body));
+  const auto answer = fetchJSON(jsonPost(signOut ? kSignOutURL : kUnfinishedSetupURL, body));
   if (!answer || !answer->succeeded()) {
-    return ActionResult::failure("the accounts server did not leave the set-up of " + kuid + " unfinished" +
-                                 (answer ? answer->refusal() : std::string()));
+    return ActionResult::failure(
+        "the accounts server did not " +
+        (signOut ? "sign " + kuid + " out" : "leave the set-up of " + kuid + " unfinished") +
+        (answer ? answer->refusal() : std::string()));
   }
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::tapNotification(const ShellCommand& command) {
+  if (command.launches) {
+    if (!relaunch_) return ActionResult::failure("this app cannot be started again");
+    return relaunch_({{platform::ui::Application::kLaunchOptionsRemoteNotificationKey, *command.payload}});
+  }
+  if (!platform::ui::Application::shared().handleNotificationTap(*command.payload)) {
+    return ActionResult::failure("the app is not in the background: push hands a push to the app in front");
+  }
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::lockOutOwnerCheck(bool lockedOut) {
+  platform::device::DeviceProfile::update(
+      [lockedOut](platform::device::DeviceSettings& settings) { settings.biometricsLockedOut = lockedOut; });
+  // The attempt too many was the one waiting, if any.
+  if (lockedOut) platform::auth::OwnerCheckPrompt::shared().answer(platform::device::OwnerCheckAnswer::deny);
   return ActionResult::success();
 }
 
@@ -557,6 +596,8 @@ ActionResult CommandRunner::advanceClock(std::chrono::milliseconds by) {
 ActionResult CommandRunner::setClock(std::int64_t wallTime) {
   if (wallTime < kEarliestWallTime || wallTime > kLatestWallTime) return beyondThePhonesClock();
   clock_.setMilliseconds(wallTime);
+  // The phone runs on while a person sets it: what it redraws each second shows the new time.
+  clock_.advanceMonotonic(kSecondOfSetting);
   return ActionResult::success();
 }
 
@@ -594,9 +635,9 @@ ActionResult CommandRunner::quickAction(const ShellCommand& command) {
     return ActionResult::failure("the app's icon offers no quick action " + command.argument +
                                  " (it offers " + (types.empty() ? std::string("none") : types) + ")");
   }
-  if (command.atLaunch) {
-    if (!launch_) return ActionResult::failure("this app cannot be started again");
-    return launch_({{platform::ui::Application::kLaunchOptionsShortcutItemKey,
+  if (command.launches) {
+    if (!relaunch_) return ActionResult::failure("this app cannot be started again");
+    return relaunch_({{platform::ui::Application::kLaunchOptionsShortcutItemKey,
                      {{"type", item->type}, {"localizedTitle", item->localizedTitle}}}});
   }
   // A quick action is pressed on the home screen: the app comes to the front to take it.
@@ -621,7 +662,7 @@ ActionResult CommandRunner::openFromPhoneSearch(const ShellCommand& command) {
   auto& application = platform::ui::Application::shared();
   if (command.launches) {
     if (!relaunch_) return ActionResult::failure("this app cannot be started again");
-    if (auto started = relaunch_(); !started) return started;
+    if (auto started = relaunch_(nlohmann::json::object()); !started) return started;
   } else if (application.applicationState() == platform::ui::ApplicationState::background) {
     application.enterForeground();
   }

@@ -34,11 +34,13 @@ class ExpandedNotification;
 class CommandRunner {
  public:
   using Reinstall = std::function<platform::ui::ActionResult()>;
+  // Ends the app and launches it again with the launch options given.
+  using Relaunch = std::function<platform::ui::ActionResult(const nlohmann::json& launchOptions)>;
 
   // `notification` may be absent when the shell runs no notification extension; `reinstall`
   // when the shell cannot reinstall the app, `relaunch` when it cannot start it again.
   CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification, Reinstall reinstall = {},
-                Reinstall relaunch = {});
+                Relaunch relaunch = {});
 
   // Success, or why the command could not be carried out or the app did not come to rest after it
   // (within the seconds of `wait SECONDS`, else MainLoopPump::kSettleLimit). `help` and `quit` do nothing
@@ -55,9 +57,6 @@ class CommandRunner {
   void setServiceDataScript(localkelo::SearchScript* script) { serviceDataScript_ = script; }
   // The shell's own analytics server; none when the app reaches other servers.
   void setAnalyticsService(localkelo::AnalyticsService* analytics) { analytics_ = analytics; }
-  // Ends the app and starts it again on the same phone, handing it the launch options given.
-  using Launch = std::function<platform::ui::ActionResult(const nlohmann::json& launchOptions)>;
-  void setLaunch(Launch launch) { launch_ = std::move(launch); }
   // Until the app is at rest, the replies those scripts hold counted as rest (see MainLoopPump).
   bool settle(std::chrono::milliseconds limit);
 
@@ -74,7 +73,13 @@ class CommandRunner {
   platform::ui::ActionResult attempt(const ShellCommand& command);
   platform::ui::ActionResult typeTextedCode(const std::string& field);
   platform::ui::ActionResult registerPhoneElsewhere(const ShellCommand& command);
-  platform::ui::ActionResult leaveSetupUnfinished(const std::string& kuid);
+  // The accounts server's control the command names, for its account.
+  platform::ui::ActionResult controlAccountsServer(const ShellCommand& command);
+  // A person's tap on the notification of the command's push: the app in the background comes to
+  // the front with it, or, cold, the phone launches the app from it.
+  platform::ui::ActionResult tapNotification(const ShellCommand& command);
+  // The phone's biometrics locked out after too many failed attempts, or unlocked again.
+  static platform::ui::ActionResult lockOutOwnerCheck(bool lockedOut);
   // Pulls down the front-most list a finger reaches that refreshes when pulled.
   platform::ui::ActionResult pullToRefresh();
   platform::ui::ActionResult scriptSearch(const ShellCommand& command);
@@ -86,8 +91,8 @@ class CommandRunner {
   platform::ui::ActionResult swipePager(bool toNext);
   platform::ui::ActionResult answerOwnerCheck(platform::device::OwnerCheckAnswer answer);
   platform::ui::ActionResult advanceClock(std::chrono::milliseconds by);
-  // Like a person setting the phone's date and time: timers keep their own time. Both refuse a
-  // time the phone's clock cannot hold.
+  // Like a person setting the phone's date and time: timers keep their own time, and run the
+  // second the setting takes. Both refuse a time the phone's clock cannot hold.
   platform::ui::ActionResult setClock(std::int64_t wallTime);
   static platform::ui::ActionResult beyondThePhonesClock();
   // How far the clock is from the next whole multiple of `step` since 1970: a whole step when it
@@ -110,8 +115,7 @@ class CommandRunner {
   platform::ManualClock& clock_;
   ExpandedNotification* notification_;
   Reinstall reinstall_;
-  Reinstall relaunch_;
-  Launch launch_;
+  Relaunch relaunch_;
   platform::ui::ScreenDriver driver_;
   localkelo::SearchScript* searchScript_ = nullptr;
   localkelo::SearchScript* calloutScript_ = nullptr;

@@ -94,7 +94,9 @@ int DeviceShell::run() {
   std::ifstream script;
   if (options_.script) {
     script.open(*options_.script);
-    if (!script) {
+    // A folder opens, and fails at its first read.
+    if (script) script.peek();
+    if (!script.is_open() || script.bad()) {
       errors_ << "error: cannot read the script " << options_.script->string() << "\n";
       return kCannotStart;
     }
@@ -119,15 +121,18 @@ int DeviceShell::run() {
     }
   }
 
-  window_ = AppLauncher::launch(app_);
+  window_ = AppLauncher::launch(app_, nlohmann::json::object());
   if (!MainLoopPump::settle() && Interruption::signal() == 0) {
     errors_ << "error: the app was still busy " << MainLoopPump::kSettleLimit.count()
             << " s after its launch\n";
   }
   const DeviceScreen screen(notification.get());
   CommandRunner runner(
-      device->clock(), notification.get(), [this, &device] { return restart(*device, true); },
-      [this, &device] { return restart(*device, false); });
+      device->clock(), notification.get(),
+      [this, &device] { return restart(*device, true, nlohmann::json::object()); },
+      [this, &device](const nlohmann::json& launchOptions) {
+        return restart(*device, false, launchOptions);
+      });
   runner.setSearchScript(servers->searchScript() ? servers->searchScript() : routedSearchScript_);
   runner.setCalloutScript(servers->calloutScript() ? servers->calloutScript() : routedCalloutScript_);
   runner.setWidgetDataScript(servers->widgetDataScript() ? servers->widgetDataScript()
@@ -135,8 +140,6 @@ int DeviceShell::run() {
   runner.setServiceDataScript(servers->serviceDataScript() ? servers->serviceDataScript()
                                                            : routedServiceDataScript_);
   runner.setAnalyticsService(servers->analyticsService() ? servers->analyticsService() : routedAnalytics_);
-  runner.setLaunch(
-      [this, &device](const nlohmann::json& options) { return restart(*device, false, options); });
   output_ << screen.render() << std::flush;
   if (stepObserver_) stepObserver_("");
   if (!options_.script) openSampleQRSignIn(runner);
@@ -198,10 +201,6 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
   platform::ui::Application::shared().terminate();
   runner.settle(MainLoopPump::kSettleLimit);
   return Interruption::signal() != 0 ? kInterruptedBase + Interruption::signal() : kSucceeded;
-}
-
-platform::ui::ActionResult DeviceShell::restart(ShellDevice& device, bool onFreshPhone) {
-  return restart(device, onFreshPhone, nlohmann::json::object());
 }
 
 platform::ui::ActionResult DeviceShell::restart(ShellDevice& device, bool onFreshPhone,

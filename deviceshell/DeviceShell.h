@@ -75,9 +75,8 @@ class DeviceShell {
   int runCommands(ShellInput& commands, CommandRunner& runner, const DeviceScreen& screen);
   // Switches the phone off: the app, the system's sheets and prompts, and the work still queued.
   void shutDown();
-  // Ends the app and launches it anew, on a phone moved onto a fresh directory (a reinstall) or on
-  // the same one (a relaunch), with the launch options given or none.
-  platform::ui::ActionResult restart(ShellDevice& device, bool onFreshPhone);
+  // Ends the app and launches it anew with `launchOptions`, on a phone moved onto a fresh
+  // directory (a reinstall) or on the same one (a relaunch).
   platform::ui::ActionResult restart(ShellDevice& device, bool onFreshPhone,
                                      const nlohmann::json& launchOptions);
 

@@ -358,7 +358,7 @@ bool parseOpenURL(ArgumentReader& arguments, ShellCommand& command, std::string&
 }
 
 bool parseQuickAction(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
-  command.atLaunch = arguments.skipFlag("--launch");
+  command.launches = arguments.skipFlag("--launch");
   const auto type = arguments.next();
   if (!type || type->value.empty() || !arguments.atEnd()) {
     return reject(error, "quick-action needs one quick action's type, such as ViewDevicesAction");
@@ -367,16 +367,27 @@ bool parseQuickAction(ArgumentReader& arguments, ShellCommand& command, std::str
   return true;
 }
 
-bool parsePush(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
-  command.toExtension = arguments.skipFlag("--extension");
+// The push payload that ends the line of the command `name`.
+bool readPayload(ArgumentReader& arguments, ShellCommand& command, std::string& error,
+                 const std::string& name) {
   // JSON has quotes of its own: the payload is taken as written.
   const auto text = arguments.rest();
-  if (text.empty()) return reject(error, "push needs a JSON payload");
+  if (text.empty()) return reject(error, name + " needs a JSON payload");
   auto payload = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (payload.is_discarded()) return reject(error, "push: the payload is not valid JSON");
-  if (!payload.is_object()) return reject(error, "push: the payload must be a JSON object");
+  if (payload.is_discarded()) return reject(error, name + ": the payload is not valid JSON");
+  if (!payload.is_object()) return reject(error, name + ": the payload must be a JSON object");
   command.payload = std::make_shared<const nlohmann::json>(std::move(payload));
   return true;
+}
+
+bool parsePush(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  command.toExtension = arguments.skipFlag("--extension");
+  return readPayload(arguments, command, error, "push");
+}
+
+bool parseTapNotification(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  command.launches = arguments.skipFlag("--cold");
+  return readPayload(arguments, command, error, "tap-notification");
 }
 
 bool parseScan(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
@@ -398,10 +409,15 @@ bool parseOwnerCheck(ArgumentReader& arguments, ShellCommand& command, std::stri
   };
   auto answer = arguments.next();
   const auto found = answer ? answers.find(answer->value) : answers.end();
-  if (found == answers.end() || !arguments.atEnd()) {
-    return reject(error, "owner-check needs allow, deny or cancel");
+  const bool lockout = answer && (answer->value == "lockout" || answer->value == "unlock");
+  if ((found == answers.end() && !lockout) || !arguments.atEnd()) {
+    return reject(error, "owner-check needs allow, deny, cancel, lockout or unlock");
   }
-  command.answer = found->second;
+  if (lockout) {
+    command.argument = std::move(answer->value);
+  } else {
+    command.answer = found->second;
+  }
   return true;
 }
 
@@ -446,12 +462,14 @@ bool parsePhoneElsewhere(ArgumentReader& arguments, ShellCommand& command, std::
 }
 
 bool parseAccountsServer(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
-  const auto step = arguments.next();
+  auto step = arguments.next();
   auto kuid = arguments.next();
-  if (!step || step->value != "unfinished-setup" || !kuid || !arguments.atEnd()) {
-    return reject(error, "accounts-server needs unfinished-setup KUID");
+  if (!step || (step->value != "unfinished-setup" && step->value != "sign-out") || !kuid ||
+      !arguments.atEnd()) {
+    return reject(error, "accounts-server needs unfinished-setup KUID or sign-out KUID");
   }
   command.argument = std::move(kuid->value);
+  command.text = std::move(step->value);
   return true;
 }
 
@@ -515,6 +533,15 @@ bool parseClock(ArgumentReader& arguments, ShellCommand& command, std::string& e
   }
   return command.duration || command.wallTime ||
          reject(error, "clock needs +SECONDS or next SECONDS, a positive number, or D-M-YYYY HH:MM");
+}
+
+bool parseTimeZone(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto zone = arguments.next();
+  if (!zone || !arguments.atEnd() || !platform::Locale::isKnownTimeZone(zone->value)) {
+    return reject(error, "time-zone needs the name of a time zone, such as Asia/Kolkata or UTC");
+  }
+  command.argument = std::move(zone->value);
+  return true;
 }
 
 bool parseWait(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
@@ -591,12 +618,17 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"push",
        {Kind::push, parsePush, "push [--extension] JSON",
         "delivers a push to the app, or shows it expanded by the extension"}},
+      {"tap-notification",
+       {Kind::tapNotification, parseTapNotification, "tap-notification [--cold] JSON",
+        "taps the notification of a push while the app is in the background, which opens the app with it; "
+        "with --cold the app is not running, and the phone launches it from the notification"}},
       {"scan",
        {Kind::scan, parseScan, "scan TEXT | scan --image FILE",
         "shows a QR code to the camera the app runs"}},
       {"owner-check",
-       {Kind::ownerCheck, parseOwnerCheck, "owner-check allow|deny|cancel",
-        "answers the device-owner check"}},
+       {Kind::ownerCheck, parseOwnerCheck, "owner-check allow|deny|cancel|lockout|unlock",
+        "answers the device-owner check; lockout fails the check waiting, if any, as the attempt too many, "
+        "and each later one is refused as locked out until unlock"}},
       {"attempt",
        {Kind::attempt, parseAttempt, "attempt KUID push|qr|totp|link [--token ID] [--no-push]",
         "starts a sign-in elsewhere at the accounts server, as its sign-in page does"}},
@@ -605,9 +637,10 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "registers a phone elsewhere for the account at the accounts server, its primary device while it has "
         "none"}},
       {"accounts-server",
-       {Kind::accountsServer, parseAccountsServer, "accounts-server unfinished-setup KUID",
+       {Kind::accountsServer, parseAccountsServer,
+        "accounts-server unfinished-setup KUID | accounts-server sign-out KUID",
         "the accounts server reports the account's set-up on the phone as not completed, until the phone "
-        "chooses its role or its MFA mode"}},
+        "chooses its role or its MFA mode; or signs the account out, refusing every token it holds"}},
       {"search-server",
        {Kind::searchServer, parseSearchServer,
         "search-server [callout|widget-data|contacts] fail STATUS|hold|release",
@@ -636,7 +669,11 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"clock",
        {Kind::clock, parseClock, "clock +SECONDS | clock next SECONDS | clock D-M-YYYY HH:MM",
         "moves the phone's clock on, or on to the next whole multiple of SECONDS since 1970, or sets its "
-        "date and time"}},
+        "date and time in its time zone"}},
+      {"time-zone",
+       {Kind::timeZone, parseTimeZone, "time-zone ZONE",
+        "sets the phone's time zone, by its name in the time zone database (Asia/Kolkata, UTC); the phone "
+        "starts on UTC"}},
       {"background", {Kind::background, bare("background"), "background", "sends the app to the background"}},
       {"foreground", {Kind::foreground, bare("foreground"), "foreground", "brings the app back"}},
       {"memory-warning",

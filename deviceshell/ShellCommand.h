@@ -21,14 +21,14 @@ namespace deviceshell {
 //   item N|S.R | pick N|TEXT | segment N|TEXT | date D-M-YYYY | alert ACTION | back
 //   swipe down|left|right|ROW | drag TARGET X,Y X,Y... | move ROW S.R
 //   open-url URL | quick-action [--launch] TYPE | install-app SCHEME | push [--extension] JSON
-//   scan TEXT | scan --image FILE
-//   owner-check allow|deny|cancel | attempt KUID push|qr|totp|link [--token ID] [--no-push]
-//   clock +SECONDS | clock next SECONDS | clock D-M-YYYY HH:MM | background | foreground | memory-warning
-//   network online|offline | screen
+//   tap-notification [--cold] JSON | scan TEXT | scan --image FILE
+//   owner-check allow|deny|cancel|lockout|unlock | attempt KUID push|qr|totp|link [--token ID] [--no-push]
+//   clock +SECONDS | clock next SECONDS | clock D-M-YYYY HH:MM | time-zone ZONE
+//   background | foreground | memory-warning | network online|offline | screen
 //   wait [SECONDS] | help | quit | return | relaunch | photo FILE | texted-code FIELD
-//   phone-elsewhere KUID [--passwordless] | pull-to-refresh
-//   search-server [callout|widget-data|contacts] fail STATUS|hold|release | scroll-to-end | scroll-to-top
-//   phone-search [--launch] TITLE
+//   phone-elsewhere KUID [--passwordless] | accounts-server unfinished-setup|sign-out KUID
+//   pull-to-refresh | search-server [callout|widget-data|contacts] fail STATUS|hold|release
+//   scroll-to-end | scroll-to-top | phone-search [--launch] TITLE
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
 // argument of a command takes the rest of the line. A quoted row is always a text. A "#" after a
 // blank, outside quotes, starts a comment that runs to the end of the line.
@@ -82,6 +82,8 @@ class ShellCommand {
     scrollToTop,
     quickAction,
     phoneSearch,
+    timeZone,
+    tapNotification,
   };
 
   // Every command on a line of its own, with what it does.
@@ -100,10 +102,11 @@ class ShellCommand {
   // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere,
   // accounts-server), "return" or "backspace" (key), "fail", "hold" or "release" (search-server), the URL
   // scheme (install-app), the quick action's type (quick-action), the title of the phone's search entry
-  // (phone-search).
+  // (phone-search), the time zone's name (time-zone), "lockout" or "unlock" (owner-check).
   std::string argument;
   // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in; the
-  // text of the row a `swipe` or `move` takes when it is not named by its place.
+  // text of the row a `swipe` or `move` takes when it is not named by its place; the accounts
+  // server's step ("unfinished-setup" or "sign-out").
   std::string text;
   // The points a `drag` goes through, in its target's coordinates.
   std::vector<platform::ui::Point> points;
@@ -116,15 +119,14 @@ class ShellCommand {
   // The push payload, always a JSON object, and whether it goes to the notification extension.
   std::shared_ptr<const nlohmann::json> payload;
   bool toExtension = false;
-  // Whether the quick action starts the app anew instead of reaching it running.
-  bool atLaunch = false;
   bool fromImageFile = false;
   // The token id an attempt is started under (absent: the server's own), and whether it is pushed.
   std::optional<std::string> tokenId;
   bool pushed = true;
   // Whether the account's phone elsewhere makes it passwordless.
   bool passwordless = false;
-  // Whether `phone-search` starts the app anew from the entry.
+  // Whether the app is started anew from what the command hands it instead of reached running
+  // (quick-action and phone-search with --launch, tap-notification with --cold).
   bool launches = false;
   // Whether `speak` gives the recognition its final result.
   bool isFinal = false;

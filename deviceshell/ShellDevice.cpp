@@ -13,6 +13,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/Locale.h"
 #include "platform/ui/Application.h"
 
 namespace deviceshell {
@@ -72,7 +73,9 @@ ShellDevice::ShellDevice(std::unique_ptr<DeviceLock> lock,
       previousClock_(platform::Clock::current()),
       clock_(std::make_shared<platform::ManualClock>(previousClock_->nowMilliseconds())),
       previousSettings_(platform::device::DeviceProfile::current()),
-      previousRoute_(platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus()) {
+      previousRoute_(
+          platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus()),
+      previousTimeZone_(platform::Locale::currentTimeZone()) {
   if (temporaryDirectory) temporaryDirectories_.push_back(std::move(temporaryDirectory));
   platform::Clock::setCurrent(clock_);
   // The prompt stays up until the person at the shell answers it with `owner-check`.
@@ -93,6 +96,7 @@ ShellDevice::~ShellDevice() {
       [this](platform::device::DeviceSettings& settings) { settings = previousSettings_; });
   platform::Clock::setCurrent(previousClock_);
   platform::net::Reachability::setRoute(previousRoute_);
+  platform::Locale::setCurrentTimeZone(previousTimeZone_);
 }
 
 }  // namespace deviceshell

@@ -20,9 +20,9 @@ namespace deviceshell {
 class DeviceLock;
 
 // The phone the shell runs the app on: its device directory, a clock that moves only when told
-// (started at the real time, so that a script runs the same way every time), an owner who answers
-// device-owner checks in person, and its route to the internet. What it changed is put back when
-// it goes.
+// (started at the real time, so that a script runs the same way every time), its time zone, an
+// owner who answers device-owner checks in person, and its route to the internet. What it changed
+// is put back when it goes.
 class ShellDevice {
  public:
   // Without a directory, a fresh temporary one that is removed at the end; a named one is made
@@ -50,6 +50,7 @@ class ShellDevice {
   std::shared_ptr<platform::ManualClock> clock_;
   platform::device::DeviceSettings previousSettings_;
   platform::net::Reachability::Status previousRoute_;
+  std::string previousTimeZone_;
 };
 
 }  // namespace deviceshell

@@ -11,6 +11,7 @@
 #include "localkelo/analytics/AnalyticsService.h"
 #include "localkelo/search/SampleSearchData.h"
 #include "localkelo/search/SearchService.h"
+#include "platform/crypto/Hex.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JSONText.h"
@@ -140,10 +141,14 @@ void ShellServers::prepareForSignIn(localkelo::AccountsService& accounts) {
        {"kelonotes???", "Kelo Notes", "", "1", "kelonotes", "Notes", "Kelo Notes"},
        {"kelodesk???", "Kelo Desk", "", "1", "kelodesk", "Desk", "Kelo Desk"}});
   accounts.signIns().setSilentPush(true);
-  accounts.signIns().setPushDelivery([](const std::string&, const std::string& payload) {
-    platform::DispatchQueue::main()->async([payload] {
-      platform::ui::Application::shared().handleRemoteNotification(
-          nlohmann::json::parse(payload, nullptr, false), {});
+  accounts.signIns().setPushDelivery([](const std::string& pushToken, const std::string& payload) {
+    platform::DispatchQueue::main()->async([pushToken, payload] {
+      // The push service hands each push to the device its token addresses: this phone takes only
+      // its own, those of the account's other devices go elsewhere.
+      auto& application = platform::ui::Application::shared();
+      const auto& token = application.remoteNotificationDeviceToken();
+      if (!token || platform::crypto::Hex::encode(*token) != pushToken) return;
+      application.handleRemoteNotification(nlohmann::json::parse(payload, nullptr, false), {});
     });
   });
   accounts.deviceState().setRegistrationListener(

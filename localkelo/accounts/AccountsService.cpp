@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/accounts/AccountSignOutEndpoint.h"
 #include "localkelo/accounts/AccountsData.h"
 #include "localkelo/accounts/DeviceEndpoints.h"
 #include "localkelo/accounts/DeviceListEndpoints.h"
@@ -33,6 +34,7 @@ AccountsService::AccountsService(Server& server) : server_(server), data_(std::m
   SignInAttemptEndpoints::install(server_, data_, deviceState_);
   PhoneElsewhereEndpoint::install(server_, data_, deviceState_);
   UnfinishedSetupEndpoint::install(server_, data_, deviceState_);
+  AccountSignOutEndpoint::install(server_, data_);
   DeviceRegistrationEndpoint::install(server_, data_, deviceState_);
   DeviceListEndpoints::install(server_, data_);
   LauncherAppsEndpoint::install(server_, deviceState_);

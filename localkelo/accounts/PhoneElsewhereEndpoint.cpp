@@ -4,9 +4,9 @@
 
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/BrowserSignIns.h"
+#include "localkelo/accounts/ControlRequest.h"
 #include "localkelo/accounts/DeviceEndpoints.h"
 #include "localkelo/accounts/RandomToken.h"
-#include "platform/foundation/BoundedJSON.h"
 
 namespace localkelo {
 namespace {
@@ -18,15 +18,12 @@ constexpr const char* kPublicKey =
 
 Response registerPhone(Server& server, const std::shared_ptr<AccountsData>& data,
                        const std::shared_ptr<DeviceState>& state, const RecordedRequest& request) {
-  const auto body = platform::BoundedJSON::parse(request.body);
-  if (!body.is_object() || !body.contains("kuid") || !body["kuid"].is_string()) {
-    return AccountsReplies::errorList(400, "Z150", "The phone needs an account's KUID");
-  }
+  auto named = ControlRequest::read(*data, request, "The phone needs an account's KUID");
+  if (auto* refusal = std::get_if<Response>(&named)) return std::move(*refusal);
+  const auto& [kuid, body] = std::get<ControlRequest>(named);
   if (body.contains("passwordless") && !body["passwordless"].is_boolean()) {
     return AccountsReplies::errorList(400, "Z150", "\"passwordless\" is not a boolean");
   }
-  const auto kuid = body["kuid"].get<std::string>();
-  if (!data->accounts.account(kuid)) return AccountsReplies::errorList(404, "Z404", "No such account");
   DeviceSeed phone{kuid, randomToken(kPhoneTokenBytes),
                    BrowserSignIns::kElsewherePushTokenPrefix + randomToken(kPhoneTokenBytes), kPublicKey};
   phone.description.deviceName = PhoneElsewhereEndpoint::kDeviceName;

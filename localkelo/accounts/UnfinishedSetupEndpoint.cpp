@@ -3,19 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include "localkelo/accounts/AccountsReplies.h"
-#include "platform/foundation/BoundedJSON.h"
+#include "localkelo/accounts/ControlRequest.h"
 
 namespace localkelo {
 namespace {
 
 Response leaveSetupUnfinished(const std::shared_ptr<AccountsData>& data, const std::shared_ptr<DeviceState>& state,
                               const RecordedRequest& request) {
-  const auto body = platform::BoundedJSON::parse(request.body);
-  if (!body.is_object() || !body.contains("kuid") || !body["kuid"].is_string()) {
-    return AccountsReplies::errorList(400, "Z150", "The set-up needs an account's KUID");
-  }
-  const auto kuid = body["kuid"].get<std::string>();
-  if (!data->accounts.account(kuid)) return AccountsReplies::errorList(404, "Z404", "No such account");
+  auto named = ControlRequest::read(*data, request, "The set-up needs an account's KUID");
+  if (auto* refusal = std::get_if<Response>(&named)) return std::move(*refusal);
+  const auto& kuid = std::get<ControlRequest>(named).kuid;
   auto security = state->security(kuid);
   security.setupCompleted = false;
   state->setSecurity(kuid, security);

@@ -41,6 +41,10 @@ void ManualClock::setMilliseconds(std::int64_t milliseconds) { wallMilliseconds_
 
 void ManualClock::advance(std::chrono::milliseconds by) {
   wallMilliseconds_ += by.count();
+  advanceMonotonic(by);
+}
+
+void ManualClock::advanceMonotonic(std::chrono::milliseconds by) {
   monotonicNanoseconds_ += std::chrono::duration_cast<std::chrono::nanoseconds>(by).count();
 }
 

@@ -40,6 +40,9 @@ class ManualClock final : public Clock {
   // Sets the wall time only: like the user changing the date, monotonic time stays.
   void setMilliseconds(std::int64_t milliseconds);
   void advance(std::chrono::milliseconds by);
+  // Moves monotonic time only: time that passes while the wall time is being set, which it does
+  // not count.
+  void advanceMonotonic(std::chrono::milliseconds by);
 
  private:
   std::atomic<std::int64_t> wallMilliseconds_;

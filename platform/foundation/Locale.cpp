@@ -1,6 +1,7 @@
 #include "platform/foundation/Locale.h"
 
 #include <unicode/locid.h>
+#include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "platform/foundation/CharacterSet.h"
 #include "platform/foundation/Guarded.h"
+#include "platform/foundation/internal/IcuText.h"
 
 namespace platform {
 namespace {
@@ -87,6 +89,14 @@ std::string Locale::currentTimeZone() {
 
 void Locale::setCurrentTimeZone(std::string identifier) {
   settings().with([&](Settings& s) { s.timeZone = std::move(identifier); });
+}
+
+bool Locale::isKnownTimeZone(std::string_view identifier) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString canonical;
+  UBool isSystemZone = false;
+  icu::TimeZone::getCanonicalID(internal::icuText(identifier), canonical, isSystemZone, status);
+  return U_SUCCESS(status) && isSystemZone;
 }
 
 std::string Locale::displayNameForRegion(std::string_view code, const std::optional<std::string>& inLocale) {

@@ -24,6 +24,8 @@ class Locale {
   // The device's time zone, as an IANA identifier.
   static std::string currentTimeZone();
   static void setCurrentTimeZone(std::string identifier);
+  // Whether `identifier` names a time zone of the IANA database, such as "Asia/Kolkata" or "UTC".
+  static bool isKnownTimeZone(std::string_view identifier);
 
   // A region's name in `inLocale` (default: the current locale), e.g. "DE" -> "Germany"; the code
   // itself when it names no known region.

@@ -120,9 +120,7 @@ bool Application::launch(const nlohmann::json& launchOptions) {
   const bool launched = !delegate_ || delegate_->didFinishLaunching(*this, launchOptions);
   post(kDidFinishLaunchingNotification);
   postSceneMoment(kSceneWillEnterForegroundNotification);
-  state_ = ApplicationState::active;
-  if (delegate_) delegate_->didBecomeActive(*this);
-  post(kDidBecomeActiveNotification);
+  becomeActive();
   return launched;
 }
 
@@ -138,10 +136,26 @@ void Application::enterBackground() {
 
 void Application::enterForeground() {
   if (state_ != ApplicationState::background) return;
+  willComeToFront();
+  becomeActive();
+}
+
+bool Application::handleNotificationTap(const nlohmann::json& userInfo) {
+  if (state_ != ApplicationState::background) return false;
+  willComeToFront();
+  handleRemoteNotification(userInfo, {});
+  becomeActive();
+  return true;
+}
+
+void Application::willComeToFront() {
   state_ = ApplicationState::inactive;
   postSceneMoment(kSceneWillEnterForegroundNotification);
   if (delegate_) delegate_->willEnterForeground(*this);
   post(kWillEnterForegroundNotification);
+}
+
+void Application::becomeActive() {
   state_ = ApplicationState::active;
   if (delegate_) delegate_->didBecomeActive(*this);
   post(kDidBecomeActiveNotification);
@@ -172,15 +186,18 @@ bool Application::handleContinueUserActivity(const std::shared_ptr<UserActivity>
 
 void Application::handleRemoteNotification(const nlohmann::json& userInfo,
                                            std::function<void(BackgroundFetchResult)> completion) {
+  // The system always hands the app a completion to call.
+  if (!completion) completion = [](BackgroundFetchResult) {};
   if (delegate_) {
     delegate_->didReceiveRemoteNotification(*this, userInfo, std::move(completion));
-  } else if (completion) {
+  } else {
     completion(BackgroundFetchResult::noData);
   }
 }
 
 void Application::handleDeviceToken(const Data& deviceToken) {
   registeredForRemoteNotifications_ = true;
+  deviceToken_ = deviceToken;
   if (delegate_) delegate_->didRegisterForRemoteNotifications(*this, deviceToken);
 }
 
@@ -200,6 +217,7 @@ void Application::reset() {
   openedURLs_.clear();
   openRequests_.clear();
   registeredForRemoteNotifications_ = false;
+  deviceToken_.reset();
   registrar_ = nullptr;
   style_ = UserInterfaceStyle::light;
   replaceDevice(DeviceFacts{});

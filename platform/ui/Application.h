@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,6 +95,8 @@ class Application {
   // installs; it answers through handleDeviceToken or handleRegistrationError.
   void registerForRemoteNotifications();
   bool isRegisteredForRemoteNotifications() const { return registeredForRemoteNotifications_; }
+  // The token the push service gave the app, which addresses its pushes; none before it did.
+  const std::optional<Data>& remoteNotificationDeviceToken() const { return deviceToken_; }
   void setRemoteNotificationRegistrar(std::function<void()> registrar) { registrar_ = std::move(registrar); }
 
   // Appearance and the device.
@@ -124,8 +127,13 @@ class Application {
   void handleShortcutItem(const ShortcutItem& item, std::function<void(bool succeeded)> completion);
   // Whether the app took the activity up again.
   bool handleContinueUserActivity(const std::shared_ptr<UserActivity>& userActivity);
+  // Without a completion given, the delegate still gets one to call.
   void handleRemoteNotification(const nlohmann::json& userInfo,
                                 std::function<void(BackgroundFetchResult)> completion);
+  // The person taps the app's notification of a push while the app is in the background: the app
+  // comes to the front, and its remote-notification entry point takes the payload while it is
+  // still inactive. False, with nothing done, when the app is not in the background.
+  bool handleNotificationTap(const nlohmann::json& userInfo);
   void handleDeviceToken(const Data& deviceToken);
   void handleRegistrationError(const Error& error);
 
@@ -138,6 +146,9 @@ class Application {
   void post(const char* name);
   void postSceneMoment(const char* name);
   void replaceDevice(DeviceFacts device);
+  // The two halves of coming to the front from the background.
+  void willComeToFront();
+  void becomeActive();
 
   std::shared_ptr<ApplicationDelegate> delegate_;
   ApplicationState state_ = ApplicationState::inactive;
@@ -150,6 +161,7 @@ class Application {
   std::vector<URL> openedURLs_;
   std::vector<URL> openRequests_;
   bool registeredForRemoteNotifications_ = false;
+  std::optional<Data> deviceToken_;
   std::function<void()> registrar_;
   UserInterfaceStyle style_ = UserInterfaceStyle::light;
   mutable std::mutex deviceMutex_;

@@ -120,6 +120,16 @@ struct AimedTouch {
   Point point;
 };
 
+ActionResult reachAt(Window& window, const View& target, Point point, const std::string& name);
+
+// What a finger at `point` (in the window) meets in the row that holds `target`, when a view of
+// the row's own screen lies over it there; none when another screen, layer or backdrop covers it.
+std::shared_ptr<View> hitInRowUnderItsScreen(Window& window, const View& target, Point point) {
+  const auto row = VisibleHierarchy::rowHolding(target);
+  if (!row || !reachAt(window, target, point, "")) return nullptr;
+  return row->hitTest(row->convertFromWindow(point));
+}
+
 ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std::string& name,
                  AimedTouch& touch) {
   if (!target || !VisibleHierarchy::isOnScreen(*target, window)) {
@@ -132,10 +142,13 @@ ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std:
   touch.point = {frame.midX(), frame.midY()};
   touch.hit = VisibleHierarchy::hitTest(window, touch.point);
   if (!touch.hit) return ActionResult::failure(name + " does not take touches");
-  const bool inside = touch.hit->isDescendant(*target);
-  if (!inside && !target->isDescendant(*touch.hit)) {
-    return ActionResult::failure(name + " is covered by another view");
+  const auto hitsTarget = [&] { return touch.hit->isDescendant(*target) || target->isDescendant(*touch.hit); };
+  // The headless layout lays a screen's own bars over its table's first row, as `row` allows.
+  if (!hitsTarget()) {
+    touch.hit = hitInRowUnderItsScreen(window, *target, touch.point);
+    if (!touch.hit || !hitsTarget()) return ActionResult::failure(name + " is covered by another view");
   }
+  const bool inside = touch.hit->isDescendant(*target);
   // The touch went through to a view behind: a control must take it itself, unless it lets it
   // through on purpose to the row or item it stands in (a chip of a strip).
   if (control && !inside && !(!control->isUserInteractionEnabled() && VisibleHierarchy::isInRow(*target))) {

@@ -12,6 +12,7 @@ target_sources(test_app PRIVATE
   shell/PVUIUtilTests.cpp
   shell/ReadmeSnippetTests.cpp
   shell/RoutingQueryTests.cpp
+  shell/PhoneStateRoadTests.cpp
   shell/ShellRoadTests.cpp
   shell/AnalyticsDemoTests.cpp
   shell/AnalyticsQuestionsDemoTests.cpp

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Environment.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/PageViewController.h"
 #include "platform/ui/PageViewControllerDataSource.h"
 #include "platform/ui/RefreshControl.h"
@@ -48,7 +51,16 @@ class CommandRunnerSettle : public testsupport::PlatformFixture {
     return command ? runner.run(*command) : platform::ui::ActionResult::failure(error);
   }
 
+  // `screen` at the root of the key window, which the test keeps.
+  void show(const std::shared_ptr<platform::ui::ViewController>& screen) {
+    platform::ui::Environment::reset();
+    window = std::make_shared<platform::ui::Window>();
+    window->setRootViewController(screen);
+    window->makeKeyAndVisible();
+  }
+
   deviceshell::CommandRunner runner{*clock, nullptr};
+  std::shared_ptr<platform::ui::Window> window;
 };
 
 // Work as a command sets it off, ending with a step on the main thread.
@@ -120,19 +132,22 @@ TEST_F(CommandRunnerSettle, ClockNextMovesOnToTheNextWholeMultiple) {
   }
 }
 
-// A person setting the phone's date, later or earlier: the day shown changes, a timer still runs
-// its own time.
-TEST_F(CommandRunnerSettle, ClockSetsTheDateAndTimeWithoutFiringTimers) {
+// A person setting the phone's date, later or earlier: the day shown changes, and what the phone
+// does each second runs within the second, at the time set; a later timer still runs its own time.
+TEST_F(CommandRunnerSettle, ClockSetsTheDateAndTimeAndRunsTheSecondAfter) {
   for (const std::int64_t start : {1'600'000'000'000, 1'800'000'000'000}) {
     clock->setMilliseconds(start);
-    bool fired = false;
-    DispatchQueue::main()->asyncAfter(1s, [&fired] { fired = true; });
+    std::optional<std::int64_t> everySecond;
+    bool later = false;
+    DispatchQueue::main()->asyncAfter(1s, [&] { everySecond = clock->nowMilliseconds(); });
+    DispatchQueue::main()->asyncAfter(2s, [&later] { later = true; });
 
     EXPECT_TRUE(run("clock 5-3-2024 12:00"));
     EXPECT_EQ(clock->nowMilliseconds(), 1'709'640'000'000) << start;
-    EXPECT_FALSE(fired) << start;
+    EXPECT_EQ(everySecond, 1'709'640'000'000) << start;
+    EXPECT_FALSE(later) << start;
     EXPECT_TRUE(run("clock +1"));
-    EXPECT_TRUE(fired) << start;
+    EXPECT_TRUE(later) << start;
   }
 }
 
@@ -171,12 +186,33 @@ TEST_F(CommandRunnerSettle, ClockRefusesADayThePhoneCannotHold) {
   }
 }
 
-TEST_F(CommandRunnerSettle, PullToRefreshPullsTheShownListThatRefreshes) {
-  platform::ui::Environment::reset();
+// What stands at a picture's path and is no picture, a folder among them, is refused in words and
+// leaves the picker waiting.
+TEST_F(CommandRunnerSettle, PhotoRefusesAPathThatHoldsNoPicture) {
   auto screen = std::make_shared<platform::ui::ViewController>();
-  auto window = std::make_shared<platform::ui::Window>();
-  window->setRootViewController(screen);
-  window->makeKeyAndVisible();
+  show(screen);
+  auto picker = std::make_shared<platform::ui::ImagePickerController>();
+  screen->present(picker, false);
+  drainMain();
+  std::filesystem::create_directory(device.path() / "folder");
+  std::ofstream(device.path() / "note.txt") << "no picture";
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {(device.path() / "missing.png").string(), "cannot read " + (device.path() / "missing.png").string()},
+      {(device.path() / "folder").string(), "cannot read " + (device.path() / "folder").string()},
+      {(device.path() / "note.txt").string(), (device.path() / "note.txt").string() + " holds no picture"},
+  };
+  for (const auto& each : cases) {
+    EXPECT_EQ(run("photo " + each.path).failureReason(), each.reason);
+  }
+  EXPECT_EQ(screen->presentedViewController(), picker);
+}
+
+TEST_F(CommandRunnerSettle, PullToRefreshPullsTheShownListThatRefreshes) {
+  auto screen = std::make_shared<platform::ui::ViewController>();
+  show(screen);
   const auto result = run("pull-to-refresh");
   ASSERT_FALSE(result);
   EXPECT_EQ(result.failureReason(), "no list on the screen refreshes when pulled");

@@ -176,8 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "push --extension needs the shell started with --extension PATH", firstScreen()},
         FailingStep{"ReinstallOfAnAppThatCannot", "reinstall", 1, "this app cannot be reinstalled",
                     firstScreen()},
-        FailingStep{"RelaunchOfAnAppThatCannot", "relaunch", 1, "this app cannot be started again", firstScreen()},
-        FailingStep{"PhotoWithoutAPicker", "photo picture.png", 1, "no picture picker is showing", firstScreen()}),
+        FailingStep{"RelaunchOfAnAppThatCannot", "relaunch", 1, "this app cannot be started again",
+                    firstScreen()},
+        FailingStep{"PhotoWithoutAPicker", "photo picture.png", 1, "no picture picker is showing",
+                    firstScreen()},
+        FailingStep{"NotificationTappedWhileTheAppShows", "tap-notification {}", 1,
+                    "the app is not in the background: push hands a push to the app in front", firstScreen()},
+        FailingStep{"ColdNotificationOfAnAppThatCannotStart", "tap-notification --cold {}", 1,
+                    "this app cannot be started again", firstScreen()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A command whose argument is bytes a Latin-1 terminal or script sends, which are not UTF-8.
@@ -232,6 +238,9 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignBytesStep{"AttemptToken", "attempt 1001 push --token " + kForeign, true},
         ForeignBytesStep{"PhoneElsewhere", "phone-elsewhere " + kForeign, true},
         ForeignBytesStep{"AccountsServer", "accounts-server unfinished-setup " + kForeign, true},
+        ForeignBytesStep{"AccountsServerSignOut", "accounts-server sign-out " + kForeign, true},
+        ForeignBytesStep{"TapNotification", "tap-notification {\"text\":\"" + kForeign + "\"}"},
+        ForeignBytesStep{"TimeZone", "time-zone " + kForeign},
         ForeignBytesStep{"SearchServer", "search-server " + kForeign, true},
         ForeignBytesStep{"AnalyticsServer", "analytics-server " + kForeign, true},
         ForeignBytesStep{"TextedCode", "texted-code " + kForeign, true},
@@ -240,16 +249,20 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignBytesStep{"Speak", "speak " + kForeign}, ForeignBytesStep{"Photo", "photo " + kForeign}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Whatever stands at the path, a script that cannot be read is no script that passed.
 TEST_F(DeviceShellRun, AScriptThatCannotBeReadDoesNotStart) {
-  auto options = withoutServers();
-  options.script = device.path() / "missing.txt";
+  std::filesystem::create_directory(device.path() / "scripts");
+  for (const auto* name : {"missing.txt", "scripts"}) {
+    auto options = withoutServers();
+    options.script = device.path() / name;
 
-  const auto run = runInteractive("", options);
+    const auto run = runInteractive("", options);
 
-  EXPECT_EQ(run.status, DeviceShell::kCannotStart);
-  EXPECT_THAT(run.errors, HasSubstr("cannot read the script"));
-  EXPECT_EQ(run.output, "");
-  EXPECT_TRUE(app->events.empty()) << "the app is not launched";
+    EXPECT_EQ(run.status, DeviceShell::kCannotStart) << name;
+    EXPECT_EQ(run.errors, "error: cannot read the script " + options.script->string() + "\n");
+    EXPECT_EQ(run.output, "") << name;
+    EXPECT_TRUE(app->events.empty()) << name << ": the app is not launched";
+  }
 }
 
 TEST_F(DeviceShellRun, PushReachesTheAppDelegate) {
@@ -258,6 +271,15 @@ TEST_F(DeviceShellRun, PushReachesTheAppDelegate) {
 
   EXPECT_EQ(run.status, DeviceShell::kSucceeded) << run.errors;
   EXPECT_EQ(app->pushes, (std::vector<nlohmann::json>{{{"aps", {{"alert", "Hi"}}}, {"kuid", "42"}}}));
+}
+
+TEST_F(DeviceShellRun, ATappedNotificationBringsTheAppToTheFrontWithItsPush) {
+  const auto run = runScript("background\ntap-notification {\"aps\": {\"alert\": \"Hi\"}}\n");
+
+  EXPECT_EQ(run.status, DeviceShell::kSucceeded) << run.errors;
+  EXPECT_TRUE(run.output.ends_with("> tap-notification {\"aps\": {\"alert\": \"Hi\"}}\n" + firstScreen()))
+      << run.output;
+  EXPECT_EQ(app->pushes, (std::vector<nlohmann::json>{{{"aps", {{"alert", "Hi"}}}}}));
 }
 
 TEST_F(DeviceShellRun, OpenedURLsReachTheAppDelegate) {

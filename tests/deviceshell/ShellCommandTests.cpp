@@ -59,7 +59,10 @@ std::string summary(const ShellCommand& command) {
                                       "analytics-server",
                                       "scroll-to-top",
                                       "quick-action",
-                                      "phone-search"};
+                                      "phone-search",
+
+                                      "time-zone",
+                                      "tap-notification"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -76,7 +79,6 @@ std::string summary(const ShellCommand& command) {
     text += written.str();
   }
   if (command.toExtension) text += " to extension";
-  if (command.atLaunch) text += " at launch";
   if (command.payload) text += " payload " + command.payload->dump();
   if (command.fromImageFile) text += " from image";
   if (command.status != 0) text += " status " + std::to_string(command.status);
@@ -92,6 +94,9 @@ std::string summary(const ShellCommand& command) {
   return text;
 }
 
+constexpr const char* kOwnerCheckNeeds = "owner-check needs allow, deny, cancel, lockout or unlock";
+constexpr const char* kAccountsServerNeeds = "accounts-server needs unfinished-setup KUID or sign-out KUID";
+constexpr const char* kTimeZoneNeeds = "time-zone needs the name of a time zone, such as Asia/Kolkata or UTC";
 constexpr const char* kClockNeeds =
     "clock needs +SECONDS or next SECONDS, a positive number, or D-M-YYYY HH:MM";
 
@@ -170,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "open-url url kkvmdm://oauthredirect?code=a1"},
         LineCase{"QuickAction", "quick-action ViewDevicesAction", "quick-action [ViewDevicesAction]"},
         LineCase{"QuickActionAtLaunch", "quick-action --launch ViewAuthCodesAction",
-                 "quick-action [ViewAuthCodesAction] at launch"},
+                 "quick-action [ViewAuthCodesAction] launching"},
         LineCase{"PushToTheApp", R"(push {"aps": {"alert": "Hi"}})",
                  R"(push payload {"aps":{"alert":"Hi"}})"},
         LineCase{"PushToTheExtension", R"(push --extension {"rfid": "a=1"})",
@@ -180,6 +185,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ScanImage", "scan --image /tmp/code 1.pgm", "scan [/tmp/code 1.pgm] from image"},
         LineCase{"OwnerCheckAllow", "owner-check allow", "owner-check allow"},
         LineCase{"OwnerCheckCancel", "owner-check cancel", "owner-check cancel"},
+        LineCase{"OwnerCheckLockout", "owner-check lockout", "owner-check [lockout] allow"},
+        LineCase{"OwnerCheckUnlock", "owner-check unlock", "owner-check [unlock] allow"},
+        LineCase{"TapNotificationInTheBackground", R"(tap-notification {"rfid": "a=1"})",
+                 R"(tap-notification payload {"rfid":"a=1"})"},
+        LineCase{"TapNotificationCold", R"(tap-notification --cold {"rfid": "a=1"})",
+                 R"(tap-notification payload {"rfid":"a=1"} launching)"},
+        LineCase{"AccountsServerSignsOut", "accounts-server sign-out 1001",
+                 "accounts-server [1001] text [sign-out]"},
+        LineCase{"TimeZone", "time-zone Asia/Kolkata", "time-zone [Asia/Kolkata]"},
+        LineCase{"TimeZoneUTC", "time-zone UTC", "time-zone [UTC]"},
         LineCase{"ClockWholeSeconds", "clock +30", "clock 30000 ms"},
         LineCase{"ClockFraction", "clock +0.25", "clock 250 ms"},
         LineCase{"ClockToTheNextMultiple", "clock next 30", "clock next 30000 ms"},
@@ -216,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PhoneElsewherePasswordless", "phone-elsewhere 1002 --passwordless",
                  "phone-elsewhere [1002] passwordless"},
         LineCase{"AccountsServerUnfinishedSetUp", "accounts-server unfinished-setup 1001",
-                 "accounts-server [1001]"}),
+                 "accounts-server [1001] text [unfinished-setup]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ShellCommandMalformedLine : public testing::TestWithParam<LineCase> {};
@@ -301,10 +316,19 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ScrollToTopWithArguments", "scroll-to-top now", "scroll-to-top takes no arguments"},
         LineCase{"PhoneElsewhereWithoutAccount", "phone-elsewhere --passwordless",
                  "phone-elsewhere needs a KUID"},
-        LineCase{"AccountsServerWithoutAccount", "accounts-server unfinished-setup",
-                 "accounts-server needs unfinished-setup KUID"},
-        LineCase{"AccountsServerUnknownStep", "accounts-server finished-setup 1001",
-                 "accounts-server needs unfinished-setup KUID"},
+        LineCase{"AccountsServerWithoutAccount", "accounts-server unfinished-setup", kAccountsServerNeeds},
+        LineCase{"AccountsServerUnknownStep", "accounts-server finished-setup 1001", kAccountsServerNeeds},
+        LineCase{"AccountsServerSignOutWithoutAccount", "accounts-server sign-out", kAccountsServerNeeds},
+        LineCase{"AccountsServerSignOutOfTwo", "accounts-server sign-out 1001 1002", kAccountsServerNeeds},
+        LineCase{"TapNotificationWithoutPayload", "tap-notification --cold",
+                 "tap-notification needs a JSON payload"},
+        LineCase{"TapNotificationWithAnArray", "tap-notification [1]",
+                 "tap-notification: the payload must be a JSON object"},
+        LineCase{"TimeZoneWithoutName", "time-zone", kTimeZoneNeeds},
+        LineCase{"TimeZoneUnknown", "time-zone Mars/Olympus_Mons", kTimeZoneNeeds},
+        LineCase{"TimeZoneAsAnOffset", "time-zone GMT+05:30", kTimeZoneNeeds},
+        LineCase{"TimeZoneOfTwo", "time-zone UTC Asia/Kolkata", kTimeZoneNeeds},
+        LineCase{"OwnerCheckLockoutWithMore", "owner-check lockout now", kOwnerCheckNeeds},
         LineCase{"PhoneElsewhereWithAnotherFlag", "phone-elsewhere 1002 --mfa",
                  "phone-elsewhere takes only --passwordless"},
         LineCase{"InstallAppWithoutScheme", "install-app",
@@ -333,11 +357,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PushWithAText", R"(push "hello")", "push: the payload must be a JSON object"},
         LineCase{"ScanWithoutText", "scan", "scan needs a text"},
         LineCase{"ScanImageWithoutFile", "scan --image", "scan --image needs a picture file"},
-        LineCase{"OwnerCheckWithoutAnswer", "owner-check", "owner-check needs allow, deny or cancel"},
-        LineCase{"OwnerCheckWithAnOtherAnswer", "owner-check maybe",
-                 "owner-check needs allow, deny or cancel"},
-        LineCase{"OwnerCheckWithTwoAnswers", "owner-check allow deny",
-                 "owner-check needs allow, deny or cancel"},
+        LineCase{"OwnerCheckWithoutAnswer", "owner-check", kOwnerCheckNeeds},
+        LineCase{"OwnerCheckWithAnOtherAnswer", "owner-check maybe", kOwnerCheckNeeds},
+        LineCase{"OwnerCheckWithTwoAnswers", "owner-check allow deny", kOwnerCheckNeeds},
         LineCase{"ClockWithoutPlus", "clock 30", kClockNeeds},
         LineCase{"ClockWithoutAmount", "clock", kClockNeeds},
         LineCase{"ClockBackwards", "clock +-5", kClockNeeds},

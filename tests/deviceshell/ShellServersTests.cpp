@@ -7,15 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "deviceshell/ShellServers.h"
 #include "localkelo/LocalKelo.h"
+#include "localkelo/accounts/AccountsService.h"
 #include "localkelo/search/SampleSearchData.h"
 #include "localkelo/search/SearchService.h"
+#include "platform/crypto/Hex.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/net/NetworkRouting.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLSession.h"
 #include "platform/net/URLSessionTask.h"
-#include "deviceshell/ShellServers.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Environment.h"
+#include "tests/deviceshell/SampleApp.h"
 #include "tests/support/PlatformFixture.h"
 
 using platform::net::NetworkRouting;
@@ -88,6 +93,32 @@ TEST_F(ShellServersFixture, EmbeddedSearchServerAnswersItsFirstRequestFromTheSam
                        std::string(localkelo::SearchService::kCampaignPreviewPath) + "?key=" +
                            localkelo::SampleSearchData::kPreviewCampaignKey),
             200);
+}
+
+// The push service hands each push to the device its token addresses: the phone takes its own,
+// none before it has a token, and none of those the accounts server sends the account's other
+// devices, Asha's tablet among them.
+TEST_F(ShellServersFixture, ThePhoneTakesThePushesOfItsOwnTokenOnly) {
+  localkelo::LocalKelo kelo;
+  ShellServers::prepareForSignIn(kelo.accountsService());
+  auto app = std::make_shared<shelltest::SampleAppDelegate>();
+  auto& application = platform::ui::Application::shared();
+  application.setDelegate(app);
+  const auto token = platform::dataFromString(std::string(32, '\x5a'));
+  const auto deliver = [&](const std::string& pushToken, int number) {
+    kelo.accountsService().signIns().deliverPush(pushToken, nlohmann::json{{"n", number}}.dump());
+  };
+
+  deliver(platform::crypto::Hex::encode(token), 1);
+  waitUntilIdle();
+  application.handleDeviceToken(token);
+  deliver("push-demo-asha-tablet", 2);
+  deliver(platform::crypto::Hex::encode(token), 3);
+  deliver(std::string(64, '0'), 4);
+  waitUntilIdle();
+
+  EXPECT_EQ(app->pushes, (std::vector<nlohmann::json>{{{"n", 3}}}));
+  platform::ui::Environment::reset();
 }
 
 TEST_F(ShellServersFixture, GivenRoutesLeadToTheServersNamed) {

@@ -114,13 +114,18 @@ bool VisibleHierarchy::isBesideShownPage(const View& view) {
   return false;
 }
 
-bool VisibleHierarchy::isInRow(const View& view) {
+bool VisibleHierarchy::isInRow(const View& view) { return rowHolding(view) != nullptr; }
+
+std::shared_ptr<View> VisibleHierarchy::rowHolding(const View& view) {
   for (const View* current = &view; current; current = current->superview().get()) {
     const auto* cell = dynamic_cast<const Cell*>(current);
     const auto list = cell ? std::dynamic_pointer_cast<CellListView>(cell->superview()) : nullptr;
-    if (list && list->indexPathOfCell(*cell)) return true;
+    if (!list || !list->indexPathOfCell(*cell)) continue;
+    for (const auto& shown : list->subviews()) {
+      if (shown.get() == cell) return shown;
+    }
   }
-  return false;
+  return nullptr;
 }
 
 std::string VisibleHierarchy::shownDate(std::int64_t date, DatePickerMode mode) {

@@ -58,6 +58,8 @@ class VisibleHierarchy {
   // Whether `view` is the cell of a list's row or item or stands inside one, where a tap on it
   // selects that row; a section's header is none.
   static bool isInRow(const View& view);
+  // The cell of that row or item; none outside every row.
+  static std::shared_ptr<View> rowHolding(const View& view);
   // What a text field shows: its text (masked when secure), else its placeholder.
   static std::string shownText(const TextField& field);
   // What a date wheel in `mode` shows of `date`, in the device's zone: its day as "d-M-yyyy", with

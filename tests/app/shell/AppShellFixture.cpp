@@ -20,6 +20,7 @@
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebAuthenticationSession.h"
 
 namespace shelltest {
 
@@ -61,6 +62,8 @@ AppShellFixture::~AppShellFixture() {
   waitUntilIdle();
   platform::RunLoop::main().discardPending();
   platform::auth::OwnerCheckPrompt::shared().reset();
+  // A sign-in screen the test showed started a sheet: the next test's screens would find it up.
+  platform::web::WebAuthenticationSession::reset();
   platform::NotificationCenter::defaultCenter().reset();
   // The next test starts the app as a new process does: the frameworks' state goes too, and their
   // listeners observe the centre emptied above again.
@@ -126,10 +129,7 @@ void AppShellFixture::installApp() {
   // The push service hands this device the token its accounts were signed in with.
   application.setRemoteNotificationRegistrar([&application] {
     platform::DispatchQueue::main()->async([&application] {
-      if (const auto delegate = application.delegate()) {
-        delegate->didRegisterForRemoteNotifications(application,
-                                                    *platform::crypto::Hex::decode(servicestest::kPushToken));
-      }
+      application.handleDeviceToken(*platform::crypto::Hex::decode(servicestest::kPushToken));
     });
   });
   appWindow = std::make_shared<platform::ui::Window>();

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellCommand.h"
 #include "platform/foundation/Console.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 #include "tests/support/ReadmeBlocks.h"
@@ -78,6 +81,7 @@ const std::map<std::string, std::string>& statedPrefixes() {
       {"tap Settings", kSignInRoad},
       {"tap \"Active sessions\"", kSignInRoad},
       {"clock +5", kSignInRoad},
+      {"attempt 1001 push --token t6 --no-push", kSignInRoad},
       {"tap Authenticator", kSignInRoad},
       {"network offline", kSignInRoad},
       {"tab Settings", kSignInRoad},
@@ -186,6 +190,20 @@ TEST_P(ReadmeSnippetTest, RunsAsWrittenAfterItsStatedPrefix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, ReadmeSnippetTest, testing::ValuesIn(readmeSnippets()), testName);
+
+// A person finds each command the shell's help lists in the README too, in its words.
+TEST(ReadmeCommands, NameEveryCommandTheHelpLists) {
+  std::ifstream file(KEYVANT_README);
+  const std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(readme.empty());
+  std::istringstream help(deviceshell::ShellCommand::help());
+  std::string line;
+  std::getline(help, line);  // the heading
+  while (std::getline(help, line)) {
+    const auto name = line.substr(2, line.find(' ', 2) - 2);
+    EXPECT_NE(readme.find("`" + name), std::string::npos) << name;
+  }
+}
 
 }  // namespace
 }  // namespace shelltest

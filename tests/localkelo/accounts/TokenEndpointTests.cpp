@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "localkelo/accounts/AccountSignOutEndpoint.h"
 #include "tests/localkelo/accounts/AccountsServerFixture.h"
 
 namespace localkelo::testing {
@@ -80,6 +81,35 @@ TEST_F(TokenEndpointTest, GrantedTokenAuthorisesUntilItsLifetimeHasPassed) {
   const auto expired = send("GET", "/api/v1/user/self/photo", authorization);
   EXPECT_EQ(expired.status, 401);
   EXPECT_EQ(expired.json["errors"][0]["code"], "Z221");
+}
+
+// The server's own sign-out of an account refuses each of its tokens from then on, access and
+// refresh, and leaves every other account's; a body naming no known account changes nothing.
+TEST_F(TokenEndpointTest, TheServersSignOutRefusesEveryTokenOfThatAccountOnly) {
+  seedAccount("1002", "at-1002");
+  for (const auto* kuid : {kKuid, "1002"})
+    service().accounts().setPhoto(kuid, platform::dataFromString("jpeg"));
+  const auto photoWith = [this](const std::string& token) {
+    return send("GET", "/api/v1/user/self/photo", {{"Authorization", "Kelo-oauthtoken " + token}}).status;
+  };
+  const struct {
+    const char* body;
+    int status;
+  } refused[] = {{"[]", 400}, {"{}", 400}, {R"({"kuid":1001})", 400}, {R"({"kuid":"9999"})", 404}};
+  for (const auto& each : refused) {
+    EXPECT_EQ(send("POST", AccountSignOutEndpoint::kPath, {}, each.body).status, each.status) << each.body;
+  }
+  EXPECT_EQ(photoWith(kAccessToken), 200);
+
+  const auto signedOut = send("POST", AccountSignOutEndpoint::kPath, {}, R"({"kuid":"1001"})");
+  ASSERT_EQ(signedOut.status, 200) << signedOut.body;
+  EXPECT_EQ(signedOut.json, (nlohmann::json{{"signed_out", true}}));
+  EXPECT_EQ(photoWith(kAccessToken), 401);
+  EXPECT_EQ(
+      refresh("grant_type=refresh_token&client_id=client-1&client_secret=secret-1&refresh_token=rt-1001")
+          .json.value("error", ""),
+      "invalid_grant");
+  EXPECT_EQ(photoWith("at-1002"), 200);
 }
 
 }  // namespace

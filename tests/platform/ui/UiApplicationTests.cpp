@@ -45,6 +45,10 @@ class RecordingAppDelegate : public ui::ApplicationDelegate {
   void didFailToRegisterForRemoteNotifications(ui::Application&, const platform::Error& error) override {
     calls.push_back("registrationFailed:" + std::to_string(error.code));
   }
+  void didReceiveRemoteNotification(ui::Application& app, const nlohmann::json& userInfo,
+                                    std::function<void(ui::BackgroundFetchResult)>) override {
+    calls.push_back("push " + userInfo.dump() + ":" + state(app));
+  }
 
   static std::string state(ui::Application& app) {
     switch (app.applicationState()) {
@@ -212,9 +216,26 @@ TEST_F(UiApplication, RemoteNotificationRegistrationGoesThroughTheRegistrar) {
 
   app.handleRegistrationError(platform::Error("push", 3000));
   EXPECT_FALSE(app.isRegisteredForRemoteNotifications());
+  EXPECT_FALSE(app.remoteNotificationDeviceToken());
   app.handleDeviceToken(platform::dataFromString("abc"));
   EXPECT_TRUE(app.isRegisteredForRemoteNotifications());
+  EXPECT_EQ(app.remoteNotificationDeviceToken(), platform::dataFromString("abc"));
   EXPECT_EQ(delegate->calls, (std::vector<std::string>{"registrationFailed:3000", "token:abc"}));
+}
+
+// A tapped notification brings the app in the background to the front; its payload arrives
+// between the two moments, while the app is still inactive. An app in front has no tap to take.
+TEST_F(UiApplication, ATappedNotificationBringsTheAppToTheFrontWithItsPayload) {
+  app.setDelegate(delegate);
+  app.launch(nlohmann::json::object());
+  EXPECT_FALSE(app.handleNotificationTap({{"rfid", "a=1"}}));
+  app.enterBackground();
+  delegate->calls.clear();
+
+  EXPECT_TRUE(app.handleNotificationTap({{"rfid", "a=1"}}));
+  EXPECT_EQ(delegate->calls,
+            (std::vector<std::string>{"willEnterForeground:inactive", "push {\"rfid\":\"a=1\"}:inactive",
+                                      "didBecomeActive:active"}));
 }
 
 TEST_F(UiApplication, TheKeyWindowIsTheLastMadeKeyAndWindowsAreHeldWeakly) {

@@ -632,6 +632,38 @@ TEST_F(UiDriver, WhatAPresentedCardCoversCannotBeTouched) {
   EXPECT_EQ(tabs->selectedViewController(), second);
 }
 
+// The headless layout lays a screen's own navigation bar over its table's first row. A finger on
+// that row still meets it, by its place or a text it shows, for a press as for a tap; a screen
+// presented over it covers it.
+TEST_F(UiDriver, TheFirstRowUnderItsOwnScreensBarIsInReach) {
+  auto accounts = std::make_shared<Accounts>();
+  auto table = addAccountsTable(*form, accounts);
+  table->setFrame({0, 0, 390, 440});
+  std::vector<std::string> pressed;
+  auto press = std::make_shared<ui::LongPressGestureRecognizer>();
+  press->addTarget([&](ui::GestureRecognizer& recognizer) {
+    if (recognizer.state() != ui::GestureRecognizerState::began) return;
+    const auto at = table->indexPathForRow(recognizer.locationInView(*table));
+    pressed.push_back(at ? "row " + std::to_string(at->row) : "nothing");
+  });
+  table->addGestureRecognizer(press);
+  drainMain();
+  ASSERT_TRUE(navigation->navigationBar()->frameInWindow().intersects(table->cellForRow({0, 0})->frameInWindow()));
+
+  EXPECT_TRUE(driver.longPressRow(ui::IndexPath{0, 0}));
+  EXPECT_TRUE(driver.longPressRow(std::string("account0")));
+  EXPECT_TRUE(driver.tapRowShowing("account0"));
+  EXPECT_TRUE(driver.tap(ViewQuery::text("account0")));
+  EXPECT_EQ(pressed, (std::vector<std::string>{"row 0", "row 0"}));
+  EXPECT_EQ(accounts->selected, (std::vector<int>{0, 0}));
+
+  navigation->present(std::make_shared<ui::ViewController>(), false);
+  drainMain();
+  EXPECT_EQ(driver.longPressRow(ui::IndexPath{0, 0}).failureReason(), "row 0.0 is covered by another view");
+  EXPECT_EQ(driver.tapRowShowing("account0").failureReason(), "the row showing \"account0\" is covered by another view");
+  EXPECT_EQ(pressed.size(), 2U);
+}
+
 // A screen laid over the others inside the same container, as cards over the tab bar, takes the
 // finger wherever it lies: rows and tabs under it are out of reach until it goes.
 TEST_F(UiDriver, AScreenLaidOverOthersInTheSameContainerCoversThem) {
