@@ -520,7 +520,7 @@ TEST_F(CommandRunnerSettle, PhoneSearchHandsTheAppTheEntryOfThatTitle) {
   EXPECT_EQ(cannot.failureReason(), "this app cannot be started again");
 
   int launches = 0;
-  deviceshell::CommandRunner launching(*clock, nullptr, {}, [&] {
+  deviceshell::CommandRunner launching(*clock, nullptr, {}, [&](const nlohmann::json&) {
     ++launches;
     EXPECT_EQ(app->continued.size(), 3U) << "started before it is handed the entry";
     return platform::ui::ActionResult::success();
