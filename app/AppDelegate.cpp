@@ -34,6 +34,7 @@
 #include "app/Utils/Localized.h"
 #include "platform/crypto/Hex.h"
 #include "platform/foundation/BoundedJSON.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -75,7 +76,7 @@ std::optional<std::string> valueOf(const RoutingQuery::RequestDictionary& reques
 // What tells one request from another: its token id, else (an other-options request) all it holds.
 std::string requestKey(const RoutingQuery::RequestDictionary& request) {
   if (const auto token = valueOf(request, "tokenid")) return "tokenid " + *token;
-  return nlohmann::json(request).dump();
+  return platform::JSONText::of(nlohmann::json(request));
 }
 
 std::string linkKey(const std::string& url) { return "link " + url; }

@@ -13,6 +13,7 @@
 #include "localkelo/search/SearchService.h"
 #include "platform/crypto/Hex.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JSONText.h"
 #include "platform/net/NetworkRouting.h"
@@ -148,7 +149,7 @@ void ShellServers::prepareForSignIn(localkelo::AccountsService& accounts) {
       auto& application = platform::ui::Application::shared();
       const auto& token = application.remoteNotificationDeviceToken();
       if (!token || platform::crypto::Hex::encode(*token) != pushToken) return;
-      application.handleRemoteNotification(nlohmann::json::parse(payload, nullptr, false), {});
+      application.handleRemoteNotification(platform::BoundedJSON::parse(payload), {});
     });
   });
   accounts.deviceState().setRegistrationListener(

@@ -7,6 +7,7 @@
 
 #include "platform/crashreport/CrashCapture.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/JSONText.h"
 
@@ -70,7 +71,7 @@ std::vector<std::int64_t> CrashReporter::reportIDs() const {
 std::optional<nlohmann::json> CrashReporter::reportWithID(std::int64_t id) const {
   const auto text = AtomicFile::read(reportFile(id));
   if (!text) return std::nullopt;
-  auto report = nlohmann::json::parse(*text, nullptr, false);
+  auto report = platform::BoundedJSON::parse(*text);
   if (!report.is_object()) return std::nullopt;
   if (!report["report"].is_object()) report["report"] = nlohmann::json::object();
   report["report"]["id"] = id;
