@@ -14,6 +14,7 @@
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/search/SampleSearchData.h"
+#include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/ui/AssetCatalog.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "search_ui/Base/KSNavigationStyling.h"
 #include "search_ui/SearchQueryViewController.h"
+#include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/ColorExtensions.h"
 #include "search_ui/Views/KSSnackBar.h"
 #include "tests/app/shell/DemoScriptFixture.h"
@@ -492,11 +494,16 @@ TEST_F(SearchDemoTest, TheVoiceScreenClosesByItsButtonAndItsMicrophoneStopsAndSt
 }
 
 // While the search server holds the widget data, the download screen shows over the query screen
-// and no tap reaches what lies under it: its "Show more" is out of reach.
+// and no tap reaches what lies under it: its "Show more" is out of reach. The refused tap ends the
+// road; the data is then let go, and the download the screen waited for ends.
 TEST_F(SearchDemoTest, NothingUnderTheDownloadScreenTakesATap) {
   const auto script = device.path() / "download-screen.keyvant";
   std::ofstream(script) << "search-server widget-data hold\ntap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
                            "tap coachMarkHint\ntap coachMarkHint\ntap Search\ntap \"Show more\"\n";
+  auto& widgetData = kelo.searchService().widgetDataScript();
+  alsoAfterEachStep([&widgetData](const std::string& step) {
+    if (step == "tap \"Show more\"") EXPECT_TRUE(widgetData.releaseHeld()) << "held until the refused tap";
+  });
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
   EXPECT_NE(run.errors.find("tap \"Show more\": nothing visible matches \"Show more\""), std::string::npos)
@@ -504,6 +511,7 @@ TEST_F(SearchDemoTest, NothingUnderTheDownloadScreenTakesATap) {
   const auto shown = between(run.output, "tap Search", "tap \"Show more\"");
   EXPECT_NE(shown.find("WidgetDataDownloaderVC\n      Image"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("Show more"), std::string::npos) << shown;
+  EXPECT_TRUE(pumpUntil([] { return searchkit::UserPrefManager::isWidgetDataDownloadCompleted(1001); }));
 }
 
 // Under a full section "Show more" takes a finger: the contacts grow from three rows to eight.
