@@ -502,7 +502,9 @@ TEST_F(SearchDemoTest, NothingUnderTheDownloadScreenTakesATap) {
                            "tap coachMarkHint\ntap coachMarkHint\ntap Search\ntap \"Show more\"\n";
   auto& widgetData = kelo.searchService().widgetDataScript();
   alsoAfterEachStep([&widgetData](const std::string& step) {
-    if (step == "tap \"Show more\"") EXPECT_TRUE(widgetData.releaseHeld()) << "held until the refused tap";
+    if (step == "tap \"Show more\"") {
+      EXPECT_TRUE(widgetData.releaseHeld()) << "held until the refused tap";
+    }
   });
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
