@@ -284,7 +284,8 @@ class FacadeWidgetDownloadTest : public KitStoreFixture {
  protected:
   std::shared_ptr<KeloSearchKit> kit = KeloSearchKit::sharedInstance();
   std::shared_ptr<ui::ViewController> host = std::make_shared<ui::ViewController>();
-  std::shared_ptr<ui::NavigationController> navigation = ui::NavigationController::withRootViewController(host);
+  std::shared_ptr<ui::NavigationController> navigation =
+      ui::NavigationController::withRootViewController(host);
 };
 
 TEST_F(FacadeWidgetDownloadTest, VoiceSearchHoldsTheUserOnTheDownloadScreenWhenNoDataIsThere) {

@@ -184,9 +184,8 @@ TEST_F(SearchSettingsDemoTest, TheSettingsChangedInOneSessionHoldInTheNext) {
       << secondSession.errors << secondSession.output;
   const auto put = secondSession.output.find("> tap \"Remind me later\"");
   expectShown(secondSession.output.substr(0, put), {"Keyvant 3.0 is here"}, "the offer at the launch");
-  EXPECT_EQ(between(secondSession.output, "tap \"Remind me later\"", "tap Search").find("Keyvant 3.0 is here"),
-            std::string::npos)
-      << secondSession.output;
+  const auto putOff = between(secondSession.output, "tap \"Remind me later\"", "tap Search");
+  EXPECT_EQ(putOff.find("Keyvant 3.0 is here"), std::string::npos) << putOff;
   const auto secondSessionSearches = searches();
   EXPECT_TRUE(std::any_of(secondSessionSearches.begin(), secondSessionSearches.end(), [](const auto& search) {
     const auto query = search.find("query");
