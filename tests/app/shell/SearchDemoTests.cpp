@@ -495,16 +495,21 @@ TEST_F(SearchDemoTest, TheVoiceScreenClosesByItsButtonAndItsMicrophoneStopsAndSt
 
 // While the search server holds the widget data, the download screen shows over the query screen
 // and no tap reaches what lies under it: its "Show more" is out of reach. The refused tap ends the
-// road; the data is then let go, and the download the screen waited for ends.
+// road; once the data is let go the download ends and its screen leaves the query screen on top.
 TEST_F(SearchDemoTest, NothingUnderTheDownloadScreenTakesATap) {
   const auto script = device.path() / "download-screen.keyvant";
   std::ofstream(script) << "search-server widget-data hold\ntap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
                            "tap coachMarkHint\ntap coachMarkHint\ntap Search\ntap \"Show more\"\n";
   auto& widgetData = kelo.searchService().widgetDataScript();
-  alsoAfterEachStep([&widgetData](const std::string& step) {
-    if (step == "tap \"Show more\"") {
-      EXPECT_TRUE(widgetData.releaseHeld()) << "held until the refused tap";
-    }
+  // Checked while the app still runs: the shell drops what the main queue holds as it ends.
+  alsoAfterEachStep([this, &widgetData](const std::string& step) {
+    if (step != "tap \"Show more\"") return;
+    EXPECT_TRUE(widgetData.releaseHeld()) << "held until the refused tap";
+    EXPECT_TRUE(pumpUntil([this] {
+      const auto stack = selectedStack();
+      return stack && std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(stack->topViewController());
+    }));
+    EXPECT_TRUE(searchkit::UserPrefManager::isWidgetDataDownloadCompleted(1001));
   });
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
@@ -513,7 +518,6 @@ TEST_F(SearchDemoTest, NothingUnderTheDownloadScreenTakesATap) {
   const auto shown = between(run.output, "tap Search", "tap \"Show more\"");
   EXPECT_NE(shown.find("WidgetDataDownloaderVC\n      Image"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("Show more"), std::string::npos) << shown;
-  EXPECT_TRUE(pumpUntil([] { return searchkit::UserPrefManager::isWidgetDataDownloadCompleted(1001); }));
 }
 
 // Under a full section "Show more" takes a finger: the contacts grow from three rows to eight.
