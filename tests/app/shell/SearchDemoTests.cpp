@@ -507,7 +507,8 @@ TEST_F(SearchDemoTest, NothingUnderTheDownloadScreenTakesATap) {
     EXPECT_TRUE(widgetData.releaseHeld()) << "held until the refused tap";
     EXPECT_TRUE(pumpUntil([this] {
       const auto stack = selectedStack();
-      return stack && std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(stack->topViewController());
+      return stack &&
+             std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(stack->topViewController());
     }));
     EXPECT_TRUE(searchkit::UserPrefManager::isWidgetDataDownloadCompleted(1001));
   });
