@@ -194,8 +194,13 @@ void KALog::rotateLogFile() {
 }
 
 void KALog::clearConsoleLogs() {
-  std::error_code error;
-  for (const auto& file : allLogFiles()) std::filesystem::remove(file, error);
+  logQueue_->sync([this] {
+    std::lock_guard lock(fileMutex_);
+    // The open file goes too: a line written into it now would be lost with it.
+    closeCurrentFile();
+    std::error_code error;
+    for (const auto& file : allLogFiles()) std::filesystem::remove(file, error);
+  });
 }
 
 void KALog::waitUntilWritten() {

@@ -59,6 +59,8 @@ class KALog {
   // Closes the file once the size limit is reached, then drops the files beyond the count.
   void rotateLogFileIfSizeExceeds();
   void rotateLogFile();
+  // Removes the log files in the order of the writes: every line logged before goes, every line
+  // logged after starts a new file. Not from the log queue.
   void clearConsoleLogs();
   // Waits until the queued writes are in the file.
   void waitUntilWritten();

@@ -138,6 +138,7 @@ struct SearchService::State {
   SearchScript serviceDataScript;
   SearchScript calloutScript;
   SearchScript widgetDataScript;
+  SearchScript fileScript;
   Response relatedProductsReply =
       ReplyJSON::response(200, {{"service_name", "appsearch"}, {"result_objects", nlohmann::json::array()}});
   Response widgetDataReply = ReplyJSON::response(200, nlohmann::json::object());
@@ -380,13 +381,14 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
     return state->calloutScript.apply(state->callout(request));
   });
   server_.handle("GET", kAttachmentPath, [state = state_](const RecordedRequest& request) {
-    return state->replacedByNext(
+    return state->fileScript.apply(state->replacedByNext(
         state->file(request, {"searchType", "msgId", "accId", "accType", "atName", "atIndex"},
                     {"msgId", "accId", "atName", "atIndex"}, &State::attachmentReplies),
-        &State::nextAttachmentReply);
+        &State::nextAttachmentReply));
   });
   server_.handle("GET", kTriboAttachmentPath, [state = state_](const RecordedRequest& request) {
-    return state->file(request, {"fileId", "scopeID"}, {"fileId", "scopeID"}, &State::triboAttachmentReplies);
+    return state->fileScript.apply(
+        state->file(request, {"fileId", "scopeID"}, {"fileId", "scopeID"}, &State::triboAttachmentReplies));
   });
   server_.handle("GET", kRereverovFilePath, [state = state_](const RecordedRequest& request) {
     if (auto refused = state->refusal(request, {}, State::AppInfo::notWanted)) return std::move(*refused);
@@ -394,8 +396,9 @@ SearchService::SearchService(Server& server, const TokenStore& tokens)
     if (const auto action = query.find("action");
         action != query.end() && action->second != "getFileFromStore")
       return ReplyJSON::response(400, {{"error", "unknown action"}, {"parameter", "action"}});
-    return state->file(request, {"action", "ksoid", "object_id", "field_name", "rereverov_id"},
-                       {"ksoid", "object_id", "rereverov_id"}, &State::rereverovDocuments);
+    return state->fileScript.apply(
+        state->file(request, {"action", "ksoid", "object_id", "field_name", "rereverov_id"},
+                    {"ksoid", "object_id", "rereverov_id"}, &State::rereverovDocuments));
   });
   server_.handle("GET", kContactPhotoPath, [state = state_](const RecordedRequest& request) {
     state->contactPhotoHeaders.append(request.headers);
@@ -415,6 +418,7 @@ SearchService::~SearchService() {
   state_->serviceDataScript.stop();
   state_->calloutScript.stop();
   state_->widgetDataScript.stop();
+  state_->fileScript.stop();
 }
 
 void SearchService::seedBeforeNextRequest(std::function<void(SearchService&)> seeding) {
@@ -428,6 +432,8 @@ SearchScript& SearchService::searchScript() { return state_->script; }
 SearchScript& SearchService::serviceDataScript() { return state_->serviceDataScript; }
 
 SearchScript& SearchService::calloutScript() { return state_->calloutScript; }
+
+SearchScript& SearchService::fileScript() { return state_->fileScript; }
 
 SearchScript& SearchService::widgetDataScript() { return state_->widgetDataScript; }
 

@@ -108,6 +108,9 @@ class SearchService {
   void setNextCalloutReply(Response reply);
   // What the next callout requests answer instead: a status, or their reply held.
   SearchScript& calloutScript();
+  // What the next requests for a file (a mail or social-intranet attachment, an intranet document)
+  // answer instead: a status, or their reply held.
+  SearchScript& fileScript();
   // The bytes of one mail attachment; without them the endpoint answers 404.
   void setAttachmentReply(const std::string& msgId, const std::string& accId, const std::string& atName,
                           const std::string& atIndex, Response reply);

@@ -102,6 +102,22 @@ TEST_F(KALogTest, ARenamedOrClearedFileIsLeftAsItWas) {
   }
 }
 
+// A clear takes every line logged before it, and none logged after it, however soon: the next line
+// starts a new file at once, rather than landing in the open file the clear took the name of.
+TEST_F(KALogTest, ALineLoggedRightAfterAClearIsKept) {
+  for (int round = 0; round < 20; ++round) {
+    log().logExtension("/src/Pad/Home.cpp", 42, "custom", "before " + std::to_string(round));
+    log().clearConsoleLogs();
+    write("custom", "after " + std::to_string(round));
+    const auto files = log().allLogFiles();
+    ASSERT_EQ(files.size(), 1u) << round;
+    const auto text = contents(files.front());
+    EXPECT_EQ(text.find("before"), std::string::npos) << round << ": " << text;
+    EXPECT_NE(text.find("after " + std::to_string(round)), std::string::npos) << round << ": " << text;
+    clock->advance(std::chrono::milliseconds(5));
+  }
+}
+
 TEST_F(KALogTest, LimitsOutsideTheirRangeAreIgnoredAndTheSizeLimitRotates) {
   for (const std::uint64_t size : {102399ULL, 2048001ULL}) log().setMaximumFileSize(size);
   for (const std::uint64_t count : {0ULL, 6ULL}) log().setMaximumNumberOfLogFiles(count);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/DeviceDirectory.h"
@@ -96,6 +97,9 @@ class DocumentPreviewTest : public testsupport::PlatformFixture {
     drainMain();
   }
   ~DocumentPreviewTest() override {
+    // The server outlives the test: nothing it holds may wait for the next one.
+    while (kelo->searchService().fileScript().releaseHeld()) {
+    }
     waitUntilIdle();
     reset();
     platform::net::NetworkRouting::shared().reset();
@@ -163,8 +167,10 @@ TEST_F(DocumentPreviewTest, DownloadsWithTheTokenWritesTheServedNameAndSharesOnl
   kelo->searchService().setRereverovDocument("o1", "5502", "12",
                                              servedDocument(200, "<p>Quarterly plan for the team</p>",
                                                             "attachment; filename=\"Quarterly plan.html\""));
+  auto& downloads = kelo->searchService().fileScript();
+  downloads.holdNext();
   const auto preview = open(documentAddress("5502"));
-  drainMain();
+  ASSERT_TRUE(pumpUntil([&] { return downloads.heldCount() == 1; }));
   ASSERT_TRUE(preview->webView);
   EXPECT_FALSE(preview->shareButton->isEnabled());
   EXPECT_EQ(preview->navigationItem().rightBarButtonItems().front(), preview->shareButton);
@@ -174,6 +180,7 @@ TEST_F(DocumentPreviewTest, DownloadsWithTheTokenWritesTheServedNameAndSharesOnl
   preview->shareButtonPressed();
   EXPECT_FALSE(preview->presentedViewController());
 
+  ASSERT_TRUE(downloads.releaseHeld());
   ASSERT_TRUE(settled(*preview));
   const auto file = platform::DeviceDirectory::temporaryDirectory() / "Quarterly plan.html";
   EXPECT_EQ(fileText(file), "<p>Quarterly plan for the team</p>");

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "localkelo/search/SearchScript.h"
+#include "localkelo/search/SearchService.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/objectstore/ManagedObjectContext.h"
@@ -32,6 +34,7 @@
 #include "search_ui/Views/KSSnackBar.h"
 #include "search_ui/WidgetData/WidgetDataDownloader.h"
 #include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
+#include "tests/search_ui/KitStoreFixture.h"
 #include "tests/search_ui/SearchKitFixture.h"
 #include "tests/search_ui/SignedInHost.h"
 
@@ -47,6 +50,15 @@ using searchkit::UserPrefManager;
 
 constexpr std::int64_t kAccount = 1001;
 constexpr std::int64_t kOtherAccount = 2002;
+
+// How many screens of the kind the navigation holds.
+template <class Screen>
+std::size_t onTheStack(const ui::NavigationController& navigation) {
+  const auto& stack = navigation.viewControllers();
+  return static_cast<std::size_t>(std::count_if(stack.begin(), stack.end(), [](const auto& screen) {
+    return std::dynamic_pointer_cast<Screen>(screen) != nullptr;
+  }));
+}
 
 class FacadeQueryDispatchTest : public SearchKitFixture {
  protected:
@@ -88,13 +100,6 @@ class FacadeQueryDispatchTest : public SearchKitFixture {
     SearchResultsViewModel::QueryVC::suggestionContactName = mention ? "Mira Shah" : "";
     kit->presentResultVC(false);
     waitUntilIdle();
-  }
-  template <class Screen>
-  std::size_t onTheStack() const {
-    const auto& stack = navigation->viewControllers();
-    return static_cast<std::size_t>(std::count_if(stack.begin(), stack.end(), [](const auto& screen) {
-      return std::dynamic_pointer_cast<Screen>(screen) != nullptr;
-    }));
   }
 
   std::shared_ptr<KeloSearchKit> kit = KeloSearchKit::sharedInstance();
@@ -139,7 +144,7 @@ TEST_P(FacadeQueryCleaningTable, TrimsForTheScreenAndSingleSpacesForTheRecord) {
   open();
   const auto dispatchesBefore = SearchResultsViewModel::searchDispatchCount;
   dispatch(row.typed, row.mention);
-  EXPECT_EQ(onTheStack<searchkit::SearchResultsViewController>(), row.pushed ? 1U : 0U);
+  EXPECT_EQ(onTheStack<searchkit::SearchResultsViewController>(*navigation), row.pushed ? 1U : 0U);
   // Replies to the searches of an earlier dispatch are told apart by this count.
   EXPECT_EQ(SearchResultsViewModel::searchDispatchCount - dispatchesBefore, row.pushed ? 1U : 0U);
   const auto rows = historyInTheFile();
@@ -244,8 +249,8 @@ TEST_F(FacadeQueryDispatchTest, ScreensAreTakenFromTheStackNeverDoubled) {
   dispatch("first");
   open();
   dispatch("second");
-  EXPECT_EQ(onTheStack<searchkit::SearchQueryViewController>(), 1U);
-  EXPECT_EQ(onTheStack<searchkit::SearchResultsViewController>(), 1U);
+  EXPECT_EQ(onTheStack<searchkit::SearchQueryViewController>(*navigation), 1U);
+  EXPECT_EQ(onTheStack<searchkit::SearchResultsViewController>(*navigation), 1U);
   EXPECT_EQ(navigation->topViewController(), kit->searchViewController());
   EXPECT_EQ(historyOf(kAccount), 2U);
 }
@@ -273,18 +278,33 @@ TEST_F(FacadeQueryDispatchTest, ARecentSearchReopensWithItsMentionInTheDefaultSe
   EXPECT_EQ(SearchResultsViewModel::ResultVC::KUID, 3003);
   EXPECT_EQ(SearchResultsViewModel::ResultVC::contactName, "Mira Shah");
   EXPECT_EQ(SearchResultsViewModel::ResultVC::searchText, "standup");
-  EXPECT_EQ(onTheStack<searchkit::SearchResultsViewController>(), 1U);
+  EXPECT_EQ(onTheStack<searchkit::SearchResultsViewController>(*navigation), 1U);
 }
 
-TEST_F(FacadeQueryDispatchTest, VoiceSearchHoldsTheUserOnTheDownloadScreenWhenNoDataIsThere) {
-  platform::UserDefaults::standard().removeObject(
-      UserPrefManager::preferenceKey("IsWidgetDataDownloadCompleted_", kAccount));
+// Against the local search server, which keeps the widget data until the test lets it go, so that
+// the download is seen under way and then seen to end.
+class FacadeWidgetDownloadTest : public KitStoreFixture {
+ protected:
+  std::shared_ptr<KeloSearchKit> kit = KeloSearchKit::sharedInstance();
+  std::shared_ptr<ui::ViewController> host = std::make_shared<ui::ViewController>();
+  std::shared_ptr<ui::NavigationController> navigation =
+      ui::NavigationController::withRootViewController(host);
+};
+
+TEST_F(FacadeWidgetDownloadTest, VoiceSearchHoldsTheUserOnTheDownloadScreenWhenNoDataIsThere) {
+  auto& held = kelo.searchService().widgetDataScript();
+  held.holdNext();
   KeloSearchKit::setForceWidgetSync();
   kit->openVoiceSearchUI(host, nullptr);
-  EXPECT_EQ(onTheStack<searchkit::WidgetDataDownloaderVC>(), 0U) << "queued, not inline";
-  drainMain();
-  EXPECT_EQ(onTheStack<searchkit::WidgetDataDownloaderVC>(), 1U);
+  EXPECT_EQ(onTheStack<searchkit::WidgetDataDownloaderVC>(*navigation), 0U) << "queued, not inline";
+  ASSERT_TRUE(pumpUntil([&] { return held.heldCount() == 1; }));
+  EXPECT_EQ(onTheStack<searchkit::WidgetDataDownloaderVC>(*navigation), 1U);
   EXPECT_TRUE(KeloSearchKit::isWidgetDataSyncInProgress());
+
+  ASSERT_TRUE(held.releaseHeld());
+  ASSERT_TRUE(pumpUntil([&] { return widgetEnds == 1; }));
+  EXPECT_FALSE(KeloSearchKit::isWidgetDataSyncInProgress());
+  EXPECT_TRUE(UserPrefManager::isWidgetDataDownloadCompleted(kUser));
 }
 
 // Opened before the user's widget data has arrived, the search shows the download screen over the
@@ -299,7 +319,7 @@ TEST_F(FacadeQueryDispatchTest, TheDownloadScreenOverTheQueryScreenCannotBeLeftW
   open();
   drainMain();
   ASSERT_TRUE(std::dynamic_pointer_cast<searchkit::WidgetDataDownloaderVC>(navigation->topViewController()));
-  EXPECT_EQ(onTheStack<searchkit::SearchQueryViewController>(), 1U);
+  EXPECT_EQ(onTheStack<searchkit::SearchQueryViewController>(*navigation), 1U);
   EXPECT_TRUE(navigation->isNavigationBarHidden());
   const auto back = ui::ScreenDriver().goBack();
   EXPECT_FALSE(back.succeeded()) << "the download screen was left";

@@ -411,8 +411,10 @@ TEST_F(SearchSettingsScreenTest, EachSyncShowsItsProgressAndOutcomeAndHearsOnlyI
       reply.body = c.failing ? "{}" : localkelo::SearchSeedData::widgetData(2);
       service.setWidgetDataReply(reply);
       service.widgetDataScript().holdNext();
-    } else if (c.failing) {
-      service.serviceDataScript().failNext(503);
+    } else {
+      // The first page is held while the spinner is looked at; a failing run fails on the next.
+      service.serviceDataScript().holdNext();
+      if (c.failing) service.serviceDataScript().failNext(503);
     }
 
     ui::ScreenDriver driver;
@@ -433,7 +435,9 @@ TEST_F(SearchSettingsScreenTest, EachSyncShowsItsProgressAndOutcomeAndHearsOnlyI
       ASSERT_TRUE(service.widgetDataScript().releaseHeld());
     } else {
       EXPECT_FALSE(shownDialog(*screen)) << what;
+      ASSERT_TRUE(pumpUntil([&] { return service.serviceDataScript().heldCount() == 1; })) << what;
       EXPECT_TRUE(row->activityLoadingView()->isAnimating()) << what;
+      ASSERT_TRUE(service.serviceDataScript().releaseHeld());
     }
     ASSERT_TRUE(pumpUntil([&] { return snackbarText() == c.snackbar; }, std::chrono::seconds(30))) << what;
     ASSERT_TRUE(waitUntilIdle()) << what;

@@ -17,6 +17,7 @@
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/search/SampleSearchData.h"
+#include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/ui/AssetCatalog.h"
@@ -580,11 +581,24 @@ TEST_F(SearchDemoTest, TheVoiceScreenClosesByItsButtonAndItsMicrophoneStopsAndSt
 }
 
 // While the search server holds the widget data, the download screen shows over the query screen
-// and no tap reaches what lies under it: its "Show more" is out of reach.
+// and no tap reaches what lies under it: its "Show more" is out of reach. The refused tap ends the
+// road; once the data is let go the download ends and its screen leaves the query screen on top.
 TEST_F(SearchDemoTest, NothingUnderTheDownloadScreenTakesATap) {
   const auto script = device.path() / "download-screen.keyvant";
   std::ofstream(script) << "search-server widget-data hold\ntap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
                            "tap coachMarkHint\ntap coachMarkHint\ntap Search\ntap \"Show more\"\n";
+  auto& widgetData = kelo.searchService().widgetDataScript();
+  // Checked while the app still runs: the shell drops what the main queue holds as it ends.
+  alsoAfterEachStep([this, &widgetData](const std::string& step) {
+    if (step != "tap \"Show more\"") return;
+    EXPECT_TRUE(widgetData.releaseHeld()) << "held until the refused tap";
+    EXPECT_TRUE(pumpUntil([this] {
+      const auto stack = selectedStack();
+      return stack &&
+             std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(stack->topViewController());
+    }));
+    EXPECT_TRUE(searchkit::UserPrefManager::isWidgetDataDownloadCompleted(1001));
+  });
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
   EXPECT_NE(run.errors.find("tap \"Show more\": nothing visible matches \"Show more\""), std::string::npos)

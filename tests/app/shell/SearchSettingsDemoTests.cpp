@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,7 +17,6 @@
 #include "search_ui/DataStore/SearchHistory.h"
 #include "search_ui/KeloSearchKit.h"
 #include "tests/app/shell/DemoScriptFixture.h"
-#include "tests/support/ShellProcess.h"
 
 namespace shelltest {
 namespace {
@@ -28,12 +25,13 @@ namespace {
 constexpr std::int64_t kAshaAccount = 1001;
 constexpr std::int64_t kOtherAccount = 4242;
 
-// The search settings demo against servers that know what the shell's own know of the sample
-// accounts: a first session on a fresh phone, then a second one on the same phone.
+// The search settings demo against servers that know and offer what the shell's own do: a first
+// session on a fresh phone, then a second one on the same phone.
 class SearchSettingsDemoTest : public DemoScriptTest {
  protected:
   SearchSettingsDemoTest() {
     deviceshell::ShellServers::prepareForSignIn(server());
+    deviceshell::ShellServers::prepareAnalytics(kelo.analyticsService());
     localkelo::SampleSearchData::seed(kelo.searchService());
     bindAnalyticsSDK();
   }
@@ -180,19 +178,14 @@ TEST_F(SearchSettingsDemoTest, TheSettingsChangedInOneSessionHoldInTheNext) {
                                  kOtherAccount, store, std::nullopt);
   ASSERT_FALSE(store.save());
   installedApp().reinstall();
-  // This test's analytics server offers the second launch no update, so the step that puts the
-  // offer off is left out; the two shell processes below take the road whole.
-  const auto againScript = device.path() / "search-settings-again.keyvant";
-  {
-    std::ifstream road(scriptPath("demo-search-settings-again.keyvant"));
-    std::ofstream withoutOffer(againScript);
-    for (std::string line; std::getline(road, line);) {
-      if (line != "tap \"Remind me later\"") withoutOffer << line << "\n";
-    }
-  }
-  const auto secondSession = runScriptFile(againScript);
+  // The second session's script as the README runs it: its launch is offered the update, put off.
+  const auto secondSession = runScript("demo-search-settings-again.keyvant");
   ASSERT_EQ(secondSession.status, deviceshell::DeviceShell::kSucceeded)
       << secondSession.errors << secondSession.output;
+  const auto put = secondSession.output.find("> tap \"Remind me later\"");
+  expectShown(secondSession.output.substr(0, put), {"Keyvant 3.0 is here"}, "the offer at the launch");
+  const auto putOff = between(secondSession.output, "tap \"Remind me later\"", "tap Search");
+  EXPECT_EQ(putOff.find("Keyvant 3.0 is here"), std::string::npos) << putOff;
   const auto secondSessionSearches = searches();
   EXPECT_TRUE(std::any_of(secondSessionSearches.begin(), secondSessionSearches.end(), [](const auto& search) {
     const auto query = search.find("query");
@@ -295,31 +288,6 @@ TEST_F(SearchSettingsDemoTest, ASyncsNewTimeStaysOnItsRowAfterATripToAnotherScre
     EXPECT_NE(lastSynced(synced, row), lastSynced(before, row)) << "the sync's time" << synced;
     EXPECT_EQ(lastSynced(back, row), lastSynced(synced, row)) << back;
   }
-}
-
-// The road as the README runs it: two runs of the shell, each a process of its own with the shell's
-// own servers, on one phone the first run keeps. The second session starts on a relaunch, where the
-// shell's analytics server offers an update.
-TEST_F(SearchSettingsDemoTest, BothSessionsRunToTheirEndAsTheReadmeRunsThem) {
-  const auto phone = device.path() / "kept-phone";
-  const auto temporary = device.path() / "tmp";
-  std::filesystem::create_directories(temporary);
-  const auto runShell = [&](const std::string& script) {
-    testsupport::ShellProcess shell(KEYVANT_EXECUTABLE,
-                                    {"--device", phone.string(), "--script", scriptPath(script).string()}, temporary);
-    const int status = shell.finish();
-    EXPECT_EQ(status, deviceshell::DeviceShell::kSucceeded) << script << "\n" << shell.errors << shell.output;
-    return shell.output;
-  };
-  runShell("demo-search-settings.keyvant");
-  const auto second = runShell("demo-search-settings-again.keyvant");
-  expectShown(between(second, "alert \"Search Settings\""),
-              {"Label \"Highlight matching words in the search results\"\n          Switch \"settingsSwitch\" off"},
-              "the switch kept");
-  expectShown(between(second, "row \" Recent Searches\"", "tap searchsdk-delete"),
-              {"\"weekly report\"", "\"quarterly report\"", "\"monthly report\""}, "recent kept");
-  expectShown(between(second, "alert Clear", "tap Back"), {"No Recent Searches"}, "cleared");
-  expectShown(between(second, "row \"Saved Searches\""), {"\"Weekly reports\""}, "saved kept");
 }
 
 }  // namespace
