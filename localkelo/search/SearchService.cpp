@@ -139,6 +139,7 @@ struct SearchService::State {
   SearchScript calloutScript;
   SearchScript widgetDataScript;
   SearchScript fileScript;
+  SearchScript eventStreamScript;
   Response relatedProductsReply =
       ReplyJSON::response(200, {{"service_name", "appsearch"}, {"result_objects", nlohmann::json::array()}});
   Response widgetDataReply = ReplyJSON::response(200, nlohmann::json::object());
@@ -419,6 +420,7 @@ SearchService::~SearchService() {
   state_->calloutScript.stop();
   state_->widgetDataScript.stop();
   state_->fileScript.stop();
+  state_->eventStreamScript.stop();
 }
 
 void SearchService::seedBeforeNextRequest(std::function<void(SearchService&)> seeding) {
@@ -436,6 +438,8 @@ SearchScript& SearchService::calloutScript() { return state_->calloutScript; }
 SearchScript& SearchService::fileScript() { return state_->fileScript; }
 
 SearchScript& SearchService::widgetDataScript() { return state_->widgetDataScript; }
+
+SearchScript& SearchService::eventStreamScript() { return state_->eventStreamScript; }
 
 void SearchService::requireToken(std::string token) {
   std::lock_guard lock(state_->mutex);
@@ -567,8 +571,8 @@ void SearchService::setEventStream(EventStream stream) {
 void SearchService::setEventStreamReply(Response reply) {
   server_.handle("GET", kStreamingSearchPath,
                  [state = state_, reply = std::move(reply)](const RecordedRequest& request) {
-                   if (auto refused = state->refusal(request, kSearchParameters)) return std::move(*refused);
-                   return reply;
+                   auto refused = state->refusal(request, kSearchParameters);
+                   return state->eventStreamScript.apply(refused ? std::move(*refused) : reply);
                  });
 }
 

@@ -145,6 +145,9 @@ class SearchService {
   void setEventStream(EventStream stream);
   // The event-stream endpoint answers with a plain reply instead (a 204 or a failure status).
   void setEventStreamReply(Response reply);
+  // What the next plain replies of the event-stream endpoint answer instead: a status, or their
+  // reply held, none of it out until released.
+  SearchScript& eventStreamScript();
 
   // The query as a server framework reads it: percent escapes decoded and "+" read as a space.
   static std::map<std::string, std::string> queryParameters(const RecordedRequest& request);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/UserDefaults.h"
 #include "search_client/KeloSearchClientKit.h"
@@ -259,11 +260,21 @@ TEST_F(EventSourceTest, AMissingTokenIsReportedAndNothingIsSent) {
   EXPECT_THAT(kelo.search().requests(), IsEmpty());
 }
 
+// The server keeps its answer until let go, so that the connection is seen under way; its refusal of
+// the empty token then closes the client.
 TEST_F(EventSourceTest, WithTheBaseAdapterTheRequestGoesOutDuringCreation) {
   startClient(std::make_shared<searchclient::KSClientAuthAdapter>());
+  kelo.searchService().setEventStreamReply(localkelo::Response{204, "", "text/plain", {}});
+  auto& answer = kelo.searchService().eventStreamScript();
+  answer.holdNext();
   const auto source = EventSource::make(components());
   EXPECT_EQ(source->readyState(), EventSourceState::connecting);
+  ASSERT_TRUE(pumpUntil([&] { return answer.heldCount() == 1; }));
+  EXPECT_EQ(source->readyState(), EventSourceState::connecting);
+
+  ASSERT_TRUE(answer.releaseHeld());
   waitUntilClosed(*source);
+  EXPECT_EQ(source->readyState(), EventSourceState::closed);
   EXPECT_EQ(kelo.search().requests().at(0).header("Authorization"), kEmptyTokenAsReceived);
 }
 
