@@ -117,7 +117,8 @@ void PVRecoveryViewController::checkAndHideViews() {
   const auto handler = PVUserHandler::shared();
   if (const auto user = handler->getCurrentUser();
       user && user->hasPassphrase.value_or(false) && user->hasBackupNumber.value_or(false)) {
-    dismiss(true);
+    // Back from a step whose reply landed under a screen that came meanwhile: that screen stays.
+    dismissItself(true);
   }
   if (const auto user = handler->getCurrentUser(); user && user->hasPassphrase.value_or(false)) {
     if (const auto section = viewKeyvantRecovery.lock()) section->setHidden(true);

@@ -171,37 +171,10 @@ void UIViewControllerExtension::showAlert(const std::shared_ptr<ui::ViewControll
   controller->present(alert, true);
 }
 
-namespace {
-
-// Presents `screens` one over the other, the first over `beneath`, as they stood.
-void presentInTurn(const std::shared_ptr<ui::ViewController>& beneath,
-                   std::vector<std::shared_ptr<ui::ViewController>> screens, std::function<void()> completion) {
-  if (screens.empty()) {
-    if (completion) completion();
-    return;
-  }
-  const auto next = screens.front();
-  screens.erase(screens.begin());
-  beneath->present(next, false, [next, screens = std::move(screens), completion = std::move(completion)] {
-    presentInTurn(next, screens, completion);
-  });
-}
-
-}  // namespace
-
 void UIViewControllerExtension::closeScreen(const std::shared_ptr<ui::ViewController>& controller, bool animated,
                                             Action completion) {
-  if (const auto beneath = controller->presentingViewController()) {
-    std::vector<std::shared_ptr<ui::ViewController>> over;
-    for (auto screen = controller->presentedViewController(); screen; screen = screen->presentedViewController())
-      over.push_back(screen);
-    // A dismissal takes everything presented over the screen along: what was over it comes back at once.
-    if (over.empty()) return controller->dismiss(animated, std::move(completion));
-    beneath->dismiss(false, [beneath, over = std::move(over), completion = std::move(completion)] {
-      presentInTurn(beneath, over, completion);
-    });
-    return;
-  }
+  if (controller->presentingViewController())
+    return controller->dismissItself(animated, std::move(completion));
   const auto stack = controller->navigationController();
   if (stack && stack->topViewController() == controller && stack->children().size() > 1) {
     stack->popViewController(animated);

@@ -43,9 +43,9 @@ class UIViewControllerExtension {
   static void showAlert(const std::shared_ptr<platform::ui::ViewController>& controller,
                         const std::optional<std::string>& title, const std::string& message,
                         AlertHandler doneAction, AlertHandler cancelAction);
-  // Closes `controller`'s screen: dismisses the presentation that holds it, or pops it off a
-  // navigation stack nothing presented, so that a close button never does nothing; the root of
-  // an unpresented stack stays. What was presented over it since (a request's card, a message)
+  // Closes `controller`'s screen: dismisses it alone (ViewController::dismissItself), or pops it
+  // off a navigation stack nothing presented, so that a close button never does nothing; the root
+  // of an unpresented stack stays. What was presented over it since (a request's card, a message)
   // stays on screen, over the screen beneath. `completion` runs once the screen has gone.
   static void closeScreen(const std::shared_ptr<platform::ui::ViewController>& controller, bool animated,
                           Action completion = {});

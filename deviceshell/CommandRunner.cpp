@@ -12,6 +12,7 @@
 #include "deviceshell/MainLoopPump.h"
 #include "deviceshell/PhoneSearch.h"
 #include "localkelo/analytics/AnalyticsService.h"
+#include "localkelo/analytics/FeedbackService.h"
 #include "localkelo/search/SearchScript.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/camera/CaptureSession.h"
@@ -87,8 +88,9 @@ struct ServerAnswer {
   }
 };
 
-// How a server answered `request`; absent when no answer came.
-std::optional<ServerAnswer> fetchJSON(const platform::net::URLRequest& request) {
+// How a server answered `request`; absent when no answer came. The replies servers hold on purpose
+// meanwhile are not waited for.
+std::optional<ServerAnswer> fetchJSON(const platform::net::URLRequest& request, CommandRunner& runner) {
   // Written on the session's queue, read once the shell has come to rest.
   auto reply = std::make_shared<platform::Guarded<std::optional<ServerAnswer>>>();
   platform::net::URLSession::shared()
@@ -101,7 +103,7 @@ std::optional<ServerAnswer> fetchJSON(const platform::net::URLRequest& request) 
                    reply->set(ServerAnswer{response->statusCode(), std::move(json)});
                  })
       ->resume();
-  MainLoopPump::settle();
+  runner.settle(MainLoopPump::kSettleLimit);
   return reply->get();
 }
 
@@ -378,7 +380,7 @@ ActionResult CommandRunner::attempt(const ShellCommand& command) {
   nlohmann::json body = {{"kuid", command.argument}, {"road", command.text}, {"push", command.pushed},
                          {"city", "Chennai"}, {"browser", "Chrome"}, {"os", "macOS"}};
   if (command.tokenId) body["token_id"] = *command.tokenId;
-  const auto answer = fetchJSON(jsonPost(kAttemptURL, body));
+  const auto answer = fetchJSON(jsonPost(kAttemptURL, body), *this);
   if (!answer || !answer->succeeded() || !hasText(answer->body, "token_id")) {
     return ActionResult::failure("the accounts server did not start an attempt for " + command.argument +
                                  (answer ? answer->refusal() : std::string()));
@@ -393,7 +395,7 @@ ActionResult CommandRunner::attempt(const ShellCommand& command) {
 
 ActionResult CommandRunner::registerPhoneElsewhere(const ShellCommand& command) {
   const nlohmann::json body = {{"kuid", command.argument}, {"passwordless", command.passwordless}};
-  const auto answer = fetchJSON(jsonPost(kPhoneElsewhereURL, body));
+  const auto answer = fetchJSON(jsonPost(kPhoneElsewhereURL, body), *this);
   if (!answer || !answer->succeeded() || !hasText(answer->body, "device_token")) {
     return ActionResult::failure("the accounts server did not register a phone elsewhere for " + command.argument +
                                  (answer ? answer->refusal() : std::string()));
@@ -406,7 +408,7 @@ ActionResult CommandRunner::controlAccountsServer(const ShellCommand& command) {
   const auto& kuid = command.argument;
   const bool signOut = command.text == "sign-out";
   const nlohmann::json body = {{"kuid", kuid}};
-  const auto answer = fetchJSON(jsonPost(signOut ? kSignOutURL : kUnfinishedSetupURL, body));
+  const auto answer = fetchJSON(jsonPost(signOut ? kSignOutURL : kUnfinishedSetupURL, body), *this);
   if (!answer || !answer->succeeded()) {
     return ActionResult::failure(
         "the accounts server did not " +
@@ -456,7 +458,8 @@ bool CommandRunner::settle(std::chrono::milliseconds limit) {
     return (searchScript_ ? searchScript_->heldCount() : 0) +
            (calloutScript_ ? calloutScript_->heldCount() : 0) +
            (widgetDataScript_ ? widgetDataScript_->heldCount() : 0) +
-           (serviceDataScript_ ? serviceDataScript_->heldCount() : 0);
+           (serviceDataScript_ ? serviceDataScript_->heldCount() : 0) +
+           (analytics_ ? analytics_->feedback().reportScript().heldCount() : 0);
   });
 }
 
@@ -478,6 +481,15 @@ ActionResult CommandRunner::scriptSearch(const ShellCommand& command) {
 
 ActionResult CommandRunner::scriptAnalytics(const ShellCommand& command) {
   if (!analytics_) return ActionResult::failure("the app reaches an analytics server the shell does not run");
+  auto& reports = analytics_->feedback().reportScript();
+  if (command.argument == "hold") {
+    reports.holdNext();
+    return ActionResult::success();
+  }
+  if (command.argument == "release") {
+    if (reports.releaseHeld()) return ActionResult::success();
+    return ActionResult::failure("the analytics server holds no feedback report");
+  }
   if (!analytics_->askForUpdateScreen(command.status)) {
     return ActionResult::failure("the analytics server offers no update");
   }
@@ -550,7 +562,7 @@ ActionResult CommandRunner::swipePager(bool toNext) {
 }
 
 ActionResult CommandRunner::typeTextedCode(const std::string& field) {
-  const auto answer = fetchJSON(platform::net::URLRequest(kTextsURL));
+  const auto answer = fetchJSON(platform::net::URLRequest(kTextsURL), *this);
   if (!answer || !answer->succeeded() || !answer->body.contains("texts") || !answer->body["texts"].is_array()) {
     return ActionResult::failure("the accounts server did not list its text messages");
   }

@@ -506,7 +506,16 @@ bool parseSearchServer(ArgumentReader& arguments, ShellCommand& command, std::st
 
 bool parseAnalyticsServer(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto step = arguments.next();
-  if (!step || step->value != "update-screen") return reject(error, "analytics-server needs update-screen");
+  if (step && step->value == "feedback") {
+    step = arguments.next();
+    if (!step || (step->value != "hold" && step->value != "release") || !arguments.atEnd())
+      return reject(error, "analytics-server feedback needs hold or release");
+    command.argument = std::move(step->value);
+    return true;
+  }
+  if (!step || step->value != "update-screen") {
+    return reject(error, "analytics-server needs update-screen or feedback hold|release");
+  }
   command.argument = std::move(step->value);
   command.status = 1;
   if (auto option = arguments.next()) {
@@ -648,9 +657,11 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "page) "
         "STATUS, or holds its reply; release sends the earliest held reply"}},
       {"analytics-server",
-       {Kind::analyticsServer, parseAnalyticsServer, "analytics-server update-screen [1|2|3]",
+       {Kind::analyticsServer, parseAnalyticsServer,
+        "analytics-server update-screen [1|2|3] | analytics-server feedback hold|release",
         "the shell's analytics server offers the update on the SDK's own update screen from the app's next "
-        "start: 1 with update now, remind me later and skip, 2 without skip, 3 forced (update now only)"}},
+        "start: 1 with update now, remind me later and skip, 2 without skip, 3 forced (update now only); "
+        "or holds its reply to the next feedback report until release"}},
       {"phone-search",
        {Kind::phoneSearch, parsePhoneSearch, "phone-search [--launch] TITLE",
         "taps the app's entry titled TITLE in the phone's search (a saved search, or an activity the app "

@@ -100,7 +100,8 @@ class ShellCommand {
   // action's title (alert), the
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
   // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere,
-  // accounts-server), "return" or "backspace" (key), "fail", "hold" or "release" (search-server), the URL
+  // accounts-server), "return" or "backspace" (key), "fail", "hold" or "release" (search-server),
+  // "update-screen", "hold" or "release" (analytics-server), the URL
   // scheme (install-app), the quick action's type (quick-action), the title of the phone's search entry
   // (phone-search), the time zone's name (time-zone), "lockout" or "unlock" (owner-check).
   std::string argument;

@@ -122,7 +122,8 @@ void NewBugViewController::goBack() {
 void NewBugViewController::dismissCardViewWithZoom(bool sent) {
   resignBothFields();
   KACustomHandlerManager::feedbackScreenWillClose();
-  dismiss(true, [sent] {
+  // Sent, the form closes under whatever came over it during the upload; that stays.
+  dismissItself(true, [sent] {
     platform::NotificationCenter::defaultCenter().post(KABugNetworkManager::bClosedScreenNotification);
     KBugSquashKit::listener().startMonitoring();
     if (sent) sentSuccessfullyAlert();

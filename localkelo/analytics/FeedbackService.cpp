@@ -11,6 +11,7 @@
 #include "localkelo/LocalKelo.h"
 #include "localkelo/analytics/AnalyticsReply.h"
 #include "localkelo/analytics/MultipartBody.h"
+#include "localkelo/search/SearchScript.h"
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/PercentEncoding.h"
@@ -123,6 +124,7 @@ struct FeedbackService::State {
       kKeptLogBytes, [](const KeptFile<Attachment>& kept) { return keptBytesOf(kept); }};
   KeptLog<KeptFile<Log>> logs{kKeptLogBytes, [](const KeptFile<Log>& kept) { return keptBytesOf(kept); }};
   std::int64_t nextId = 7001;
+  SearchScript reportScript;
 
   std::optional<Response> refusalOfHeaders(const RecordedRequest& request) const {
     if (request.header("kak") != apiKey) return AnalyticsReply::refusal(401, "unknown API key");
@@ -218,12 +220,15 @@ struct FeedbackService::State {
 };
 
 FeedbackService::FeedbackService(Server& server) : state_(std::make_shared<State>()) {
-  server.handle("POST", kFeedbackPath, [state = state_](const RecordedRequest& request) { return state->feedback(request); });
+  server.handle("POST", kFeedbackPath, [state = state_](const RecordedRequest& request) {
+    return state->reportScript.apply(state->feedback(request));
+  });
   server.handle("POST", kAttachmentPath,
                 [state = state_](const RecordedRequest& request) { return state->attachment(request); });
 }
 
-FeedbackService::~FeedbackService() = default;
+// A held reply goes out: the server stops without waiting for a release.
+FeedbackService::~FeedbackService() { state_->reportScript.stop(); }
 
 void FeedbackService::setApiKey(std::string key) {
   std::lock_guard lock(state_->mutex);
@@ -244,6 +249,8 @@ void FeedbackService::setAttachmentAnswer(Answer answer) {
   std::lock_guard lock(state_->mutex);
   state_->attachmentAnswer = answer;
 }
+
+SearchScript& FeedbackService::reportScript() { return state_->reportScript; }
 
 std::vector<FeedbackService::Report> FeedbackService::reports() const {
   std::lock_guard lock(state_->mutex);

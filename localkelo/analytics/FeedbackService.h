@@ -8,6 +8,7 @@
 
 namespace localkelo {
 
+class SearchScript;
 class Server;
 
 // The analytics server's feedback uploads. "addfeedback" takes a multipart report (the "feedinfo"
@@ -61,6 +62,8 @@ class FeedbackService {
   void setAttachmentAnswer(Answer answer);
 
   std::vector<Report> reports() const;
+  // What the next reports' replies do: held, the app's send stays under way until released.
+  SearchScript& reportScript();
 
  private:
   struct State;

@@ -10,9 +10,10 @@ namespace localkelo {
 
 struct Response;
 
-// What the next searches do instead of answering at once, one scripted step per search in the
-// order scripted: fail with a status, or hold their reply until a test releases it, so that
-// replies can reach the client out of order. Safe to use from several threads.
+// What the next searches (or other requests of one endpoint: widget data, feedback reports...) do
+// instead of answering at once, one scripted step per request in the order scripted: fail with a
+// status, or hold their reply until a test releases it, so that replies can reach the client out
+// of order. Safe to use from several threads.
 class SearchScript {
  public:
   // The next unscripted search answers `status` (500, 401, 404...) with an error body.

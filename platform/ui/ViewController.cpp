@@ -189,6 +189,10 @@ void ViewController::dismiss(bool animated, Completion completion) {
   ModalPresentation::dismiss(topAncestor(), animated, std::move(completion));
 }
 
+void ViewController::dismissItself(bool animated, Completion completion) {
+  ModalPresentation::dismissAlone(topAncestor(), animated, std::move(completion));
+}
+
 std::shared_ptr<ViewController> ViewController::presentedViewController() const {
   auto top = topAncestor();
   return top ? top->presented_ : nullptr;

@@ -121,6 +121,11 @@ class ViewController : public Responder {
   void present(const std::shared_ptr<ViewController>& controller, bool animated, Completion completion = {});
   // Dismisses what this screen presented, or else this screen itself.
   void dismiss(bool animated, Completion completion = {});
+  // Dismisses this screen's own presentation and nothing that stays over it: what was presented
+  // over the screen since (a card that came while it worked) is presented again, without
+  // animation, over the screen beneath, and `completion` runs once it is back. For a screen that
+  // closes itself when work ends, and so need not be the top one. Nothing when it is not presented.
+  void dismissItself(bool animated, Completion completion = {});
   std::shared_ptr<ViewController> presentedViewController() const;
   std::shared_ptr<ViewController> presentingViewController() const;
   // While this screen is presented.

@@ -455,7 +455,7 @@ void SearchSettingsViewController::showLastSynced(int row, const std::string& te
 
 void SearchSettingsViewController::dismissIfShown(const std::shared_ptr<ui::AlertController>& dialog,
                                                   std::function<void()> completion) {
-  if (dialog && dialog->presentingViewController()) dialog->dismiss(true, std::move(completion));
+  if (dialog && dialog->presentingViewController()) dialog->dismissItself(true, std::move(completion));
 }
 
 void SearchSettingsViewController::widgetDataDownloadCompleted(bool succeeded) {

@@ -104,6 +104,7 @@ class SearchSettingsViewController : public KSTableViewController,
   std::shared_ptr<DataSyncingCell> visibleSyncRow(int row);
   // The sync row's last-sync text, on screen and in the row's model.
   void showLastSynced(int row, const std::string& text);
+  // A sync ends whatever shows: the dialog goes alone, and what came over it meanwhile stays.
   void dismissIfShown(const std::shared_ptr<platform::ui::AlertController>& dialog,
                       std::function<void()> completion = {});
 

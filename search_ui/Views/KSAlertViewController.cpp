@@ -30,7 +30,8 @@ void KSAlertViewController::viewWillLayoutSubviews() {
 }
 
 void KSAlertViewController::dismissVC() {
-  dismiss(false);
+  // A turn of the device may come while something else shows over the sheet: that stays.
+  dismissItself(false);
   orientationObservation_.invalidate();
 }
 

@@ -238,7 +238,8 @@ void KOSVoiceSearchVC::closeButtonPressed() {
     parentVC->viewWillAppear(false);
     if (status != SpeechStatus::unavailable) parentVC->searchbar()->becomeFirstResponder();
   }
-  dismiss(false);
+  // Silence or the recogniser's end closes the screen too, under whatever came over it meanwhile.
+  dismissItself(false);
   cancelRecording();
   if (detectTimer_) detectTimer_->invalidate();
   detectTimer_.reset();

@@ -161,6 +161,40 @@ void ModalPresentation::dismiss(const std::shared_ptr<ViewController>& source, b
   dismissChain(presenter, chain, animated, std::move(completion));
 }
 
+void ModalPresentation::dismissAlone(const std::shared_ptr<ViewController>& presented, bool animated,
+                                     Completion completion) {
+  const auto presenter =
+      presented && presented->presentation_ ? presented->presentation_->presenter() : nullptr;
+  if (!presenter) {
+    Console::log("Nothing to dismiss from " + nameOf(presented));
+    return;
+  }
+  // What is on its way out already leaves for good; what stays over the screen comes back.
+  Chain staying;
+  for (const auto& over : presentedChain(*presented)) {
+    if (over->presentation_->dismissing_) break;
+    staying.push_back(over);
+  }
+  if (staying.empty()) return dismiss(presenter, animated, std::move(completion));
+  // A dismissal takes everything over the screen along: what stays is back at once.
+  dismiss(presenter, false, [presenter, staying = std::move(staying), completion = std::move(completion)] {
+    presentInTurn(presenter, staying, completion);
+  });
+}
+
+void ModalPresentation::presentInTurn(const std::shared_ptr<ViewController>& beneath, Chain chain,
+                                      Completion completion) {
+  if (chain.empty()) {
+    if (completion) completion();
+    return;
+  }
+  const auto next = chain.front();
+  chain.erase(chain.begin());
+  present(beneath, next, false, [next, chain = std::move(chain), completion = std::move(completion)] {
+    presentInTurn(next, chain, completion);
+  });
+}
+
 bool ModalPresentation::dismissByCustomTransition(const std::shared_ptr<ViewController>& presenter,
                                                   const Chain& chain, Completion& completion) {
   const auto dismissed = chain.front();

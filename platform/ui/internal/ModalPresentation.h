@@ -27,6 +27,9 @@ class ModalPresentation {
   static void present(const std::shared_ptr<ViewController>& source,
                       const std::shared_ptr<ViewController>& presented, bool animated, Completion completion);
   static void dismiss(const std::shared_ptr<ViewController>& source, bool animated, Completion completion);
+  // Dismisses the presentation of `presented` alone: what stays over it goes back over its presenter.
+  static void dismissAlone(const std::shared_ptr<ViewController>& presented, bool animated,
+                           Completion completion);
   // Drops everything presented over `presenter` at once, as when the window's root is replaced.
   static void discardAll(const std::shared_ptr<ViewController>& presenter);
   // Whether a screen presented over `presenter`, directly or further up, is on its way out.
@@ -43,6 +46,9 @@ class ModalPresentation {
 
   // The screen presented by `presenter`, the one that screen presents, and so on.
   static Chain presentedChain(const ViewController& presenter);
+  // Presents `chain` one over the other, the first over `beneath`, without animation.
+  static void presentInTurn(const std::shared_ptr<ViewController>& beneath, Chain chain,
+                            Completion completion);
   // Once the window's root lets go, `presented` goes over the screen on top of the window.
   static void presentWhenFree(Window& window, const std::shared_ptr<ViewController>& presented, bool animated,
                               Completion completion);

@@ -294,6 +294,25 @@ TEST_F(FeedbackDemoTest, OnAFreshPhoneTheKeyboardBarOffersNoLogs) {
   EXPECT_EQ(typed.find("System logs"), std::string::npos) << typed;
 }
 
+// A request's card that comes while the report is on its way stays when the sent form closes, and
+// is answered there.
+TEST_F(FeedbackDemoTest, ARequestsCardThatCameDuringTheSendStaysWhenTheFormCloses) {
+  const auto run = runRoad(std::string(kFeedbackForm) +
+                           "type feedbackTextView \"Sent under a card\"\nanalytics-server feedback hold\n"
+                           "tap Send\nattempt 1001 push --token over-feedback\n"
+                           "analytics-server feedback release\nwait\nalert OK\ntap Deny\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto over = between(run.output, "attempt", "analytics-server feedback release");
+  EXPECT_NE(over.find("PVPushVerifyViewController (presented)"), std::string::npos) << over;
+  const auto sent = between(run.output, "analytics-server feedback release", "tap Deny");
+  EXPECT_NE(sent.find("PVPushVerifyViewController (presented)"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("Thank you, your feedback was sent."), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("Sent under a card"), std::string::npos) << "the form has closed\n" << sent;
+  const auto answered = between(run.output, "tap Deny");
+  EXPECT_EQ(answered.find("PVPushVerifyViewController"), std::string::npos) << answered;
+  ASSERT_EQ(feedbackServer().reports().size(), 1u) << run.output;
+}
+
 // A phone kept from one run to the next, as `--device DIR` keeps it: the first run signs Asha in,
 // whose analytics log-in empties the SDK's log folder; a log put there afterwards is what the next
 // run's keyboard bar offers. That run starts on the shell's update offer, put off for later.

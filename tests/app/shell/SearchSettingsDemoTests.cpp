@@ -290,5 +290,27 @@ TEST_F(SearchSettingsDemoTest, ASyncsNewTimeStaysOnItsRowAfterATripToAnotherScre
   }
 }
 
+// A request's card that comes over "Syncing..." outlasts the sync: the dialog goes as the widget
+// data lands, and the card stays to be answered.
+TEST_F(SearchSettingsDemoTest, ARequestsCardThatCameDuringADataSyncStaysWhenTheSyncEnds) {
+  const auto run = runRoad(std::string(kReportSearchedCommands) +
+                           "tap searchsdk-more\nalert \"Search Settings\"\nwait\n"
+                           "row \"Data\"\nsearch-server widget-data hold\nalert Sync\n"
+                           "attempt 1001 push --token over-sync\nsearch-server widget-data release\nwait\n"
+                           "tap Allow\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  expectShown(between(run.output, "attempt", "search-server widget-data release"),
+              {"Syncing...", "PVPushVerifyViewController (presented)"}, "the card over the dialog");
+  const auto synced = between(run.output, "search-server widget-data release", "tap Allow");
+  expectShown(synced, {"PVPushVerifyViewController (presented)", "Button \"Allow\""}, "the card stays");
+  EXPECT_EQ(synced.find("Syncing..."), std::string::npos) << synced;
+  const auto answered = between(run.output, "tap Allow");
+  EXPECT_EQ(answered.find("PVPushVerifyViewController"), std::string::npos) << answered;
+  const auto requests = kelo.accounts().requests();
+  EXPECT_TRUE(std::ranges::any_of(requests, [](const auto& request) {
+    return request.path.ends_with("/pushstatus");
+  })) << "the answer reached the server";
+}
+
 }  // namespace
 }  // namespace shelltest

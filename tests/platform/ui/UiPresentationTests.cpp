@@ -273,6 +273,39 @@ TEST_F(UiPresentation, DismissingFromBelowTakesDownTheWholeStack) {
   EXPECT_EQ(window->subviews().size(), 1U);
 }
 
+// A screen that closes itself goes alone: what came over it stays, over the screen beneath, in its
+// order; what was already leaving does not come back.
+TEST_F(UiPresentation, AScreenDismissingItselfLeavesWhatStaysOverItOverTheScreenBeneath) {
+  for (const bool cardLeaving : {false, true}) {
+    SCOPED_TRACE(cardLeaving ? "the card on its way out" : "the card staying");
+    auto form = screen("form"), card = screen("card"), note = screen("note");
+    home->present(form, false);
+    drainMain();
+    form->present(card, false);
+    drainMain();
+    card->present(note, false);
+    drainMain();
+    if (cardLeaving) form->dismiss(true);
+    int closed = 0;
+    form->dismissItself(true, [&] { ++closed; });
+    drainMain();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(form->presentingViewController(), nullptr);
+    EXPECT_EQ(form->presentedViewController(), nullptr);
+    EXPECT_EQ(home->presentedViewController(), cardLeaving ? nullptr : card);
+    EXPECT_EQ(card->presentedViewController(), cardLeaving ? nullptr : note);
+    if (cardLeaving) continue;
+    home->dismiss(false);
+    drainMain();
+  }
+  // Nothing presents home: it stays, and says so.
+  int closed = 0;
+  home->dismissItself(false, [&] { ++closed; });
+  drainMain();
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(home->view()->window(), window);
+}
+
 TEST_F(UiPresentation, ReplacingTheRootDropsEverythingPresentedOverIt) {
   auto sheet = screen("sheet");
   home->present(sheet, true);
