@@ -622,16 +622,13 @@ void AppDelegate::handleOtherSigninOptionsNotifications(
 void AppDelegate::handleUserAccountNotifications(const nlohmann::json& payload) {
   if (payload.is_null()) return;
   const auto record = std::make_shared<UserNotifications>(payload);
-  const auto handler = PVUserHandler::shared();
-  auto account = handler->getCurrentUser();
-  if (!account) {
-    const auto saved = handler->getAllSavedUsers().value_or(std::vector<std::shared_ptr<PVUser>>{});
-    const auto match = std::find_if(saved.begin(), saved.end(), [&](const std::shared_ptr<PVUser>& user) {
-      return record->kuid && user->kuid == *record->kuid;
-    });
-    if (match != saved.end()) account = *match;
-  }
-  if (!account || !record->kuid || account->kuid != *record->kuid) return;
+  if (!record->kuid) return;
+  // An alert is its account's security history, kept whichever account is current; one for an
+  // account no longer signed in here has nowhere to go.
+  const auto signedIn = PVUserHandler::getKUIDsList().value_or(std::vector<std::string>{});
+  if (std::find(signedIn.begin(), signedIn.end(), *record->kuid) == signedIn.end()) return;
+  const auto account = PVUserHandler::shared()->getUser(*record->kuid);
+  if (!account) return;
   if (!account->notifications) account->notifications.emplace();
   account->notifications->push_back(record);
   account->save();

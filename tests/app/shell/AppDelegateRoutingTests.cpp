@@ -315,11 +315,13 @@ TEST_F(RoutingTest, AnAccountAlertIsKeptWithItsAccount) {
   EXPECT_EQ(appRoot(), shell);
 }
 
-TEST_F(RoutingTest, AnAlertForAnotherAccountThanTheCurrentOneIsDropped) {
+TEST_F(RoutingTest, AnAlertForASignedInAccountThatIsNotCurrentIsKeptWithIt) {
   start();
   deliver(pushOf("ALERT_PUSH", "type=1&sub_category=0&kuid=1002"));
-  EXPECT_TRUE(alertsOf("1002").empty());
+  deliver(pushOf("ALERT_PUSH", "type=1&sub_category=0&kuid=4242"));
+  EXPECT_EQ(alertsOf("1002").size(), 1u);
   EXPECT_TRUE(alertsOf("1001").empty());
+  EXPECT_FALSE(keyvant::PVUserHandler::shared()->getUser("4242"));
 }
 
 TEST_F(RoutingTest, WithoutACurrentAccountTheAlertGoesToTheSavedAccountItNames) {
