@@ -184,7 +184,18 @@ void PVAuthHomeAccountsController::didChangeCurrentAccount(std::function<void()>
   if (!home) return;
   KAnalytics::trackEvent(KAEventType::AUTHENTICATION_SWITCHED_ACCOUNTS);
   home->didSwitchAccount(sharedAs<PVAuthHomeAccountsController>());
-  ViewController::dismiss(true, std::move(afterClosing));
+  // The tabs stay: the screens opened in them for the former account go, said where something
+  // typed goes with them, once the drawer is gone.
+  const auto homeScreen = std::dynamic_pointer_cast<ui::ViewController>(home);
+  const auto shell =
+      std::dynamic_pointer_cast<PVTabBarController>(homeScreen ? homeScreen->tabBarController() : nullptr);
+  const bool inputLost = shell && shell->closeFormerAccountsScreens();
+  ViewController::dismiss(true, [shell, inputLost, afterClosing = std::move(afterClosing)] {
+    if (afterClosing) afterClosing();
+    if (inputLost) {
+      UIViewControllerExtension::showToast(shell, Localized::string("PV_accountSwitch_unsavedDiscarded"), false);
+    }
+  });
 }
 
 void PVAuthHomeAccountsController::setUpMFA(const std::shared_ptr<PVUser>& user) {

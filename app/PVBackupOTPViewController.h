@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/OTPDeleteDelegate.h"
+#include "app/UnsentInput.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/ViewController.h"
 
@@ -24,7 +25,8 @@ class PVOTPField;
 // screen that started the flow. The code can be sent again.
 class PVBackupOTPViewController : public platform::ui::ViewController,
                                   public platform::ui::TextFieldDelegate,
-                                  public OTPDeleteDelegate {
+                                  public OTPDeleteDelegate,
+                                  public UnsentInput {
  public:
   static constexpr std::size_t kDigits = 7;
 
@@ -55,6 +57,8 @@ class PVBackupOTPViewController : public platform::ui::ViewController,
   void save();
   void resendOTP();
   void didPressBackspace(PVOTPField& in) override;
+  // The number texted its code is not added until the code comes back.
+  bool holdsUnsentInput() const override { return true; }
 
  private:
   // The seven outlets, field1 to field7, in reading order.

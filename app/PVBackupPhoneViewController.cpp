@@ -131,6 +131,7 @@ void PVBackupPhoneViewController::setLabels() {
 }
 
 void PVBackupPhoneViewController::textFieldDidChange() {
+  numberTyped_ = true;
   const auto field = phoneField.lock();
   const auto save = buttonSave.lock();
   if (field && save) UIViewExtension::setActionEnabled(*save, !field->text().empty());
@@ -139,6 +140,11 @@ void PVBackupPhoneViewController::textFieldDidChange() {
 void PVBackupPhoneViewController::showError(const std::string& message) {
   UIViewControllerExtension::showToast(sharedAs<PVBackupPhoneViewController>(), message, false);
   if (const auto error = labelError.lock()) error->setText(message);
+}
+
+bool PVBackupPhoneViewController::holdsUnsentInput() const {
+  const auto field = phoneField.lock();
+  return numberTyped_ && field && !field->text().empty();
 }
 
 void PVBackupPhoneViewController::save() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/UnsentInput.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::phone {
@@ -20,7 +21,7 @@ namespace keyvant {
 
 // The first step of adding a recovery mobile number: the number typed here goes to the server,
 // which texts it a code, and the verification screen takes over with the server's answer.
-class PVBackupPhoneViewController : public platform::ui::ViewController {
+class PVBackupPhoneViewController : public platform::ui::ViewController, public UnsentInput {
  public:
   // What the server answers a number it texted a code: the number as it keeps it, and the digest
   // that the verification sends back.
@@ -55,6 +56,8 @@ class PVBackupPhoneViewController : public platform::ui::ViewController {
   void setLabels();
   void textFieldDidChange();
   void save();
+  // A number typed and not sent.
+  bool holdsUnsentInput() const override;
   using ViewController::dismiss;
   // The close action: closes the presentation that holds the screen, or pops it off a stack
   // nothing presented.
@@ -62,6 +65,10 @@ class PVBackupPhoneViewController : public platform::ui::ViewController {
 
  private:
   void showError(const std::string& message);
+
+  // The person typed into the number field: the calling code put in front of an empty field is
+  // no number of theirs.
+  bool numberTyped_ = false;
 };
 
 }  // namespace keyvant

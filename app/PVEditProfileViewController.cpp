@@ -309,6 +309,7 @@ void PVEditProfileViewController::fetchUserProfile(std::function<void(const PVPr
         }
         PVUserHandler::shared()->updateCurrentUserDetails(std::nullopt);
         form->profileLoaded_ = true;
+        form->shownProfile_ = profile;
         onComplete(*profile);
       });
 }
@@ -547,6 +548,10 @@ bool PVEditProfileViewController::differsFrom(const PVProfile& stored) const {
          differs(profileFieldText(fieldNickName), stored.displayName) || selectedGenderCode != stored.genderCode ||
          differs(selectedCountryCode, stored.countryCode) || differs(selectedLanguageCode, stored.languageCode) ||
          differs(profileFieldText(fieldTimeZone), stored.timeZone);
+}
+
+bool PVEditProfileViewController::holdsUnsentInput() const {
+  return shownProfile_ && differsFrom(*shownProfile_);
 }
 
 void PVEditProfileViewController::save() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/UnsentInput.h"
 #include "platform/foundation/NotificationToken.h"
 #include "platform/ui/PickerViewDataSource.h"
 #include "platform/ui/PickerViewDelegate.h"
@@ -39,7 +40,8 @@ class PVProfile;
 class PVEditProfileViewController : public platform::ui::ViewController,
                                     public platform::ui::TextFieldDelegate,
                                     public platform::ui::PickerViewDataSource,
-                                    public platform::ui::PickerViewDelegate {
+                                    public platform::ui::PickerViewDelegate,
+                                    public UnsentInput {
  public:
   // An entry of a reference list: its text values by key (values of other kinds left out).
   using GeoEntry = std::map<std::string, std::string>;
@@ -88,6 +90,8 @@ class PVEditProfileViewController : public platform::ui::ViewController,
   static const std::vector<Gender>& genders();
   virtual void save();
   virtual void close();
+  // A value changed from the profile the form shows, not saved.
+  bool holdsUnsentInput() const override;
 
   // The picker opens on the row of the field's value.
   void didBeginEditing(platform::ui::TextField& field) override;
@@ -135,6 +139,8 @@ class PVEditProfileViewController : public platform::ui::ViewController,
 
   // Saving is allowed once a profile came from the server.
   bool profileLoaded_ = false;
+  // The profile the form was filled with.
+  std::shared_ptr<const PVProfile> shownProfile_;
   // The field being edited holds no value of its list: the picker leads with a blank row, chosen
   // until the user turns the wheel, and Done on it keeps the field as it is.
   bool offersNoChoice_ = false;

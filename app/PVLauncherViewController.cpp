@@ -95,6 +95,8 @@ void Launcher::showApps() {
   PVUIUtil::shared()->removeLoadingScreen();
   arrayApps = user ? user->noninstalledApps : std::vector<std::shared_ptr<PVApps>>{};
   if (const auto grid = collectionApps.lock()) grid->reloadData();
+  // The account may have changed since the drawer was filled.
+  showInstalled(user ? user->installedApps : std::vector<std::shared_ptr<PVApps>>{});
 }
 
 void Launcher::fetchApps() {
@@ -143,6 +145,10 @@ void Launcher::applyFetched(const std::vector<std::shared_ptr<PVApps>>& apps) {
   arrayApps = notInstalled;
   if (const auto failure = loadFailure_.lock()) failure->setHidden(true);
   if (const auto grid = collectionApps.lock()) grid->reloadData();
+  showInstalled(installed);
+}
+
+void Launcher::showInstalled(const std::vector<std::shared_ptr<PVApps>>& installed) {
   const auto container = std::dynamic_pointer_cast<PVContainerViewController>(parent());
   if (const auto drawer = container ? std::dynamic_pointer_cast<PVAppSearchViewController>(
                                           container->drawerContentViewController())

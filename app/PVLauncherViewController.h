@@ -71,6 +71,8 @@ class PVLauncherViewController : public platform::ui::ViewController,
   // Splits a fetched list by what the phone can open, stores both lists with the account and
   // shows them.
   void applyFetched(const std::vector<std::shared_ptr<PVApps>>& apps);
+  // The drawer below the launcher shows `installed`.
+  void showInstalled(const std::vector<std::shared_ptr<PVApps>>& installed);
 
   // Over the empty grid while the list could not be fetched.
   std::weak_ptr<LoadFailureView> loadFailure_;

@@ -289,14 +289,9 @@ void PVSettingsViewController::showChild(const std::string& identifier) {
   if (!board || !container) return;
   const auto child = board->instantiateViewController(identifier);
   if (!child) return;
-  // The screen it replaces must not linger, nor toast from a request still on its way.
-  if (const auto previous = embeddedChild_.lock()) {
-    previous->view()->removeFromSuperview();
-    previous->removeFromParent();
-  }
+  closeEmbeddedChild();
   addChild(child);
   child->didMove(sharedAs<ui::ViewController>());
-  for (const auto& subview : container->subviews()) subview->removeFromSuperview();
   const auto childView = child->view();
   childView->setTranslatesAutoresizingMaskIntoConstraints(false);
   container->addSubview(childView);
@@ -310,6 +305,17 @@ void PVSettingsViewController::showChild(const std::string& identifier) {
       childView->bottomAnchor().constraintEqualTo(container->bottomAnchor()),
   });
   embeddedChild_ = child;
+}
+
+void PVSettingsViewController::closeEmbeddedChild() {
+  if (const auto previous = embeddedChild_.lock()) {
+    previous->view()->removeFromSuperview();
+    previous->removeFromParent();
+  }
+  embeddedChild_.reset();
+  if (const auto container = containerView.lock()) {
+    for (const auto& subview : container->subviews()) subview->removeFromSuperview();
+  }
 }
 
 void PVSettingsViewController::editProfile(ui::Control&) { pushProfileForm(*this); }

@@ -96,6 +96,8 @@ class PVSettingsViewController : public platform::ui::ViewController,
 
   // The child screen embedded on iPad, for as long as it fills the container.
   std::shared_ptr<platform::ui::ViewController> embeddedChild() const { return embeddedChild_.lock(); }
+  // The container empty again, its child gone: nor may it toast from a request still on its way.
+  void closeEmbeddedChild();
 
  private:
   void design();

@@ -1,7 +1,9 @@
 #include "app/PVTabBarController.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "app/AppAssets.h"
 #include "app/AppDelegate.h"
@@ -11,8 +13,10 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVAuthHomeViewController.h"
 #include "app/PVDeviceAPIHandler.h"
+#include "app/PVSettingsViewController.h"
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
+#include "app/UnsentInput.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Application.h"
@@ -98,6 +102,11 @@ std::shared_ptr<PVAuthHomeViewController> homeScreenOf(const ui::TabBarControlle
       tabs.empty() ? nullptr : std::dynamic_pointer_cast<ui::NavigationController>(tabs.front());
   if (!stack || stack->viewControllers().empty()) return nullptr;
   return std::dynamic_pointer_cast<PVAuthHomeViewController>(stack->viewControllers().front());
+}
+
+bool holdsUnsentInput(const std::shared_ptr<ui::ViewController>& screen) {
+  const auto form = std::dynamic_pointer_cast<UnsentInput>(screen);
+  return form && form->holdsUnsentInput();
 }
 
 }  // namespace
@@ -190,6 +199,25 @@ void PVTabBarController::updateHomeScreen() {
         const auto shell = weak.lock();
         if (const auto home = shell ? homeScreenOf(*shell) : nullptr) home->setModeSetupView();
       });
+}
+
+bool PVTabBarController::closeFormerAccountsScreens() {
+  bool inputLost = false;
+  for (const auto& tab : viewControllers()) {
+    auto first = tab;
+    if (const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tab)) {
+      const auto screens = stack->viewControllers();
+      if (screens.empty()) continue;
+      inputLost = std::any_of(screens.begin() + 1, screens.end(), holdsUnsentInput) || inputLost;
+      first = screens.front();
+      if (screens.size() > 1) stack->popToRootViewController(false);
+    }
+    if (const auto settings = std::dynamic_pointer_cast<PVSettingsViewController>(first)) {
+      inputLost = holdsUnsentInput(settings->embeddedChild()) || inputLost;
+      settings->closeEmbeddedChild();
+    }
+  }
+  return inputLost;
 }
 
 void PVTabBarController::showSettings() { setSelectedIndex(kSettingsTab); }

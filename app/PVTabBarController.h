@@ -51,6 +51,10 @@ class PVTabBarController : public platform::ui::TabBarController,
   // The current account's saved search saved at `created` (its entry in the phone's search), run
   // again over home on the home tab; nothing when the account has none saved then.
   void openSavedSearch(const std::string& created);
+  // Another account became current under this shell: every tab goes back to its first screen and
+  // the settings drop the screen they embed, so that no screen opened for the former account
+  // stays to show it or to act for it as the new one. True when one of them held unsent input.
+  bool closeFormerAccountsScreens();
 
   void didSelect(platform::ui::TabBarController& tabBarController,
                  const std::shared_ptr<platform::ui::ViewController>& controller) override;

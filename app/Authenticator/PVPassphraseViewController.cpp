@@ -113,6 +113,11 @@ void Screen::save() {
   setPassphrase(passphrase);
 }
 
+bool Screen::holdsUnsentInput() const {
+  const auto field = fieldPassphrase.lock();
+  return field && !StringExtension::removingSpaces(field->text()).empty() && field->text() != passphraseString;
+}
+
 void Screen::setPassphrase(const std::string& passphrase) {
   passphraseString = passphrase;
   // The passphrase is set for the account current now; its answer is that account's.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/UnsentInput.h"
 #include "platform/ui/TextAttributes.h"
 #include "platform/ui/ViewController.h"
 
@@ -20,7 +21,7 @@ class ReloadAuthCodes;
 // The sync passphrase: set mode registers a new one for the current account; verify mode checks
 // the typed one against the preferred sync account's server list, or clears that list and turns
 // to set mode. The passphrase is kept, as typed, on the account's record. Main queue only.
-class PVPassphraseViewController : public platform::ui::ViewController {
+class PVPassphraseViewController : public platform::ui::ViewController, public UnsentInput {
  public:
   std::weak_ptr<platform::ui::Label> labelHeading;
   std::weak_ptr<platform::ui::Label> titleAddPassphrase;
@@ -43,6 +44,8 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   void viewDidLoad() override;
 
   void save();
+  // A passphrase typed and not saved.
+  bool holdsUnsentInput() const override;
   void clearSecretsAndResetPassphrase();
   void dismissScreen();
 

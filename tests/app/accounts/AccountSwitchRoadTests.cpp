@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,102 @@ TEST_F(AccountSwitchRoadTest, TheDrawersSwitchChangesTheSearchsAccount) {
                             {"quarterly report", kAsha}, {"budget", kRavi}, {"weekly report", kAsha}}));
   EXPECT_EQ(rowsOf("UserAccounts", "kuid", kAsha), 1U) << "her widget data, for her filters";
 }
+
+// Asha's alerts that come while Ravi is current are kept as hers: his Alerts show none of them,
+// hers all three once home's drawer makes her current again.
+TEST_F(AccountSwitchRoadTest, AnAccountsAlertsWhileAnotherIsCurrentAreKeptForIt) {
+  const auto push = [](const char* alert) {
+    return std::string("push {\"aps\":{\"category\":\"ALERT_PUSH\",\"alert\":\"Kelo\"},\"rfid\":\"") + alert +
+           "\"}\nwait\n";
+  };
+  const auto run = runRoad(std::string(kAshaOnHomeCommands) + kRaviSignsIn +
+                           push("type=1&sub_category=0&kuid=1001&browser=Chrome&location=Chennai") +
+                           push("type=1&sub_category=0&kuid=1001&browser=Firefox&location=Pune") +
+                           push("type=1&sub_category=1&kuid=1001") +
+                           "tab Alerts\ntab Home\ntap viewMultiAccount\nwait\ntap buttonTick in \"Asha Rao\"\n"
+                           "tap OK\nwait\ntab Alerts\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto ravis = between(run.output, "tab Alerts", "tab Home");
+  EXPECT_EQ(count(ravis, "Label \"New signin into your Kelo Account\""), 0U) << ravis;
+  EXPECT_EQ(count(ravis, "Label \"Your Kelo password has been changed\""), 0U) << ravis;
+  const auto ashas = lastStep(run.output, "tab Alerts");
+  EXPECT_EQ(count(ashas, "Label \"New signin into your Kelo Account\""), 2U) << ashas;
+  EXPECT_EQ(count(ashas, "Label \"Your Kelo password has been changed\""), 1U) << ashas;
+  for (const auto* place : {"Chennai", "Pune"}) EXPECT_NE(ashas.find(place), std::string::npos) << place;
+}
+
+// A screen of Ravi's left open, with the Authenticator tab's settings, while home's drawer makes
+// Asha current.
+struct ScreenAtASwitch {
+  const char* name;
+  // From Ravi's Settings tab.
+  const char* opening;
+  // As the shell prints it.
+  const char* screen;
+  // Something typed there and not sent.
+  bool holdsInput;
+};
+
+std::ostream& operator<<(std::ostream& out, const ScreenAtASwitch& row) { return out << row.name; }
+
+class ScreensAtADrawerSwitch : public AccountSwitchRoadTest,
+                               public ::testing::WithParamInterface<ScreenAtASwitch> {};
+
+// No screen opened for Ravi stays to show him or to act for him as Asha: the switch takes each tab
+// back to its first screen, now hers, and says so where what he typed is lost.
+TEST_P(ScreensAtADrawerSwitch, TheFormerAccountsScreensClose) {
+  const auto& row = GetParam();
+  const std::string discarded = "Your unsaved changes were discarded when you switched accounts.";
+  const auto ashasNumbers = server().recoveryNumbers().verified("1001");
+  const auto run = runRoad(std::string(kAshaOnHomeCommands) + kRaviSignsIn +
+                           "tab Authenticator\ntap Settings\ntab Settings\n" + row.opening +
+                           "tab Home\ntap viewMultiAccount\nwait\ntap buttonTick in \"Asha Rao\"\ntap OK\nwait\n" +
+                           (row.holdsInput ? "tap OK\n" : "") + "tab Settings\ntab Authenticator\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto switched = between(run.output, "tap buttonTick", "tab Settings");
+  EXPECT_EQ(switched.find(discarded) != std::string::npos, row.holdsInput) << switched;
+  const auto settings = lastStep(run.output, "tab Settings");
+  EXPECT_EQ(settings.find(row.screen), std::string::npos) << settings;
+  for (const auto* ashas : {"PVSettingsViewController", "Label \"Asha Rao\"", "Label \"asha@kelo.test\""})
+    EXPECT_NE(settings.find(ashas), std::string::npos) << ashas << "\n" << settings;
+  const auto codes = lastStep(run.output, "tab Authenticator");
+  EXPECT_EQ(codes.find("PVTPASettingsViewController"), std::string::npos) << codes;
+  EXPECT_NE(codes.find("PVAuthenticatorTableViewController"), std::string::npos) << codes;
+  // Nothing Ravi began reached either account.
+  EXPECT_EQ(server().recoveryNumbers().verified("1001").size(), ashasNumbers.size());
+  EXPECT_TRUE(server().recoveryNumbers().verified("1002").empty());
+  for (const auto* kuid : {"1001", "1002"}) {
+    EXPECT_FALSE(server().accounts().passphrase(kuid)) << kuid;
+    const auto profile = server().accounts().profile(kuid);
+    ASSERT_TRUE(profile) << kuid;
+    EXPECT_EQ(profile->displayName.find("the draft"), std::string::npos) << kuid;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsScreens, ScreensAtADrawerSwitch,
+    ::testing::Values(
+        ScreenAtASwitch{"EditProfile", "tap \"Edit profile\"\nwait\ntype fieldNickName \" the draft\"\n",
+                        "PVEditProfileViewController", true},
+        ScreenAtASwitch{"EditProfileUntouched", "tap \"Edit profile\"\nwait\n", "PVEditProfileViewController",
+                        false},
+        ScreenAtASwitch{"SetPassphrase",
+                        "row Recovery\nwait\ntap \"Set passphrase\"\ntype fieldPassphrase \"blue harbour\"\n",
+                        "PVPassphraseViewController", true},
+        ScreenAtASwitch{"AddNumber", "row Recovery\nwait\ntap \"Add number\"\ntype phoneField \"2015550123\"\n",
+                        "PVBackupPhoneViewController", true},
+        ScreenAtASwitch{"TheNumbersTextedCode",
+                        "row Recovery\nwait\ntap \"Add number\"\ntype phoneField \"2015550123\"\n"
+                        "tap \"Send code\"\nwait\n",
+                        "PVBackupOTPViewController", true},
+        ScreenAtASwitch{"Recovery", "row Recovery\nwait\n", "PVSettingsRecoveryController", false},
+        ScreenAtASwitch{"BackupCodes", "row Recovery\nwait\ntap \"Get codes\"\nowner-check allow\nwait\ntap OK\n",
+                        "PVBackupCodeViewController", false},
+        ScreenAtASwitch{"Security", "row Security\nwait\n", "PVSecurityPolicyViewController", false},
+        ScreenAtASwitch{"Privacy", "row Privacy\nwait\n", "PVPrivacyViewController", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace accountstest
