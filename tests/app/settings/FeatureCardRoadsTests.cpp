@@ -11,6 +11,7 @@
 #include "app/PVEditMFAViewController.h"
 #include "app/PVPWPrefController.h"
 #include "app/PVPrivacyViewController.h"
+#include "app/PVSecurityPolicyViewController.h"
 #include "app/PVSettingsRecoveryController.h"
 #include "app/PVSettingsViewController.h"
 #include "app/PVTabBarController.h"
@@ -179,6 +180,36 @@ TEST_P(FeatureCardRoadsTest, AddAccountTakesTheSettingsTabBackToItsHome) {
   tapCardButton("Add account");
   EXPECT_EQ(shell->selectedIndex(), 3u);
   EXPECT_EQ(stackOf(3)->topViewController(), settingsHome());
+}
+
+// On a pad the settings show the screen a row opens beside their rows: home's drawer switch takes
+// it away with the former account, and the settings show the new one.
+using PadSettingsAtASwitchTest = FeatureCardRoadsTest;
+
+TEST_F(PadSettingsAtASwitchTest, TheEmbeddedScreenGoesWithTheFormerAccount) {
+  signInAccount("1002", {}, false);
+  useIdiom(ui::UserInterfaceIdiom::pad);
+  openShell();
+  tapTab("Tab_settings");
+  ASSERT_TRUE(screen.tap(ui::ViewQuery::text(Localized::string("PVSettings_table_Security"))));
+  settle();
+  ASSERT_TRUE(std::dynamic_pointer_cast<keyvant::PVSecurityPolicyViewController>(settingsHome()->embeddedChild()));
+
+  tapTab("Tab_home");
+  const auto drawer = screen.tap(ui::ViewQuery::outlet("viewMultiAccount"));
+  ASSERT_TRUE(drawer) << drawer.failureReason() << ui::ScreenRenderer::renderKeyWindow();
+  settle();
+  const auto ticked = screen.tapInRow(ui::ViewQuery::identifier("buttonTick"), "1002@kelo.test");
+  ASSERT_TRUE(ticked) << ticked.failureReason() << ui::ScreenRenderer::renderKeyWindow();
+  ASSERT_TRUE(tapPopUp(Localized::string("Common_ok")));
+  settle();
+  tapTab("Tab_settings");
+
+  EXPECT_FALSE(settingsHome()->embeddedChild());
+  EXPECT_TRUE(settingsHome()->containerView.lock()->subviews().empty());
+  const auto shown = ui::ScreenRenderer::renderKeyWindow();
+  EXPECT_EQ(shown.find("PVSecurityPolicyViewController"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("1002@kelo.test"), std::string::npos) << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, FeatureCardRoadsTest, ::testing::Values(CardsRoad::tour, CardsRoad::fromHome),
