@@ -14,16 +14,19 @@
 #include "app/PVLauncherViewController.h"
 #include "app/PVTabBarController.h"
 #include "app/UIColorExtension.h"
+#include "app/Utils/Localized.h"
 #include "localkelo/accounts/DeviceState.h"
 #include "platform/foundation/UserActivity.h"
 #include "platform/ui/AnimationView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CoachMarksController.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/TabBar.h"
 #include "tests/app/shells/ShellsFixture.h"
 
@@ -332,6 +335,38 @@ TEST_F(LauncherTest, TheDrawerStartsFromTheStoredOrderAndCollapsesTo168Points) {
   EXPECT_EQ(fresh->collapsedDrawerHeight(34), 168);
   EXPECT_EQ(fresh->supportedDrawerPositions(),
             (std::vector{ui::DrawerPosition::partiallyRevealed, ui::DrawerPosition::open, ui::DrawerPosition::collapsed}));
+}
+
+// Home's drawer makes another account current while the Apps tab is open beneath: back on the tab,
+// its drawer shows that account's installed apps, not the former account's.
+TEST_F(LauncherTest, TheDrawerOfInstalledAppsFollowsASwitchOfAccount) {
+  signIn("1002", false);
+  editAccount("1002", [](keyvant::PVUser& user) {
+    user.installedApps = {std::make_shared<keyvant::PVApps>()};
+    user.installedApps.front()->app_name = "Z";
+    user.noninstalledApps = {std::make_shared<keyvant::PVApps>()};
+    user.noninstalledApps.front()->app_name = "Y";
+  });
+  // Home was drawn for one account: it shows the strip of both once redrawn.
+  shell->updateHomeScreen();
+  openApps();
+  ASSERT_EQ(namesOf(drawer->arrayApps()), std::vector<std::string>{"Mail???"});
+
+  ASSERT_TRUE(driver.tapTab(keyvant::Localized::string("Tab_home")));
+  waitUntilIdle();
+  while (driver.tap(ui::ViewQuery::identifier(ui::CoachMarksController::kHintIdentifier))) drainMain();
+  const auto strip = driver.tap(ui::ViewQuery::outlet("viewMultiAccount"));
+  ASSERT_TRUE(strip) << strip.failureReason() << ui::ScreenRenderer::renderKeyWindow();
+  waitUntilIdle();
+  const auto ticked = driver.tapInRow(ui::ViewQuery::identifier("buttonTick"), "1002@kelo.test");
+  ASSERT_TRUE(ticked) << ticked.failureReason() << ui::ScreenRenderer::renderKeyWindow();
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::title(keyvant::Localized::string("Common_ok"))));
+  waitUntilIdle();
+  ASSERT_TRUE(driver.tapTab(keyvant::Localized::string("Tab_apps")));
+  waitUntilIdle();
+
+  EXPECT_EQ(namesOf(launcher->arrayApps), std::vector<std::string>{"Y"});
+  EXPECT_EQ(namesOf(drawer->arrayApps()), std::vector<std::string>{"Z"});
 }
 
 }  // namespace
