@@ -34,8 +34,9 @@ const SignedInAccount kAshaRao{1001, "asha@kelo.test", "Asha reports", "Asha Rao
 const SignedInAccount kRaviKumar{1002, "ravi@kelo.test", "Ravi reports", "Ravi Kumar"};
 
 std::string savedAs(const char* name) {
-  return std::string("tap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\ntap searchsdk-more\n"
-                     "alert \"Save Search\"\ntype \" Enter a name to save this search\" \"") +
+  return std::string(
+             "tap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\ntap searchsdk-more\n"
+             "alert \"Save Search\"\ntype \" Enter a name to save this search\" \"") +
          name +
          "\"\nalert Save\nwait\n"
          // The confirmation's snackbar lies over the tabs until its time is up.
@@ -45,8 +46,8 @@ std::string savedAs(const char* name) {
 // Asha and Ravi signed in, each with a saved search; Ravi current, his code on the phone synced
 // with his account (the phone's backup), every tour of the phone passed.
 const std::string kTwoAccounts =
-    std::string(TwoAccountRoadTest::kAshaSignsIn) + savedAs(kAshaRao.savedSearch) + TwoAccountRoadTest::kRaviSignsIn +
-    savedAs(kRaviKumar.savedSearch) +
+    std::string(TwoAccountRoadTest::kAshaSignsIn) + savedAs(kAshaRao.savedSearch) +
+    TwoAccountRoadTest::kRaviSignsIn + savedAs(kRaviKumar.savedSearch) +
     "tap Authenticator\ntap Add\nrow 0\nscan "
     "\"otpauth://totp/Example:alice@example.com?secret=JBSWY3DPEHPK3PXP&issuer=Example\"\n"
     "tap coachMarkHint\ntap coachMarkHint\n"
@@ -59,9 +60,11 @@ constexpr const char* kTheCard = "tap switchDisableMFA\ntap \"TURN OFF\"\nwait\n
 constexpr const char* kRavisCard = "tap switchDisableMFA\nowner-check allow\nwait\ntap buttonSignout\nwait\n";
 const std::string kRaviFromSettings = std::string("tab Settings\nrow \"Sign out\"\n") + kRavisCard;
 const std::string kAshaFromManageMode =
-    std::string("open-url kkvmdm://open?showscreen=switchaccounts\ntap Manage\ntap \"Sign out\" in \"Asha Rao\"\n") +
+    std::string(
+        "open-url kkvmdm://open?showscreen=switchaccounts\ntap Manage\ntap \"Sign out\" in \"Asha Rao\"\n") +
     kTheCard;
-const std::string kAshaFromLink = std::string("open-url kkvmdm://open?purpose=signout&kuid=1001\n") + kTheCard;
+const std::string kAshaFromLink =
+    std::string("open-url kkvmdm://open?purpose=signout&kuid=1001\n") + kTheCard;
 constexpr const char* kServerSignsRaviOut = "accounts-server sign-out 1002\n";
 // Then what the app says of it, and its OK.
 constexpr const char* kToldAndOK = "screen\ntap OK\nwait\n";
@@ -104,11 +107,13 @@ class SignOutEffectsTest : public TwoAccountRoadTest {
       for (const auto& gone : road.leaving) leaves = leaves || gone.kuid == account->kuid;
       if (!leaves) staying = account;
     }
-    const std::string goOn = staying ? std::string("row \"") + staying->row + "\"\nwait\ntap Authenticator\ntap Home\n"
-                                     : std::string("tap \"Continue as guest\"\nwait\ntap Authenticator\n");
+    const std::string goOn =
+        staying ? std::string("row \"") + staying->row + "\"\nwait\ntap Authenticator\ntap Home\n"
+                : std::string("tap \"Continue as guest\"\nwait\ntap Authenticator\n");
     platform::TemporaryDeviceDirectory phone;
-    std::filesystem::copy(device.path(), phone.path(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(
+        device.path(), phone.path(),
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     // The phone's search, as the prepared phone left it.
     auto& phoneSearch = platform::searchindex::SearchableIndex::defaultSearchableIndex();
     phoneSearch.reset();
@@ -182,10 +187,12 @@ TEST_F(SignOutEffectsTest, EachRoadTakesOnlyTheSignedInAccountsOwn) {
        "1 code on this phone will be removed with this last account."},
       {"the chooser's manage mode, an account not current", kAshaFromManageMode, {kAshaRao}, nullptr},
       {"the sign-out link", kAshaFromLink, {kAshaRao}, nullptr},
-      {"the server's, seen at a refresh", std::string(kServerSignsRaviOut) + "pull-to-refresh\nwait\n" + kToldAndOK,
+      {"the server's, seen at a refresh",
+       std::string(kServerSignsRaviOut) + "pull-to-refresh\nwait\n" + kToldAndOK,
        {kRaviKumar},
        nullptr},
-      {"the server's, seen at a launch", std::string(kServerSignsRaviOut) + "relaunch\nwait\n" + kToldAndOK,
+      {"the server's, seen at a launch",
+       std::string(kServerSignsRaviOut) + "relaunch\nwait\n" + kToldAndOK,
        {kRaviKumar},
        nullptr},
       {"the server's, seen at a request's answer",
