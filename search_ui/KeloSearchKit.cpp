@@ -655,7 +655,11 @@ void KeloSearchKit::clearSignedOutUserData(std::int64_t userKUID) {
     defaults.removeObject(UserPrefManager::preferenceKey(prefix, userKUID));
   }
   defaults.synchronize();
-  if (widgetDataIsTheUsers) deleteAllWidgetDataTables();
+  if (widgetDataIsTheUsers) {
+    deleteAllWidgetDataTables();
+    // Whoever searches next downloads before the results need the tables.
+    UserPrefManager::forgetCompletedDownloadsOfEveryUser();
+  }
   for (const auto* entity : kUserDataEntities) deleteRows(entity, mine);
 }
 
