@@ -56,7 +56,7 @@ class UninstalledBuild final : public PVUtilBuild {
   void startPassgate(const PVConfiguration&, const std::vector<std::string>&) override {}
   std::vector<std::string> additionalScopes(const PVConfiguration&) const override { return {}; }
   void enhanceScopes() override {}
-  void sessionExpired() override {}
+  void sessionExpired(const std::optional<std::string>&) override {}
 };
 
 std::optional<std::string> currentAccount() {
@@ -210,9 +210,9 @@ void PVUtil::authenticationFailed(const std::optional<platform::Error>& error,
     const auto account = kuid ? kuid : currentAccount();
     // Only an account that is still signed in has anything to clean up.
     if (account && PVUserHandler::shared()->getUser(*account)) {
-      self->signOutLocally(*account);
+      self->signOutLocally(*account, self->build()->accountSigningOut(*account));
     } else {
-      self->showSessionExpired();
+      self->showSessionExpired(std::nullopt);
     }
   });
 }
@@ -220,26 +220,34 @@ void PVUtil::authenticationFailed(const std::optional<platform::Error>& error,
 void PVUtil::callPassgateCheckAndLogout(const std::optional<std::string>& kuid) {
   const auto account = kuid ? kuid : currentAccount();
   if (!account) return;
+  // Taken now: the framework drops a dead account, its data centre with it, before it answers.
+  auto letGo = build()->accountSigningOut(*account);
   platform::passgate::KPassgate::checkAndLogoutUserDuringInvalidOAuthForKUID(
-      *account, [self = shared_from_this(), account = *account](bool loggedOut) {
-        if (loggedOut) self->signOutLocally(account);
+      *account, [self = shared_from_this(), account = *account, letGo = std::move(letGo)](bool loggedOut) {
+        if (loggedOut) self->signOutLocally(account, letGo);
       });
 }
 
-void PVUtil::signOutLocally(const std::string& kuid) {
-  removeSignedOutAccount(kuid);
-  showSessionExpired();
+void PVUtil::signOutLocally(const std::string& kuid, const std::function<void()>& letGo) {
+  auto alsoRemoved = build()->removedWithAccount(kuid);
+  removeSignedOutAccount(kuid, letGo);
+  showSessionExpired(std::move(alsoRemoved));
 }
 
 void PVUtil::removeSignedOutAccount(const std::string& kuid) {
-  if (const auto own = build()) own->accountSigningOut(kuid);
+  removeSignedOutAccount(kuid, build()->accountSigningOut(kuid));
+}
+
+void PVUtil::removeSignedOutAccount(const std::string& kuid, const std::function<void()>& letGo) {
+  if (letGo) letGo();
   removeUserDefaults(kuid);
   platform::UserDefaults::standard().synchronize();
   deleteItemsForLogoutForUser(kuid);
 }
 
-void PVUtil::showSessionExpired() {
-  platform::DispatchQueue::main()->async([build = build()] { build->sessionExpired(); });
+void PVUtil::showSessionExpired(std::optional<std::string> alsoRemoved) {
+  platform::DispatchQueue::main()->async(
+      [build = build(), alsoRemoved = std::move(alsoRemoved)] { build->sessionExpired(alsoRemoved); });
 }
 
 void PVUtil::getAllLanguages(ListCompletion completionBlock) {

@@ -122,9 +122,11 @@ class PVUtil final : public UtilityState,
 
  private:
   std::shared_ptr<PVUtilBuild> build() const;
-  // Defaults, keychain items and list entry of the account, then the pop-up on the main queue.
-  void signOutLocally(const std::string& kuid);
-  void showSessionExpired();
+  // Defaults, keychain items and list entry of the account, then the pop-up on the main queue;
+  // `letGo` is what the build took of the account before its session was found dead.
+  void signOutLocally(const std::string& kuid, const std::function<void()>& letGo);
+  void removeSignedOutAccount(const std::string& kuid, const std::function<void()>& letGo);
+  void showSessionExpired(std::optional<std::string> alsoRemoved);
 
   mutable std::mutex mutex_;
   PVConfiguration appConfig_ = PVConfiguration::Local;

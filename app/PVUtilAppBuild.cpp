@@ -1,11 +1,13 @@
 #include "app/PVUtilAppBuild.h"
 
 #include "app/AnalyticsFacade.h"
+#include "app/Authenticator/PreferredSyncAccount.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVEnvironment.h"
 #include "app/PVSearchUtil.h"
 #include "app/PVUIUtil.h"
+#include "app/SignOutCodesNotice.h"
 #include "app/UIDeviceExtension.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/UIWindowExtension.h"
@@ -13,6 +15,7 @@
 #include "platform/auth/AuthenticationError.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/passgate/KPassgate.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
@@ -21,6 +24,11 @@
 #include "search_ui/UserPrefManager.h"
 
 namespace keyvant {
+namespace {
+
+constexpr const char* kCoachMarkPrefix = "Coach_";
+
+}  // namespace
 
 void PVUtilAppBuild::startPassgate(const PVConfiguration& config, const std::vector<std::string>& scopes) {
   const auto windows = platform::ui::Application::shared().windows();
@@ -44,36 +52,54 @@ void PVUtilAppBuild::enhanceScopes() {
       });
 }
 
-void PVUtilAppBuild::sessionExpired() {
+void PVUtilAppBuild::sessionExpired(const std::optional<std::string>& alsoRemoved) {
   const auto window = platform::ui::Application::shared().keyWindow();
   const auto visible =
       window ? UIWindowExtension::getVisibleViewControllerFrom(window->rootViewController()) : nullptr;
   if (!visible) return;
+  const auto expired = Localized::string("Common_session_expired");
   UIViewControllerExtension::showPopUpAlert(
-      visible, std::nullopt, Localized::string("Common_session_expired"), nullptr,
+      visible, std::nullopt, alsoRemoved ? expired + "\n\n" + *alsoRemoved : expired, nullptr,
       Localized::string("Common_ok"), std::nullopt, [] { PVUIUtil::shared()->showAccountChooserIfNeeded(); },
       nullptr);
 }
 
-void PVUtilAppBuild::accountSigningOut(const std::string& kuid) {
-  // Read while the account's record and data centre are still kept.
+std::function<void()> PVUtilAppBuild::accountSigningOut(const std::string& kuid) {
   const auto user = PVUserHandler::shared()->getUser(kuid);
   const auto analyticsUser = user ? user->userEmail : std::nullopt;
   const auto baseDomain = AnalyticsFacade::baseDomainOfAccount(kuid);
-  // On the main queue, where the app's other analytics and search calls run; by then the account's
-  // items have gone, and the search asks for the account now current.
-  platform::DispatchQueue::main()->async([analyticsUser, baseDomain] {
-    if (analyticsUser) AnalyticsFacade::shared()->trackLogOut(*analyticsUser, baseDomain);
-    searchkit::KeloSearchKit::sharedInstance()->followCurrentUser();
-  });
+  const auto searchUser = searchkit::KeloSearchKit::kuidNumber(kuid);
+  return [analyticsUser, baseDomain, searchUser] {
+    // On the main queue, where the app's other analytics and search calls run; by then the account's
+    // items have gone, and the search asks for the account now current.
+    platform::DispatchQueue::main()->async([analyticsUser, baseDomain, searchUser] {
+      if (analyticsUser) AnalyticsFacade::shared()->trackLogOut(*analyticsUser, baseDomain);
+      const auto search = searchkit::KeloSearchKit::sharedInstance();
+      if (searchUser) search->clearSignedOutUserData(*searchUser);
+      search->followCurrentUser();
+    });
+  };
+}
+
+std::optional<std::string> PVUtilAppBuild::removedWithAccount(const std::string& kuid) const {
+  return SignOutCodesNotice::afterSignOutOf(kuid);
 }
 
 std::vector<std::string> PVUtilAppBuild::userDefaultsOfAccount(const std::string& kuid) const {
-  const auto account = searchkit::KeloSearchKit::kuidNumber(kuid);
-  if (!account) return {};
   std::vector<std::string> keys;
-  for (const auto& prefix : searchkit::UserPrefManager::allKeys()) {
-    keys.push_back(searchkit::UserPrefManager::preferenceKey(prefix, *account));
+  if (const auto account = searchkit::KeloSearchKit::kuidNumber(kuid)) {
+    for (const auto& prefix : searchkit::UserPrefManager::allKeys()) {
+      keys.push_back(searchkit::UserPrefManager::preferenceKey(prefix, *account));
+    }
+  }
+  // The codes' backup is the preferred sync account's.
+  if (PreferredSyncAccount::storedKuid() == kuid) {
+    keys.insert(keys.end(), {k_PreferredSyncAccountKUID, PreferredSyncAccount::kAuthSyncEnable,
+                             PreferredSyncAccount::kLastSyncedTime});
+  }
+  // The tours the person has been through are the phone's, kept while any account stays.
+  for (const auto& [key, value] : platform::UserDefaults::standard().dictionaryRepresentation()) {
+    if (key.starts_with(kCoachMarkPrefix)) keys.push_back(key);
   }
   return keys;
 }

@@ -13,11 +13,14 @@ class PVUtilAppBuild final : public PVUtilBuild {
   void startPassgate(const PVConfiguration& config, const std::vector<std::string>& scopes) override;
   std::vector<std::string> additionalScopes(const PVConfiguration& config) const override;
   void enhanceScopes() override;
-  void sessionExpired() override;
-  // The analytics SDK logs the account's user out, and the search follows the account current
-  // once this one has gone.
-  void accountSigningOut(const std::string& kuid) override;
-  // The search's settings of the account.
+  void sessionExpired(const std::optional<std::string>& alsoRemoved) override;
+  // The analytics SDK logs the account's user out, the search lets go of the account's data, and
+  // follows the account current once this one has gone.
+  std::function<void()> accountSigningOut(const std::string& kuid) override;
+  // The phone's codes, when they go with the last account.
+  std::optional<std::string> removedWithAccount(const std::string& kuid) const override;
+  // The search's settings of the account, the codes' backup settings when they are the account's,
+  // and the phone's tour marks.
   std::vector<std::string> userDefaultsOfAccount(const std::string& kuid) const override;
   void explainOwnerCheckRefusal(const std::shared_ptr<platform::ui::ViewController>& controller,
                                 const platform::Error& refusal,

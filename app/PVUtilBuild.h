@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,11 +30,21 @@ class PVUtilBuild {
   // Asks for a grant of the scopes given at set-up.
   virtual void enhanceScopes() = 0;
   // Runs on the main queue after an account whose session ended was signed out locally (or none
-  // was signed in).
-  virtual void sessionExpired() = 0;
-  // Runs, on the signing-out thread, before a signed-out account leaves the phone: what the build
-  // keeps of the account in use lets go of it (the app's build on the main queue).
-  virtual void accountSigningOut(const std::string& kuid) { (void)kuid; }
+  // was signed in), with what the person is told went along with the account, if anything.
+  virtual void sessionExpired(const std::optional<std::string>& alsoRemoved) = 0;
+  // Read while the account is on the phone and the single-sign-on framework still keeps it (a dead
+  // session's check drops it, its data centre with it, before it answers). What it answers runs, on
+  // the signing-out thread, before the account leaves the phone: what the build keeps of it lets go.
+  virtual std::function<void()> accountSigningOut(const std::string& kuid) {
+    (void)kuid;
+    return {};
+  }
+  // What a dead session's sign-out takes along with the account that the person is to be told of;
+  // read before the account's items go.
+  virtual std::optional<std::string> removedWithAccount(const std::string& kuid) const {
+    (void)kuid;
+    return std::nullopt;
+  }
   // The user-default keys of the account's own settings, which another account's sign-out leaves.
   virtual std::vector<std::string> userDefaultsOfAccount(const std::string& kuid) const {
     (void)kuid;

@@ -15,6 +15,6 @@ std::vector<std::string> PVUtilExtensionBuild::additionalScopes(const PVConfigur
 
 void PVUtilExtensionBuild::enhanceScopes() {}
 
-void PVUtilExtensionBuild::sessionExpired() {}
+void PVUtilExtensionBuild::sessionExpired(const std::optional<std::string>&) {}
 
 }  // namespace keyvant

@@ -12,7 +12,7 @@ class PVUtilExtensionBuild final : public PVUtilBuild {
   void startPassgate(const PVConfiguration& config, const std::vector<std::string>& scopes) override;
   std::vector<std::string> additionalScopes(const PVConfiguration& config) const override;
   void enhanceScopes() override;
-  void sessionExpired() override;
+  void sessionExpired(const std::optional<std::string>& alsoRemoved) override;
 };
 
 }  // namespace keyvant

@@ -37,6 +37,7 @@
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/SavedSearches.h"
 #include "search_ui/DataStore/SearchHistory.h"
+#include "search_ui/DataStore/UserAccounts.h"
 #include "search_ui/Filters/FilterVCHelper.h"
 #include "search_ui/Filters/FilterViewController.h"
 #include "search_ui/ImageAPIClient.h"
@@ -624,6 +625,42 @@ void KeloSearchKit::clearCurrentUserSearchKitData(bool shouldDeleteUserPrefs, st
   }
   deleteAllWidgetDataTables();
   for (const auto* entity : kUserDataEntities) batchDelete(entity);
+}
+
+void KeloSearchKit::clearSignedOutUserData(std::int64_t userKUID) {
+  {
+    std::lock_guard lock(mutex_);
+    if (cachedCurrentUser_ && kuidNumber(cachedCurrentUser_->kuid) == userKUID) cachedCurrentUser_.reset();
+  }
+  platform::images::ImageManager::shared().imageCache().clearMemory();
+  const auto mine = platform::objectstore::Predicate::equal("account_kuid", userKUID);
+  // The system search finds a saved search by its save time.
+  std::vector<std::string> savedTimes;
+  bool widgetDataIsTheUsers = false;
+  if (const auto stack = coreDataStack()) {
+    if (const auto rows = stack->context()->fetch({SavedSearches::kEntityName, mine})) {
+      for (const auto& row : *rows) {
+        if (const auto saved = std::dynamic_pointer_cast<SavedSearches>(row))
+          savedTimes.push_back(std::to_string(saved->lmtime()));
+      }
+    }
+    // The widget-data tables hold one user's data at a time, the user of their accounts row.
+    const auto accounts = stack->context()->count(
+        {UserAccounts::kEntityName, platform::objectstore::Predicate::equal("kuid", userKUID)});
+    widgetDataIsTheUsers = accounts && *accounts > 0;
+  }
+  if (!savedTimes.empty()) SpotLightUtil::sharedInstance().deletedSpotLightIndexFor(std::move(savedTimes), {});
+  auto& defaults = platform::UserDefaults::standard();
+  for (const auto& prefix : UserPrefManager::allKeys()) {
+    defaults.removeObject(UserPrefManager::preferenceKey(prefix, userKUID));
+  }
+  defaults.synchronize();
+  if (widgetDataIsTheUsers) {
+    deleteAllWidgetDataTables();
+    // Whoever searches next downloads before the results need the tables.
+    UserPrefManager::forgetCompletedDownloadsOfEveryUser();
+  }
+  for (const auto* entity : kUserDataEntities) deleteRows(entity, mine);
 }
 
 void KeloSearchKit::deleteAllWidgetDataTables() {

@@ -207,6 +207,10 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   // Sign-out: forgets the user, stops the downloads, empties the image cache, the system search and
   // every row of the store (of every user); the user's preferences go, or only their sync status.
   void clearCurrentUserSearchKitData(bool shouldDeleteUserPrefs, std::int64_t currentUserKUID);
+  // Sign-out of one user of a host that keeps several: that user's rows, its saved searches' items in
+  // the system search, its preferences and, when it is that user, the cached one go; the image
+  // cache is emptied. Every other user's data stays.
+  void clearSignedOutUserData(std::int64_t userKUID);
   void deleteAllWidgetDataTables();
   // Every row of the entity, straight in the store; a failure is logged and told to the host.
   void batchDelete(const std::string& from);

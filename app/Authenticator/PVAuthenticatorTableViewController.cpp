@@ -34,7 +34,6 @@ using platform::camera::AuthorizationStatus;
 using platform::camera::CaptureDevice;
 using platform::camera::MediaType;
 
-constexpr const char* kLastSynced = "LastSyncedTime";
 // The core's answer when a passphrase does not open the server's list.
 constexpr const char* kInvalidPassphrase = "Invalid passphrase";
 
@@ -93,8 +92,8 @@ void List::showLastSynced() {
   const auto label = labelPullDown.lock();
   if (!label) return;
   auto& defaults = platform::UserDefaults::standard();
-  if (!defaults.object(kLastSynced)) return label->setText("");
-  const auto syncedMillis = defaults.integerForKey(kLastSynced);
+  if (!defaults.object(PreferredSyncAccount::kLastSyncedTime)) return label->setText("");
+  const auto syncedMillis = defaults.integerForKey(PreferredSyncAccount::kLastSyncedTime);
   // Shown again after an empty list hid it: the list has synced since.
   label->setHidden(false);
   label->setText(Localized::string("PV_authenticator_pullDown") + DateExtension::timeAgo(syncedMillis, true));

@@ -17,6 +17,8 @@ inline constexpr const char* k_PreferredSyncAccountKUID = "PreferredSyncAccountK
 class PreferredSyncAccount {
  public:
   static constexpr const char* kAuthSyncEnable = "AuthSyncEnable";
+  // When the codes were last synchronised with the preferred account's backup.
+  static constexpr const char* kLastSyncedTime = "LastSyncedTime";
 
   static std::optional<std::string> storedKuid();
   // The stored account when it is still signed in.

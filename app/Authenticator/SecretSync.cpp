@@ -4,6 +4,7 @@
 
 #include "app/AccountsClientSupport.h"
 #include "app/Authenticator/AuthenticatorSecretsItem.h"
+#include "app/Authenticator/PreferredSyncAccount.h"
 #include "app/Authenticator/SecretSyncMerge.h"
 #include "app/Authenticator/SyncAccount.h"
 #include "app/Authenticator/TPSecretClient.h"
@@ -15,8 +16,6 @@
 
 namespace keyvant {
 namespace {
-
-constexpr const char* kLastSyncedTimeKey = "LastSyncedTime";
 
 // The account the sync reads and writes for, with the passphrase every record needs.
 std::variant<SyncAccount, platform::Error> accountWithPassphrase(
@@ -45,7 +44,7 @@ std::string tooManyToUploadMessage() {
 
 void keepUploaded(SecretSyncMerge::Secrets merged, const SecretSyncMerge::Secrets& readAtMerge) {
   auto& defaults = platform::UserDefaults::standard();
-  defaults.set(PVUtil::shared()->currentTimeMillis(), kLastSyncedTimeKey);
+  defaults.set(PVUtil::shared()->currentTimeMillis(), PreferredSyncAccount::kLastSyncedTime);
   defaults.synchronize();
   // Copies: the merged list shares its device entries with `readAtMerge`, which must still tell
   // what the device held at the merge.

@@ -6,5 +6,6 @@ target_sources(test_app PRIVATE
   signout/OwnerCheckTests.cpp
   signout/PVMFAPrefAPIHandlerTests.cpp
   signout/SignOutFixture.cpp
+  signout/SignOutEffectsTests.cpp
   signout/SignOutRoadTests.cpp
 )

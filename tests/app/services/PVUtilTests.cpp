@@ -123,7 +123,7 @@ class RecordingBuild : public keyvant::PVUtilBuild {
     return config.hasPhotoScopes() ? std::vector<std::string>{"search.READ"} : std::vector<std::string>{};
   }
   void enhanceScopes() override {}
-  void sessionExpired() override { ++expiries; }
+  void sessionExpired(const std::optional<std::string>&) override { ++expiries; }
 
   std::optional<std::vector<std::string>> startedWith;
   int expiries = 0;

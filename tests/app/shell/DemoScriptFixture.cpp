@@ -48,15 +48,37 @@ DemoScriptTest::Run DemoScriptTest::runScriptFile(const std::filesystem::path& s
   options.extension = std::move(extension);
   options.serverRoutes.emplace();
   options.script = script;
+  return runShell(std::move(options), true, script.filename().string());
+}
+
+DemoScriptTest::Run DemoScriptTest::runOnKeptPhone(const std::filesystem::path& deviceDirectory,
+                                                   const std::string& commands) {
+  // Beside the phone's folder, which is copied whole.
+  const auto script = deviceDirectory.parent_path() / (deviceDirectory.filename().string() + ".keyvant");
+  std::ofstream(script) << commands;
+  keyvant::AppProcessState::forget();
+  app = freshApp();
+  deviceshell::ShellOptions options;
+  options.deviceDirectory = deviceDirectory;
+  options.script = script;
+  auto run = runShell(std::move(options), false, script.filename().string());
+  std::filesystem::remove(script);
+  return run;
+}
+
+DemoScriptTest::Run DemoScriptTest::runShell(deviceshell::ShellOptions options, bool routed,
+                                             const std::string& scriptName) {
   std::istringstream noInput;
   std::ostringstream output;
   std::ostringstream errors;
   deviceshell::DeviceShell shell(options, installedApp(), noInput, output, errors);
-  shell.scriptRoutedSearchServer(kelo.searchService().searchScript());
-  shell.scriptRoutedCalloutServer(kelo.searchService().calloutScript());
-  shell.scriptRoutedWidgetDataServer(kelo.searchService().widgetDataScript());
-  shell.scriptRoutedServiceDataServer(kelo.searchService().serviceDataScript());
-  shell.scriptRoutedAnalyticsServer(kelo.analyticsService());
+  if (routed) {
+    shell.scriptRoutedSearchServer(kelo.searchService().searchScript());
+    shell.scriptRoutedCalloutServer(kelo.searchService().calloutScript());
+    shell.scriptRoutedWidgetDataServer(kelo.searchService().widgetDataScript());
+    shell.scriptRoutedServiceDataServer(kelo.searchService().serviceDataScript());
+    shell.scriptRoutedAnalyticsServer(kelo.analyticsService());
+  }
   // Every screen the road reaches is looked at as a person meets it: each control shows itself,
   // does something and is in reach.
   using testsupport::ControlAudit;
@@ -76,8 +98,7 @@ DemoScriptTest::Run DemoScriptTest::runScriptFile(const std::filesystem::path& s
   routeServers();
   trustServers();
   for (const auto& [step, problem] : problems) {
-    ADD_FAILURE() << script.filename().string() << (step.empty() ? " at launch" : " after \"" + step + "\"") << ": "
-                  << problem;
+    ADD_FAILURE() << scriptName << (step.empty() ? " at launch" : " after \"" + step + "\"") << ": " << problem;
   }
   return {status, output.str(), errors.str()};
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "deviceshell/InstalledApp.h"
+#include "deviceshell/ShellOptions.h"
 #include "tests/app/shell/AppShellFixture.h"
 
 namespace shelltest {
@@ -45,6 +46,10 @@ class DemoScriptTest : public AppShellFixture {
                     std::optional<std::filesystem::path> extension = std::nullopt);
   // `commands`, one a line, as a script of the test's own.
   Run runRoad(const std::string& commands);
+  // `commands` on the phone kept in `deviceDirectory`, the app started afresh as a new process
+  // would be, against the servers the shell embeds, which keep their state in that directory too:
+  // a phone prepared once is copied for each road that starts from it.
+  Run runOnKeptPhone(const std::filesystem::path& deviceDirectory, const std::string& commands);
   // Run after each step of the scripts this test runs, once the step's screen is looked at, with
   // the step's line (empty for the launch).
   using StepCheck = std::function<void(const std::string& step)>;
@@ -63,6 +68,9 @@ class DemoScriptTest : public AppShellFixture {
  private:
   // A new app delegate, with the analytics the test chose.
   std::shared_ptr<keyvant::AppDelegate> freshApp();
+  // The script by the shell, each step's screen looked at as a person meets it; `routed`: against
+  // the test's servers.
+  Run runShell(deviceshell::ShellOptions options, bool routed, const std::string& scriptName);
 
   bool boundToSDK_ = false;
   StepCheck afterEachStep_;

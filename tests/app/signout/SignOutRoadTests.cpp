@@ -19,9 +19,8 @@ constexpr std::int64_t kRavi = 1002;
 // Asha's sign-out from the settings: this phone is her primary device, so her card turns MFA off first.
 constexpr const char* kAshaSignsOut =
     "tap Settings\nrow \"Sign out\"\ntap switchDisableMFA\ntap \"TURN OFF\"\nwait\ntap buttonSignout\nwait\n";
-// The chooser left after Asha's sign-out makes Ravi current; the phone's tour of home starts again.
-constexpr const char* kChooseRaviAfterwards =
-    "row \"Ravi Kumar\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n";
+// The chooser left after Asha's sign-out makes Ravi current; the phone's tours, passed, stay passed.
+constexpr const char* kChooseRaviAfterwards = "row \"Ravi Kumar\"\nwait\n";
 constexpr const char* kFeedbackForm = "shake\nalert Feedback\nwait\n";
 constexpr const char* kScanExampleCode =
     "tap Add\nrow 0\nscan "
