@@ -83,7 +83,7 @@ bool AnalyticsStateFile::restore(AnalyticsService& service) const {
   if (!std::filesystem::exists(file_, missing)) return true;
   std::vector<AnalyticsService::Device> devices;
   std::vector<AnalyticsService::User> users;
-  const auto contents = platform::AtomicFile::read(file_);
+  const auto contents = platform::AtomicFile::read(file_, platform::AtomicFile::kDocumentBytes);
   if (!contents) {
     UnreadableState::leave(file_, "Kelo analytics server");
     return false;

@@ -28,7 +28,7 @@ std::filesystem::path reportFile(std::int64_t id) {
 }
 
 std::string processName() {
-  const auto text = AtomicFile::read("/proc/self/comm").value_or("");
+  const auto text = AtomicFile::read("/proc/self/comm", AtomicFile::kIdentifierBytes).value_or("");
   return text.substr(0, text.find('\n'));
 }
 
@@ -69,7 +69,7 @@ std::vector<std::int64_t> CrashReporter::reportIDs() const {
 }
 
 std::optional<nlohmann::json> CrashReporter::reportWithID(std::int64_t id) const {
-  const auto text = AtomicFile::read(reportFile(id));
+  const auto text = AtomicFile::read(reportFile(id), AtomicFile::kDocumentBytes);
   if (!text) return std::nullopt;
   auto report = platform::BoundedJSON::parse(*text);
   if (!report.is_object()) return std::nullopt;

@@ -60,8 +60,8 @@ class KeptServerStateTest : public testsupport::LocalKeloFixture {
                      AnsweredExchange received;
                      if (response) received.status = response->statusCode();
                      if (data) received.body = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
-                     received.accountsFile = platform::AtomicFile::read(folder / KeptServerState::kAccountsFile);
-                     received.analyticsFile = platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile);
+                     received.accountsFile = platform::AtomicFile::read(folder / KeptServerState::kAccountsFile, platform::AtomicFile::kDocumentBytes);
+                     received.analyticsFile = platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile, platform::AtomicFile::kDocumentBytes);
                      *exchange = std::move(received);
                    })
         ->resume();
@@ -149,8 +149,8 @@ TEST_F(KeptServerStateTest, DISABLED_KeepsBothFilesAsTheyAreWhileOutOfDescriptor
     const KeptServerState kept(kelo, folder);
     ASSERT_GT(registerAnalyticsDevice(kelo.analytics()), 0);
   }
-  const auto accounts = platform::AtomicFile::read(folder / KeptServerState::kAccountsFile);
-  const auto analytics = platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile);
+  const auto accounts = platform::AtomicFile::read(folder / KeptServerState::kAccountsFile, platform::AtomicFile::kDocumentBytes);
+  const auto analytics = platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile, platform::AtomicFile::kDocumentBytes);
   ASSERT_TRUE(accounts && analytics);
   // The sanitizers check a type they meet for the first time through a pipe of their own, which the
   // flood leaves no descriptor for: another folder goes the same road first.
@@ -164,8 +164,8 @@ TEST_F(KeptServerStateTest, DISABLED_KeepsBothFilesAsTheyAreWhileOutOfDescriptor
   }
   kept.reset();  // writes what this run knows, unless that would replace what it could not read
 
-  EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAccountsFile), accounts);
-  EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile), analytics);
+  EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAccountsFile, platform::AtomicFile::kDocumentBytes), accounts);
+  EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile, platform::AtomicFile::kDocumentBytes), analytics);
   EXPECT_FALSE(
       std::filesystem::exists(folder / (std::string(KeptServerState::kAccountsFile) + ".unreadable")));
 }
@@ -180,8 +180,8 @@ TEST_F(KeptServerStateTest, FilesWhoseReadsFailAreNeitherSetAsideNorWrittenOverA
   }
   const auto accountsFile = folder / KeptServerState::kAccountsFile;
   const auto analyticsFile = folder / KeptServerState::kAnalyticsFile;
-  const auto accounts = platform::AtomicFile::read(accountsFile);
-  const auto analytics = platform::AtomicFile::read(analyticsFile);
+  const auto accounts = platform::AtomicFile::read(accountsFile, platform::AtomicFile::kDocumentBytes);
+  const auto analytics = platform::AtomicFile::read(analyticsFile, platform::AtomicFile::kDocumentBytes);
   ASSERT_TRUE(accounts && analytics);
   ASSERT_TRUE(keyvanttest::FailingReads::putAt(accountsFile));
   ASSERT_TRUE(keyvanttest::FailingReads::putAt(analyticsFile));
@@ -247,7 +247,7 @@ TEST_P(KeptServerStateForeignBytes, AreKeptReplacedAndTheRequestsAfterAreKeptToo
   EXPECT_EQ(written.at("devices").back().at("uuid"), "UUID-after");
 
   kept.reset();  // writes once more as the run ends
-  EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile), after.analyticsFile);
+  EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile, platform::AtomicFile::kDocumentBytes), after.analyticsFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(

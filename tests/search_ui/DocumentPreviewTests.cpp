@@ -154,7 +154,7 @@ class DocumentPreviewTest : public testsupport::PlatformFixture {
   }
 
   static std::string fileText(const std::filesystem::path& file) {
-    return platform::AtomicFile::read(file).value_or("");
+    return platform::AtomicFile::read(file, platform::AtomicFile::kDocumentBytes).value_or("");
   }
 
   static inline localkelo::LocalKelo* kelo = nullptr;
