@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/crashreport/AppleFormatFilter.h"
 #include "platform/crashreport/CrashCapture.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BoundedJSON.h"
@@ -81,6 +82,24 @@ std::optional<nlohmann::json> CrashReporter::reportWithID(std::int64_t id) const
 void CrashReporter::deleteReportWithID(std::int64_t id) {
   std::error_code error;
   std::filesystem::remove(reportFile(id), error);
+}
+
+std::vector<std::int64_t> CrashReporter::completeReportIDs() const {
+  auto ids = reportIDs();
+  std::erase_if(ids, [this](std::int64_t id) {
+    const auto report = reportWithID(id);
+    return !report || AppleFormatFilter::majorVersion(*report) != kReportVersionMajor;
+  });
+  return ids;
+}
+
+void CrashReporter::deleteIncompleteReports() {
+  for (const auto id : reportIDs()) {
+    if (reportWithID(id)) continue;
+    AtomicFile::ReadFailure failure{};
+    const bool readable = AtomicFile::read(reportFile(id), AtomicFile::kDocumentBytes, &failure).has_value();
+    if (readable || failure == AtomicFile::ReadFailure::tooLarge) deleteReportWithID(id);
+  }
 }
 
 void CrashReporter::deleteAllReports() {
