@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/URLSession.h"
 #include "platform/notifications/RemoteNotificationRegistrar.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Storyboard.h"
@@ -22,6 +23,7 @@ std::shared_ptr<platform::ui::ViewController> firstScreen(const InstalledApp& ap
 
 std::shared_ptr<platform::ui::Window> AppLauncher::launch(const InstalledApp& app,
                                                           const nlohmann::json& launchOptions) {
+  platform::net::URLSession::removeAbandonedDownloads();
   auto& application = platform::ui::Application::shared();
   application.setDelegate(app.delegate);
   platform::notifications::RemoteNotificationRegistrar::install(application);

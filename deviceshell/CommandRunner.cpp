@@ -367,8 +367,13 @@ ActionResult CommandRunner::pickPhoto(const std::string& file) {
   return onAppScreen([&] {
     const auto picker = std::dynamic_pointer_cast<platform::ui::ImagePickerController>(driver_.topMostScreen());
     if (!picker) return ActionResult::failure("no picture picker is showing");
-    const auto contents = platform::AtomicFile::read(file);
-    if (!contents) return ActionResult::failure("cannot read " + file);
+    platform::AtomicFile::ReadFailure failure{};
+    const auto contents = platform::AtomicFile::read(file, platform::AtomicFile::kDocumentBytes, &failure);
+    if (!contents) {
+      return ActionResult::failure(failure == platform::AtomicFile::ReadFailure::tooLarge
+                                       ? file + " is too large to be a picture"
+                                       : "cannot read " + file);
+    }
     const auto picture = platform::ui::Image::fromData(platform::dataFromString(*contents));
     if (!picture) return ActionResult::failure(file + " holds no picture");
     picker->pick(picture);

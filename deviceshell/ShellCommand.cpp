@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "deviceshell/HelpLine.h"
+#include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Locale.h"
 
@@ -373,7 +374,12 @@ bool readPayload(ArgumentReader& arguments, ShellCommand& command, std::string& 
   // JSON has quotes of its own: the payload is taken as written.
   const auto text = arguments.rest();
   if (text.empty()) return reject(error, name + " needs a JSON payload");
-  auto payload = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  auto payload = platform::BoundedJSON::parse(text);
+  // Telling the two apart walks the text without building it, so a deep one costs no stack.
+  if (payload.is_discarded() && nlohmann::json::accept(text)) {
+    return reject(error, name + ": the payload nests deeper than " +
+                             std::to_string(platform::BoundedJSON::kMaxDepth) + " levels");
+  }
   if (payload.is_discarded()) return reject(error, name + ": the payload is not valid JSON");
   if (!payload.is_object()) return reject(error, name + ": the payload must be a JSON object");
   command.payload = std::make_shared<const nlohmann::json>(std::move(payload));

@@ -183,7 +183,7 @@ bool ShellServers::route(const ShellOptions::HostRoute& route, std::string& erro
 }
 
 bool ShellServers::trust(const std::filesystem::path& authority, std::string& error) {
-  const auto pem = platform::AtomicFile::read(authority);
+  const auto pem = platform::AtomicFile::read(authority, platform::AtomicFile::kIdentifierBytes);
   if (pem && platform::net::NetworkRouting::shared().trustCertificateAuthority(*pem)) return true;
   error = pem ? "no certificate authority can be read from " + authority.string()
               : "cannot read the certificate authority " + authority.string();

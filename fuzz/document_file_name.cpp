@@ -15,5 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One component inside the temporary folder, whatever the server sent.
   if (name.empty() || name == "." || name == "..") std::abort();
   if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) std::abort();
+  // No longer than a folder takes.
+  if (name.size() > 255) std::abort();
   return 0;
 }

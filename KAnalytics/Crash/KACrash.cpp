@@ -67,7 +67,9 @@ void KACrash::updateUrl(const std::string& url) {
   KACrashInstallationStandard::sharedInstance().setUrl(url);
 }
 
-std::size_t KACrash::reportCount() { return CrashReporter::shared().reportCount(); }
+std::size_t KACrash::reportCount() { return CrashReporter::shared().completeReportIDs().size(); }
+
+void KACrash::deleteIncompleteReports() { CrashReporter::shared().deleteIncompleteReports(); }
 
 void KACrash::deleteAllReports() { CrashReporter::shared().deleteAllReports(); }
 

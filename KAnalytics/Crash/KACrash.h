@@ -40,7 +40,10 @@ class KACrash {
   static void clearCrashUserInfo();
   // The next send goes there.
   static void updateUrl(const std::string& url);
+  // The stored reports a send can take: one cut short or unreadable is not counted.
   static std::size_t reportCount();
+  // Removes the stored reports that will never read back; one unreadable for now stays.
+  static void deleteIncompleteReports();
   static void deleteAllReports();
 
   // Handed to the installation at every install; the SDK sets none.

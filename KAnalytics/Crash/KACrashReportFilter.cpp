@@ -80,9 +80,9 @@ nlohmann::json KACrashReportFilter::crashRecord(const nlohmann::json& report) co
 void KACrashReportFilter::filterReports(const std::vector<nlohmann::json>&, Completion onCompletion) {
   auto& reporter = platform::crashreport::CrashReporter::shared();
   std::vector<nlohmann::json> records;
-  for (const auto id : reporter.reportIDs()) {
+  for (const auto id : reporter.completeReportIDs()) {
     const auto report = reporter.reportWithID(id);
-    if (!report || majorVersion(*report) != platform::crashreport::CrashReporter::kReportVersionMajor) continue;
+    if (!report) continue;
     auto record = crashRecord(*report);
     record["reportID"] = id;
     records.push_back(std::move(record));

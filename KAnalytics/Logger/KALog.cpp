@@ -226,7 +226,8 @@ std::filesystem::path KALog::logsDirectory() const {
 }
 
 std::string KALog::getLogs() const {
-  const auto text = platform::AtomicFile::read(KAFileManager::dirPathForAnalytics() / kConsoleFileName);
+  const auto text = platform::AtomicFile::read(KAFileManager::dirPathForAnalytics() / kConsoleFileName,
+                                               platform::AtomicFile::kDocumentBytes);
   return text ? *text : kNoConsoleText;
 }
 

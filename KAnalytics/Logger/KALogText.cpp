@@ -70,7 +70,7 @@ std::optional<std::string> KALogText::decode(const platform::Data& bytes, std::u
 }
 
 std::optional<platform::Data> KALogText::readFile(const std::string& path) {
-  const auto contents = platform::AtomicFile::read(path);
+  const auto contents = platform::AtomicFile::read(path, platform::AtomicFile::kDocumentBytes);
   if (!contents) return std::nullopt;
   return platform::dataFromString(*contents);
 }

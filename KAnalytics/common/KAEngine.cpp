@@ -323,6 +323,8 @@ void sendCrashReports() {
 }  // namespace
 
 void KAEngine::handleStoredCrashReports() {
+  // A report cut short at the crash (a full disk) can never be sent: nobody is asked about it.
+  KACrash::deleteIncompleteReports();
   if (KACrash::reportCount() == 0) return;
   auto& identity = KAPIIManager::getInstance();
   if (identity.shouldSendCrashReport()) return sendCrashReports();

@@ -23,7 +23,7 @@ std::optional<platform::PropertyValue> unarchiveContents(const std::optional<std
 }
 
 std::optional<platform::PropertyValue> readArchiveFile(const KAFileManager::Path& path) {
-  return unarchiveContents(platform::AtomicFile::read(path));
+  return unarchiveContents(platform::AtomicFile::read(path, platform::AtomicFile::kDocumentBytes));
 }
 
 // An archive that is there but cannot be read now (no descriptor left) is neither replaced nor
@@ -142,7 +142,7 @@ bool KAFileManager::archive(int type, const platform::PropertyValue::Array& data
   if (!word) return false;
   const auto path = withArchiveVersion(filePathForAnalytics(*word, mamId));
   // An earlier archive of this process may not have been restored yet: keep its payloads.
-  const auto contents = platform::AtomicFile::read(path);
+  const auto contents = platform::AtomicFile::read(path, platform::AtomicFile::kDocumentBytes);
   if (isOutOfReach(path, contents)) return false;
   platform::PropertyValue::Array merged;
   if (const auto held = unarchiveContents(contents); held && held->arrayValue()) merged = *held->arrayValue();
@@ -167,7 +167,7 @@ std::optional<platform::PropertyValue> KAFileManager::unarchieve(int type, std::
 std::optional<platform::PropertyValue> KAFileManager::unarchiveFromFile(const KAFileManager::Path& path,
                                                                         bool andRemoveFile) {
   const auto versioned = withArchiveVersion(path);
-  const auto contents = platform::AtomicFile::read(versioned);
+  const auto contents = platform::AtomicFile::read(versioned, platform::AtomicFile::kDocumentBytes);
   if (andRemoveFile && !isOutOfReach(versioned, contents)) removeFileFromPath(versioned);
   return unarchiveContents(contents);
 }
@@ -175,7 +175,7 @@ std::optional<platform::PropertyValue> KAFileManager::unarchiveFromFile(const KA
 std::optional<std::optional<platform::PropertyValue>> KAFileManager::readArchive(
     const KAFileManager::Path& path) {
   const auto versioned = withArchiveVersion(path);
-  const auto contents = platform::AtomicFile::read(versioned);
+  const auto contents = platform::AtomicFile::read(versioned, platform::AtomicFile::kDocumentBytes);
   if (isOutOfReach(versioned, contents)) return std::nullopt;
   return unarchiveContents(contents);
 }

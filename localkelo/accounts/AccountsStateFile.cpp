@@ -357,7 +357,7 @@ bool AccountsStateFile::restore(AccountsService& service) const {
   std::error_code missing;
   if (!std::filesystem::exists(file_, missing)) return true;
   SavedState state;
-  const auto text = platform::AtomicFile::read(file_);
+  const auto text = platform::AtomicFile::read(file_, platform::AtomicFile::kDocumentBytes);
   if (!text) {
     UnreadableState::leave(file_, "Kelo accounts server");
     return false;

@@ -42,6 +42,9 @@ std::optional<GrantedAccessToken> TokenStore::refresh(const std::string& refresh
       found->second.clientSecret != clientSecret) {
     return std::nullopt;
   }
+  // A token past its time is refused everywhere from now on: kept, it would only grow what is saved.
+  std::erase_if(accessTokens_,
+                [now](const auto& entry) { return entry.second.expiresAtMilliseconds <= now; });
   GrantedAccessToken granted{found->second.kuid, randomToken(kAccessTokenBytes),
                              now + kAccessTokenLifetimeMilliseconds, std::move(scopes)};
   accessTokens_.insert_or_assign(granted.accessToken, granted);

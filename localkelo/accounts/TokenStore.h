@@ -45,7 +45,7 @@ class TokenStore {
   // The account of a token that has not expired at `now`.
   std::optional<std::string> accountFor(const std::string& accessToken, std::int64_t now) const;
   // A new access token for a refresh grant; absent when the token is unknown or was issued to
-  // another client.
+  // another client. Every access token expired by `now` is dropped.
   std::optional<GrantedAccessToken> refresh(const std::string& refreshToken, const std::string& clientId,
                                             const std::string& clientSecret, std::vector<std::string> scopes,
                                             std::int64_t now);
@@ -54,8 +54,8 @@ class TokenStore {
 
   std::vector<RefreshTokenSeed> refreshTokensOf(const std::string& kuid) const;
   std::vector<GrantedAccessToken> accessTokensOf(const std::string& kuid) const;
-  // The token as handed out or seeded, expired or not; absent for a token the server never knew
-  // or has revoked.
+  // The token as handed out or seeded, expired or not; absent for a token the server never knew,
+  // has revoked or dropped once expired.
   std::optional<GrantedAccessToken> grantOf(const std::string& accessToken) const;
   // An access token of an account whose tokens were revoked; what other servers refuse.
   bool isRevoked(const std::string& accessToken) const;

@@ -97,6 +97,7 @@ class AnalyticsService {
   std::vector<std::string> rateUsActions() const;
   // The feedback uploads, under the same API key and bundle identifier.
   FeedbackService& feedback() { return *feedback_; }
+  const FeedbackService& feedback() const { return *feedback_; }
 
  private:
   struct State;

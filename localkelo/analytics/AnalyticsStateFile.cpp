@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "localkelo/UnreadableState.h"
 #include "localkelo/analytics/AnalyticsService.h"
+#include "localkelo/analytics/FeedbackService.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/JSONText.h"
@@ -67,6 +69,36 @@ AnalyticsService::User decodeRegisteredUser(const json& user) {
   return decoded;
 }
 
+std::optional<std::string> optionalStateText(const json& object, const char* key) {
+  if (!object.contains(key)) return std::nullopt;
+  return stateText(object, key);
+}
+
+void putOptionalText(json& object, const char* key, const std::optional<std::string>& text) {
+  if (text) object[key] = *text;
+}
+
+json encodeFeedbackReport(const FeedbackService::Report& report) {
+  json encoded = {{"id", report.id}, {"feedinfo", report.feedinfo}, {"report", report.report}};
+  putOptionalText(encoded, "mam", report.mam);
+  putOptionalText(encoded, "guestmam", report.guestmam);
+  putOptionalText(encoded, "tag", report.tag);
+  putOptionalText(encoded, "dyninfo", report.dyninfo);
+  return encoded;
+}
+
+FeedbackService::Report decodeFeedbackReport(const json& report) {
+  FeedbackService::Report decoded;
+  decoded.id = registrationId(report, "id");
+  decoded.feedinfo = stateText(report, "feedinfo");
+  decoded.report = stateText(report, "report");
+  decoded.mam = optionalStateText(report, "mam");
+  decoded.guestmam = optionalStateText(report, "guestmam");
+  decoded.tag = optionalStateText(report, "tag");
+  decoded.dyninfo = optionalStateText(report, "dyninfo");
+  return decoded;
+}
+
 template <class Record, class Decode>
 std::vector<Record> decodeRegistrations(const json& state, const char* key, Decode decode) {
   const auto& list = state.at(key);
@@ -83,7 +115,8 @@ bool AnalyticsStateFile::restore(AnalyticsService& service) const {
   if (!std::filesystem::exists(file_, missing)) return true;
   std::vector<AnalyticsService::Device> devices;
   std::vector<AnalyticsService::User> users;
-  const auto contents = platform::AtomicFile::read(file_);
+  FeedbackService::Numbering numbering;
+  const auto contents = platform::AtomicFile::read(file_, platform::AtomicFile::kDocumentBytes);
   if (!contents) {
     UnreadableState::leave(file_, "Kelo analytics server");
     return false;
@@ -94,11 +127,20 @@ bool AnalyticsStateFile::restore(AnalyticsService& service) const {
     if (stateInteger(state, "format") != kAnalyticsStateFormat) throw std::invalid_argument("an unknown format");
     devices = decodeRegistrations<AnalyticsService::Device>(state, "devices", decodeRegisteredDevice);
     users = decodeRegistrations<AnalyticsService::User>(state, "users", decodeRegisteredUser);
+    // Kept since reports are numbered on from a start to the next; a file from before holds none.
+    if (state.contains("feedback")) {
+      const auto& feedback = state.at("feedback");
+      if (!feedback.is_object()) throw std::invalid_argument("\"feedback\" is not an object");
+      numbering.nextId = registrationId(feedback, "nextId");
+      numbering.reports =
+          decodeRegistrations<FeedbackService::Report>(feedback, "reports", decodeFeedbackReport);
+    }
   } catch (const std::exception& problem) {
     UnreadableState::setAside(file_, "Kelo analytics server", problem.what());
     return false;
   }
   service.restoreRegistrations(std::move(devices), std::move(users));
+  service.feedback().restoreNumbering(std::move(numbering));
   return true;
 }
 
@@ -107,8 +149,14 @@ std::string AnalyticsStateFile::snapshot(const AnalyticsService& service) {
   for (const auto& device : service.devices()) devices.push_back(encodeRegisteredDevice(device));
   json users = json::array();
   for (const auto& user : service.users()) users.push_back(encodeRegisteredUser(user));
-  return platform::JSONText::of(
-      json{{"format", kAnalyticsStateFormat}, {"devices", devices}, {"users", users}}, 2);
+  const auto numbering = service.feedback().numbering();
+  json reports = json::array();
+  for (const auto& report : numbering.reports) reports.push_back(encodeFeedbackReport(report));
+  return platform::JSONText::of(json{{"format", kAnalyticsStateFormat},
+                                     {"devices", devices},
+                                     {"users", users},
+                                     {"feedback", {{"nextId", numbering.nextId}, {"reports", reports}}}},
+                                2);
 }
 
 bool AnalyticsStateFile::save(const AnalyticsService& service) const {

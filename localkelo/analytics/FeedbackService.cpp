@@ -252,6 +252,21 @@ void FeedbackService::setAttachmentAnswer(Answer answer) {
 
 SearchScript& FeedbackService::reportScript() { return state_->reportScript; }
 
+FeedbackService::Numbering FeedbackService::numbering() const {
+  std::lock_guard lock(state_->mutex);
+  return {state_->nextId, state_->reports.entries()};
+}
+
+void FeedbackService::restoreNumbering(Numbering numbering) {
+  std::lock_guard lock(state_->mutex);
+  state_->nextId = std::max(state_->nextId, numbering.nextId);
+  state_->reports.clear();
+  for (auto& report : numbering.reports) {
+    state_->nextId = std::max(state_->nextId, report.id + 1);
+    state_->reports.append(std::move(report));
+  }
+}
+
 std::vector<FeedbackService::Report> FeedbackService::reports() const {
   std::lock_guard lock(state_->mutex);
   auto reports = state_->reports.entries();

@@ -62,6 +62,14 @@ class FeedbackService {
   void setAttachmentAnswer(Answer answer);
 
   std::vector<Report> reports() const;
+  // The numbers given out and the reports they name, without their files: kept across starts, so
+  // that no number is given twice and a report's later files still find it.
+  struct Numbering {
+    std::int64_t nextId = 0;
+    std::vector<Report> reports;
+  };
+  Numbering numbering() const;
+  void restoreNumbering(Numbering numbering);
   // What the next reports' replies do: held, the app's send stays under way until released.
   SearchScript& reportScript();
 

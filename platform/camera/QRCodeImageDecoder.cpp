@@ -76,8 +76,14 @@ std::vector<std::string> fail(std::optional<Error>* error, int code, std::string
 
 std::vector<std::string> QRCodeImageDecoder::decodeFile(const std::filesystem::path& path,
                                                         std::optional<Error>* error) {
-  const auto bytes = AtomicFile::read(path);
-  if (!bytes) return fail(error, kUnreadableFile, "Cannot read " + path.string() + ".");
+  AtomicFile::ReadFailure failure{};
+  const auto bytes = AtomicFile::read(path, AtomicFile::kDocumentBytes, &failure);
+  if (!bytes) {
+    return fail(error, kUnreadableFile,
+                failure == AtomicFile::ReadFailure::tooLarge
+                    ? path.string() + " is too large to be a picture."
+                    : "Cannot read " + path.string() + ".");
+  }
   const auto picture = NetpbmImage::read(*bytes);
   if (!picture) return fail(error, kUnsupportedImage, path.string() + " is not a grey or pixel map.");
   auto texts = qrTexts(*picture);

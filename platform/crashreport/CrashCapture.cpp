@@ -42,15 +42,17 @@ std::unique_ptr<char[]> alternateStack;
 bool installed = false;
 
 // Async-signal-safe text helpers: no allocation, no locks.
-void writeText(const char* text) {
+// False when the file took less than all of it (a full disk).
+bool writeText(const char* text) {
   std::size_t length = std::strlen(text);
   while (length > 0) {
     const auto written = ::write(pendingDescriptor, text, length);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
+    if (written <= 0) return false;
     text += written;
     length -= static_cast<std::size_t>(written);
   }
+  return true;
 }
 
 void formatNumber(unsigned long long value, char* buffer) {
@@ -77,12 +79,7 @@ const char* signalName(int signal) {
 }
 
 // The report's id is the moment of the crash in microseconds, so ids follow the crashes' order.
-void finishReport(const char* error) {
-  if (const auto* opening = reportOpening.load()) writeText(opening->c_str());
-  writeText(error);
-  writeText("}}");
-  ::fsync(pendingDescriptor);
-  ::close(pendingDescriptor);
+void putReportInPlace() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   char id[24];
@@ -97,6 +94,20 @@ void finishReport(const char* error) {
   std::strcpy(finalPath + storeLength + 1, id);
   std::strcat(finalPath, ".json");
   ::rename(pendingPath, finalPath);
+}
+
+// A report the disk did not take whole (a full disk) is removed: put in place, it could never be
+// sent, and would be asked about at every start.
+void finishReport(const char* error) {
+  const auto* opening = reportOpening.load();
+  const bool whole = (opening == nullptr || writeText(opening->c_str())) && writeText(error) &&
+                     writeText("}}") && ::fsync(pendingDescriptor) == 0;
+  const bool closed = ::close(pendingDescriptor) == 0;
+  if (whole && closed) {
+    putReportInPlace();
+  } else {
+    ::unlink(pendingPath);
+  }
   if (const auto callback = crashCallback.load()) callback();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/crashreport/AppleFormatFilter.h"
 #include "platform/crashreport/CrashCapture.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BoundedJSON.h"
@@ -28,7 +29,7 @@ std::filesystem::path reportFile(std::int64_t id) {
 }
 
 std::string processName() {
-  const auto text = AtomicFile::read("/proc/self/comm").value_or("");
+  const auto text = AtomicFile::read("/proc/self/comm", AtomicFile::kIdentifierBytes).value_or("");
   return text.substr(0, text.find('\n'));
 }
 
@@ -69,7 +70,7 @@ std::vector<std::int64_t> CrashReporter::reportIDs() const {
 }
 
 std::optional<nlohmann::json> CrashReporter::reportWithID(std::int64_t id) const {
-  const auto text = AtomicFile::read(reportFile(id));
+  const auto text = AtomicFile::read(reportFile(id), AtomicFile::kDocumentBytes);
   if (!text) return std::nullopt;
   auto report = platform::BoundedJSON::parse(*text);
   if (!report.is_object()) return std::nullopt;
@@ -81,6 +82,24 @@ std::optional<nlohmann::json> CrashReporter::reportWithID(std::int64_t id) const
 void CrashReporter::deleteReportWithID(std::int64_t id) {
   std::error_code error;
   std::filesystem::remove(reportFile(id), error);
+}
+
+std::vector<std::int64_t> CrashReporter::completeReportIDs() const {
+  auto ids = reportIDs();
+  std::erase_if(ids, [this](std::int64_t id) {
+    const auto report = reportWithID(id);
+    return !report || AppleFormatFilter::majorVersion(*report) != kReportVersionMajor;
+  });
+  return ids;
+}
+
+void CrashReporter::deleteIncompleteReports() {
+  for (const auto id : reportIDs()) {
+    if (reportWithID(id)) continue;
+    AtomicFile::ReadFailure failure{};
+    const bool readable = AtomicFile::read(reportFile(id), AtomicFile::kDocumentBytes, &failure).has_value();
+    if (readable || failure == AtomicFile::ReadFailure::tooLarge) deleteReportWithID(id);
+  }
 }
 
 void CrashReporter::deleteAllReports() {

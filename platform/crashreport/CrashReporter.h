@@ -34,6 +34,11 @@ class CrashReporter {
   std::optional<nlohmann::json> reportWithID(std::int64_t id) const;
   void deleteReportWithID(std::int64_t id);
   void deleteAllReports();
+  // The stored reports that read back whole, in this version's format: all a send can take.
+  std::vector<std::int64_t> completeReportIDs() const;
+  // Removes each stored report that will never read back (cut short at the crash, too large, not
+  // a report), keeping one that cannot be read for now (a failing disk) and another version's.
+  void deleteIncompleteReports();
 
   void setMaxReportCount(std::size_t count);
   std::size_t maxReportCount() const;

@@ -66,7 +66,7 @@ BatteryState DeviceProfile::batteryState() {
 std::string DeviceProfile::identifierForVendor() {
   const std::lock_guard lock(vendorIdentifierMutex());
   const auto path = DeviceDirectory::appContainer() / "vendor-identifier";
-  const auto stored = AtomicFile::read(path);
+  const auto stored = AtomicFile::read(path, AtomicFile::kIdentifierBytes);
   if (stored && stored->size() == 36) return *stored;
   const auto uuid = crypto::newUUIDString();
   // One that cannot be read now is still the device's: it is not replaced.

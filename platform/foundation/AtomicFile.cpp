@@ -4,42 +4,79 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/foundation/FileHandle.h"
 
 namespace platform {
 namespace {
 
-// Up to the end, however large the file says it is (some say nothing of their size); absent when a
-// read fails, so that part of a file is never taken for all of it.
-std::optional<std::string> readToEnd(int descriptor, off_t sizeHint) {
+// Up to `limit` bytes or the end, whichever comes first, whatever the file says of its size (some
+// say nothing of it, some grow while read); absent when a read fails, so that part of a file is
+// never taken for all of it.
+std::optional<std::string> readUpTo(int descriptor, std::size_t limit, off_t sizeHint) {
   std::string contents;
-  if (sizeHint > 0) contents.reserve(static_cast<std::size_t>(sizeHint));
+  if (sizeHint > 0) contents.reserve(std::min(static_cast<std::size_t>(sizeHint), limit));
   std::array<char, 16 * 1024> buffer{};
-  for (;;) {
-    const auto count = ::read(descriptor, buffer.data(), buffer.size());
+  while (contents.size() < limit) {
+    const auto count = ::read(descriptor, buffer.data(), std::min(buffer.size(), limit - contents.size()));
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return std::nullopt;
-    if (count == 0) return contents;
+    if (count == 0) break;
     contents.append(buffer.data(), static_cast<std::size_t>(count));
   }
+  return contents;
 }
 
-}  // namespace
-
-std::optional<std::string> AtomicFile::read(const std::filesystem::path& path) {
+// The regular file at `path`, read by `reader` with its size; absent when it cannot be, and for no
+// failure of memory a bound let through.
+template <typename Reader>
+std::optional<std::string> readOpened(const std::filesystem::path& path, AtomicFile::ReadFailure* failure,
+                                      Reader reader) {
+  if (failure) *failure = AtomicFile::ReadFailure::unreadable;
   // Not blocking keeps a pipe put in the file's place from holding the caller; a file ignores it.
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0) return std::nullopt;
   std::optional<std::string> contents;
   struct stat status {};
-  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) contents = readToEnd(descriptor, status.st_size);
+  try {
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+      contents = reader(descriptor, status.st_size);
+  } catch (const std::exception&) {
+    contents.reset();
+  }
   ::close(descriptor);
   return contents;
+}
+
+}  // namespace
+
+std::optional<std::string> AtomicFile::read(const std::filesystem::path& path, std::size_t maximumBytes,
+                                            ReadFailure* failure) {
+  bool tooLarge = false;
+  auto contents = readOpened(path, failure, [&](int descriptor, off_t size) -> std::optional<std::string> {
+    tooLarge = size > 0 && static_cast<std::uintmax_t>(size) > maximumBytes;
+    if (tooLarge) return std::nullopt;
+    // One byte past the bound tells a file that grew past it while read.
+    auto read = readUpTo(descriptor, maximumBytes + 1, size);
+    tooLarge = read && read->size() > maximumBytes;
+    if (tooLarge) return std::nullopt;
+    return read;
+  });
+  if (tooLarge && failure) *failure = ReadFailure::tooLarge;
+  return contents;
+}
+
+std::optional<std::string> AtomicFile::readPrefix(const std::filesystem::path& path,
+                                                  std::size_t maximumBytes) {
+  return readOpened(path, nullptr,
+                    [&](int descriptor, off_t size) { return readUpTo(descriptor, maximumBytes, size); });
 }
 
 bool AtomicFile::isMissing(const std::filesystem::path& path) {
@@ -53,9 +90,9 @@ bool AtomicFile::write(const std::filesystem::path& path, std::string_view conte
   std::string temporary = path.string() + ".XXXXXX";
   const int descriptor = ::mkstemp(temporary.data());
   if (descriptor < 0) return false;
-  // mkstemp creates the file for the owner only; a replaced file keeps the usual permissions.
-  const bool written =
-      ::fchmod(descriptor, 0644) == 0 && FileHandle::writeAll(descriptor, contents) && ::fsync(descriptor) == 0;
+  // mkstemp makes the file its owner's alone, whatever the caller's umask.
+  const bool written = ::fchmod(descriptor, 0600) == 0 && FileHandle::writeAll(descriptor, contents) &&
+                       ::fsync(descriptor) == 0;
   const bool closed = ::close(descriptor) == 0;
   if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
   std::remove(temporary.c_str());

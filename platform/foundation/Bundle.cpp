@@ -83,7 +83,7 @@ PropertyValue::Dictionary Bundle::infoDictionary() const {
 
 std::optional<PropertyValue::Dictionary> Bundle::infoDictionaryIfKnown() const {
   const fs::path file = path_ / "Info.plist";
-  const auto contents = AtomicFile::read(file);
+  const auto contents = AtomicFile::read(file, AtomicFile::kDocumentBytes);
   // Taken as empty, it would file the app's archives and settings under no name.
   if (!contents && !AtomicFile::isMissing(file)) return info_->read.get();
   const auto info = contents ? PropertyList::parse(*contents) : std::nullopt;

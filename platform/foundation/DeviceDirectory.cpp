@@ -15,15 +15,24 @@ Guarded<fs::path>& devicesRoot() {
   return root;
 }
 
+// What the phone keeps is its owner's alone: no other user of the machine reads or lists it.
+void makeOwnerOnly(const fs::path& folder) {
+  std::error_code ignored;
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ignored);
+}
+
 fs::path ensured(fs::path folder) {
-  fs::create_directories(folder);
+  if (fs::create_directories(folder)) makeOwnerOnly(folder);
   return folder;
 }
 
 }  // namespace
 
 void DeviceDirectory::use(fs::path root) {
-  if (!root.empty()) fs::create_directories(root);
+  if (!root.empty()) {
+    fs::create_directories(root);
+    makeOwnerOnly(root);
+  }
   devicesRoot().set(std::move(root));
 }
 

@@ -341,7 +341,7 @@ std::optional<PropertyValue> PropertyList::parse(const Data& bytes) {
 }
 
 std::optional<PropertyValue> PropertyList::readFile(const std::filesystem::path& path) {
-  const auto contents = AtomicFile::read(path);
+  const auto contents = AtomicFile::read(path, AtomicFile::kDocumentBytes);
   if (!contents) return std::nullopt;
   return parse(*contents);
 }

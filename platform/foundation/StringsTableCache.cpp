@@ -16,7 +16,7 @@ std::shared_ptr<const StringsFile::Table> StringsTableCache::table(const std::fi
     if (auto found = tables_.find(file); found != tables_.end()) return found->second;
   }
   // Read and parsed outside the lock; when two threads race, the first table stored wins.
-  const auto contents = AtomicFile::read(file);
+  const auto contents = AtomicFile::read(file, AtomicFile::kDocumentBytes);
   // A table that is there but cannot be read now is tried again on the next call, not remembered
   // empty: every text would show its raw key until the app quits.
   if (!contents && !AtomicFile::isMissing(file)) return nullptr;

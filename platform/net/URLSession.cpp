@@ -7,10 +7,13 @@
 #include "platform/net/internal/CompletionDelivery.h"
 #include "platform/net/internal/DelegateDelivery.h"
 #include "platform/net/internal/DownloadDelivery.h"
+#include "platform/net/internal/DownloadFile.h"
 #include "platform/net/internal/NetworkTaskLoader.h"
 #include "platform/net/internal/ProtocolTaskLoader.h"
 
 namespace platform::net {
+
+void URLSession::removeAbandonedDownloads() { DownloadFile::removeAbandoned(); }
 
 std::shared_ptr<URLSession> URLSession::shared() {
   static const auto session =

@@ -39,6 +39,9 @@ class URLSession {
 
   // The default configuration; completions arrive on a serial background queue of its own.
   // Invalidating it does nothing.
+  // Removes the download files of runs that ended mid-download; the system does it as the app
+  // starts.
+  static void removeAbandonedDownloads();
   static std::shared_ptr<URLSession> shared();
   // Without a queue the session makes a serial one. The delegate receives tasks made without a
   // completion and is held until the session is invalidated.

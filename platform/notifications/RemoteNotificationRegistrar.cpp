@@ -55,7 +55,7 @@ std::optional<Data> RemoteNotificationRegistrar::deviceToken() {
   // One token per device even when several threads ask first at once.
   static std::mutex making;
   std::lock_guard lock(making);
-  const auto stored = AtomicFile::read(tokenFile());
+  const auto stored = AtomicFile::read(tokenFile(), AtomicFile::kIdentifierBytes);
   if (auto token = tokenIn(stored)) return token;
   // A token that cannot be read now is still the one the servers know: it is not replaced.
   if (!stored && !AtomicFile::isMissing(tokenFile())) return std::nullopt;

@@ -61,7 +61,7 @@ std::optional<EntityDescription> entityOf(const PropertyValue& entry) {
 }  // namespace
 
 std::optional<ObjectModel> ObjectModel::read(const std::filesystem::path& path) {
-  const auto text = AtomicFile::read(path);
+  const auto text = AtomicFile::read(path, AtomicFile::kDocumentBytes);
   return text ? parse(*text) : std::nullopt;
 }
 

@@ -33,7 +33,7 @@ std::shared_ptr<const Image> Image::named(const std::string& name, const Bundle&
   for (const char* type : kResourceTypes) {
     auto path = bundle.pathForResource(name, type);
     if (!path) continue;
-    const auto contents = AtomicFile::read(*path);
+    const auto contents = AtomicFile::read(*path, AtomicFile::kDocumentBytes);
     if (!contents) continue;
     auto bytes = dataFromString(*contents);
     const Size size = decodedImageSize(bytes).value_or(Size{});

@@ -97,11 +97,10 @@ WebNavigation WebView::loadFileURL(const URL& url, const URL& readAccessURL) {
       }
       return commit(load, {}, false, url);
     }
-    auto contents = AtomicFile::read(file);
+    // No more of a page than of one from the network, and nothing past it is read.
+    const auto contents = AtomicFile::readPrefix(
+        file, net::URLSessionConfiguration::defaultSessionConfiguration().maximumResponseBodyBytes);
     if (!contents) return failProvisionally(load, net::URLError::make(net::URLError::fileDoesNotExist));
-    // No more of a page than of one from the network.
-    contents->resize(std::min<std::size_t>(
-        contents->size(), net::URLSessionConfiguration::defaultSessionConfiguration().maximumResponseBodyBytes));
     commit(load, *contents, true, url);
   });
 }

@@ -1,6 +1,7 @@
 #include "search_ui/Callouts/KSDocumentWebViewController.h"
 
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,8 +37,23 @@ platform::ui::Color themeBackground() {
 constexpr double kRetryWidth = 120;
 constexpr double kRetryHeight = 40;
 
+// The longest name a folder takes, in bytes.
+constexpr std::size_t kMaxNameBytes = 255;
+// Longer, what follows the last dot is no extension to keep but part of the name.
+constexpr std::size_t kMaxExtensionBytes = 32;
+
+// `text` cut to at most `bytes`, never inside a character.
+std::string cutAtCharacter(std::string text, std::size_t bytes) {
+  if (text.size() <= bytes) return text;
+  std::size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  return text;
+}
+
 // On the download's queue, before the downloaded file goes: moves it into the temporary folder,
-// replacing one of the same name; true when it is there afterwards.
+// replacing one of the same name; true when it is there afterwards. A copy the folder could not
+// take whole (it filled) is removed: part of a file is no file to show.
 template <class Download>
 bool keep(platform::Guarded<Download>& download, const std::filesystem::path& downloaded,
           const std::optional<platform::net::HTTPURLResponse>& response) {
@@ -46,10 +62,14 @@ bool keep(platform::Guarded<Download>& download, const std::filesystem::path& do
   std::error_code error;
   std::filesystem::rename(downloaded, file, error);
   // Another file system: copied instead, while the download's own file still stands.
-  if (error)
+  if (error) {
     std::filesystem::copy_file(downloaded, file, std::filesystem::copy_options::overwrite_existing, error);
+    std::error_code ignored;
+    if (error && std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);
+  }
+  if (error) return false;
   download.set({platform::URL::fileURL(file.string())});
-  return !error && std::filesystem::exists(file, error);
+  return std::filesystem::exists(file, error);
 }
 
 bool isEmptyFile(const std::filesystem::path& file) {
@@ -67,12 +87,20 @@ std::optional<platform::URL> KSDocumentWebViewController::tmpURL() const {
 std::string KSDocumentWebViewController::fileNameFor(
     const std::optional<platform::net::HTTPURLResponse>& response) {
   if (!response) return kDefaultFileName;
-  const auto suggested = response->suggestedFilename();
-  // A NUL would cut the path short where the file is written.
-  const auto separator = suggested.find_last_of(std::string_view("/\\\0", 3));
+  auto suggested = response->suggestedFilename();
+  // A NUL would cut the path short where the file is written: it holds no part of the name.
+  std::erase(suggested, '\0');
+  const auto separator = suggested.find_last_of("/\\");
   auto name = separator == std::string::npos ? suggested : suggested.substr(separator + 1);
   if (name.empty() || name == "." || name == "..") return kDefaultFileName;
-  return name;
+  const auto dot = name.rfind('.');
+  auto extension =
+      dot == std::string::npos || name.size() - dot > kMaxExtensionBytes ? std::string() : name.substr(dot);
+  auto stem = name.substr(0, name.size() - extension.size());
+  // Only an extension: the file would be hidden and taken for one of no kind.
+  if (stem.empty()) stem = std::filesystem::path(kDefaultFileName).stem().string();
+  // Longer than the folder takes, it could not be written though it came whole.
+  return cutAtCharacter(std::move(stem), kMaxNameBytes - extension.size()) + extension;
 }
 
 void KSDocumentWebViewController::viewDidLoad() {
@@ -152,8 +180,9 @@ void KSDocumentWebViewController::presentPreview() {
           outcome = error->getErrorCode() == searchclient::APIRequestErrorCode::RESPONSE_TOO_LARGE
                         ? Outcome::tooLarge
                         : Outcome::notFetched;
-        } else if (location && !isEmptyFile(*location) && keep(*download, *location, response)) {
-          outcome = Outcome::written;
+        } else if (location && !isEmptyFile(*location)) {
+          // It came whole; where it could not be kept, the download has to be made again.
+          outcome = keep(*download, *location, response) ? Outcome::written : Outcome::notFetched;
         }
         performUIUpdatesOnMain([weak, outcome] {
           if (const auto screen = weak.lock()) screen->downloadEnded(outcome);

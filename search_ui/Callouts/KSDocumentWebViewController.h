@@ -42,8 +42,9 @@ class KSDocumentWebViewController : public platform::ui::ViewController,
   std::optional<platform::URL> tmpURL() const;
 
   // The name a download is written under: the last component of the server's suggested name,
-  // without slashes or backslashes, so that no name leaves the temporary folder; no response, or
-  // nothing left of the name, gives "fileName.pdf".
+  // without slashes, backslashes or NULs, so that no name leaves the temporary folder, shortened to
+  // what a folder takes, keeping its extension; a name of only an extension takes "fileName" before
+  // it; no response, or nothing left of the name, gives "fileName.pdf".
   static std::string fileNameFor(const std::optional<platform::net::HTTPURLResponse>& response);
 
   void viewDidLoad() override;

@@ -59,7 +59,7 @@ EntityClass classOf() {
 std::optional<platform::objectstore::ObjectModel> keloSearchKitModel(const std::string& modelName) {
   const auto url = KeloSearchKit::frameworkBundle().pathForResource(modelName, kModelExtension);
   if (!url) stop("Unable to find " + modelName + "in the framework bundle");
-  const auto text = platform::AtomicFile::read(*url);
+  const auto text = platform::AtomicFile::read(*url, platform::AtomicFile::kDocumentBytes);
   if (!text && !platform::AtomicFile::isMissing(*url)) {
     SearchKitLogger::errorLog("The store model " + url->string() + " cannot be read now");
     return std::nullopt;

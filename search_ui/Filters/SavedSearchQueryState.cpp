@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/BoundedJSON.h"
 #include "search_client/Config/KSClientServiceNameConstants.h"
 #include "search_ui/Constants/FilterConstants.h"
 
@@ -84,7 +85,7 @@ std::vector<Entry> SavedSearchQueryState::appliedOrder(const std::string& servic
 }
 
 std::optional<SavedSearchQueryState> SavedSearchQueryState::read(std::string_view text) {
-  const auto parsed = json::parse(text, nullptr, false);
+  const auto parsed = platform::BoundedJSON::parse(text);
   if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
   auto query = savedText(parsed, "query");
   const auto mentioned = savedInteger(parsed, "mentioned_kuid");

@@ -95,7 +95,7 @@ std::string styleInsertionScript(const std::string& styleText) {
 void insertContentsOfCSSFile(platform::web::WebView& webView) {
   const auto styleSheet = platform::Bundle::main().pathForResource(kStyleSheetName, kStyleSheetType);
   if (!styleSheet) return;
-  const auto contents = platform::AtomicFile::read(*styleSheet);
+  const auto contents = platform::AtomicFile::read(*styleSheet, platform::AtomicFile::kDocumentBytes);
   if (!contents) return;
   webView.evaluateJavaScript(styleInsertionScript(std::string(platform::TextMatching::trimming(
                                  *contents, platform::WhitespaceSet::whitespacesAndNewlines))),

@@ -444,6 +444,26 @@ TEST_F(DeviceShellRun, ANamedDeviceKeepsWhatTheAppStoredAcrossRuns) {
   EXPECT_TRUE(std::filesystem::is_directory(*phone.deviceDirectory));
 }
 
+// A download cut by the app's end (up to 256 MiB) would stay in the caches for good: the next
+// launch removes it, and only what a run that ended left.
+TEST_F(DeviceShellRun, ALaunchRemovesTheDownloadsOfRunsThatEnded) {
+  auto phone = withoutServers();
+  phone.deviceDirectory = device.path() / "phone";
+  const auto caches = *phone.deviceDirectory / "App" / "Library" / "Caches";
+  std::filesystem::create_directories(caches);
+  const auto ended = caches / "download-2147483647-cut000";
+  const auto running = caches / ("download-" + std::to_string(::getpid()) + "-under0");
+  const auto other = caches / "download-notes.txt";
+  for (const auto& file : {ended, running, other}) std::ofstream(file) << "part of a file";
+
+  const auto run = runScript("quit\n", phone);
+
+  ASSERT_EQ(run.status, DeviceShell::kSucceeded) << run.errors;
+  EXPECT_FALSE(std::filesystem::exists(ended));
+  EXPECT_TRUE(std::filesystem::exists(running)) << "a running process's download stays";
+  EXPECT_TRUE(std::filesystem::exists(other));
+}
+
 TEST_F(DeviceShellRun, AttemptStartsASignInElsewhereAndPrintsWhatThePhoneIsToReceive) {
   std::string console;
   platform::Console::setSink([&console](std::string_view line) { console += std::string(line) + "\n"; });

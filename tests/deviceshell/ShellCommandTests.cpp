@@ -400,6 +400,20 @@ TEST(ShellCommandLine, ADragTakesAHundredPointsAtMost) {
   EXPECT_EQ(error, "drag takes at most 100 points");
 }
 
+// Hundreds of thousands of levels would overflow the stack of whatever copies the payload.
+TEST(ShellCommandLine, APayloadNestedTooDeepIsRefusedInWords) {
+  constexpr std::size_t kLevels = 100000;
+  std::string payload;
+  for (std::size_t level = 0; level < kLevels; ++level) payload += R"({"a":)";
+  payload += "1" + std::string(kLevels, '}');
+  for (const std::string name : {"push --extension", "tap-notification --cold"}) {
+    std::string error;
+    EXPECT_FALSE(ShellCommand::parse(name + " " + payload, error)) << name;
+    const auto word = name.substr(0, name.find(' '));
+    EXPECT_EQ(error, word + ": the payload nests deeper than 128 levels") << name;
+  }
+}
+
 TEST(ShellCommandLine, BlankLinesAndCommentsHoldNoCommand) {
   for (const auto* line : {"", "   ", "\t\r", "# a comment", "   # indented comment", "#tap Next"}) {
     EXPECT_FALSE(ShellCommand::holdsCommand(line)) << '"' << line << '"';

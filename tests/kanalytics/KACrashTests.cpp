@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -18,11 +19,11 @@
 #include "KAnalytics/Crash/KACrash.h"
 #include "KAnalytics/Crash/KACrashReportFilter.h"
 #include "KAnalytics/Crash/KACrashReporter.h"
-#include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAAESCrypto.h"
 #include "KAnalytics/common/KACustomHandler.h"
 #include "KAnalytics/common/KACustomHandlerManager.h"
 #include "KAnalytics/common/KAEngine.h"
+#include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KAPIIManager.h"
@@ -389,7 +390,13 @@ TEST(KACrashChild, DISABLED_StartsTheSdkAndCrashes) {
     KACrash::sharedManager().setOnCrash(&markCrash);
   }
   KAnalytics::initializeWithVerbose(false);
-  if (crash == "bad write" || crash == "with callback") {
+  if (crash == "full disk") {
+    // The disk takes a few bytes more of the report, then none.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{64, 64};
+    ::setrlimit(RLIMIT_FSIZE, &full);
+  }
+  if (crash == "bad write" || crash == "with callback" || crash == "full disk") {
     volatile int* nowhere = nullptr;
     *nowhere = 1;
   }
@@ -440,6 +447,17 @@ TEST_F(KACrashTest, TheCrashTimeCallbackRunsOnlyWhenOneIsSet) {
     KACrash::deleteAllReports();
   }
   EXPECT_FALSE(KACrash::sharedManager().onCrash()) << "the SDK sets none";
+}
+
+// A report the disk took only a part of is not put in place: it could never be sent, and the next
+// start would ask about it every time.
+TEST_F(KACrashTest, AReportTheDiskTookOnlyAPartOfIsNotPutInPlace) {
+  const int status = crashChild("full disk");
+  ASSERT_TRUE(status != -1 && WIFSIGNALED(status)) << "exited with " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  EXPECT_EQ(CrashReporter::shared().reportIDs(), std::vector<std::int64_t>{});
+  std::error_code error;
+  EXPECT_TRUE(std::filesystem::is_empty(CrashReporter::storeDirectory(), error)) << "nothing of it is left";
 }
 
 }  // namespace

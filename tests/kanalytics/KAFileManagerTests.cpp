@@ -83,7 +83,7 @@ TEST_F(KAFileManagerTest, DISABLED_KeepsEveryPayloadWhileOutOfDescriptors) {
 // The archive as a failing disk leaves it: it opens, and its reads fail.
 TEST_F(KAFileManagerTest, AnArchiveWhoseReadsFailIsNeitherReplacedNorRemovedAndIsReadOnceItCanBe) {
   ASSERT_TRUE(KAFileManager::archive(1338, {PropertyValue("first")}, 17));
-  const auto archived = platform::AtomicFile::read(eventsArchive(17));
+  const auto archived = platform::AtomicFile::read(eventsArchive(17), platform::AtomicFile::kDocumentBytes);
   ASSERT_TRUE(archived);
   ASSERT_TRUE(keyvanttest::FailingReads::putAt(eventsArchive(17)));
   const auto events = KAFileManager::filePathForAnalytics("events", 17);

@@ -14,6 +14,7 @@
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/SampleAccounts.h"
 #include "localkelo/analytics/AnalyticsService.h"
+#include "localkelo/analytics/FeedbackService.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -60,8 +61,10 @@ class KeptServerStateTest : public testsupport::LocalKeloFixture {
                      AnsweredExchange received;
                      if (response) received.status = response->statusCode();
                      if (data) received.body = nlohmann::json::parse(platform::stringFromData(*data), nullptr, false);
-                     received.accountsFile = platform::AtomicFile::read(folder / KeptServerState::kAccountsFile);
-                     received.analyticsFile = platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile);
+                     received.accountsFile = platform::AtomicFile::read(
+                         folder / KeptServerState::kAccountsFile, platform::AtomicFile::kDocumentBytes);
+                     received.analyticsFile = platform::AtomicFile::read(
+                         folder / KeptServerState::kAnalyticsFile, platform::AtomicFile::kDocumentBytes);
                      *exchange = std::move(received);
                    })
         ->resume();
@@ -136,6 +139,59 @@ TEST_F(KeptServerStateTest, TheNextRunsServersKnowThePhoneAndAcceptItsBatches) {
   EXPECT_GT(registerAnalyticsDevice(next.analytics()), deviceId) << "a new phone gets an id of its own";
 }
 
+// A report's number names it across starts: a later report never takes it, and a file the phone
+// still holds for it is taken.
+TEST_F(KeptServerStateTest, TheNextRunsAnalyticsServerNumbersReportsOnAndTakesFilesOfEarlierOnes) {
+  constexpr const char* kBoundary = "kept-report";
+  const auto multipart = [&](const std::string& disposition, const std::string& data) {
+    return std::string("--") + kBoundary + "\r\nContent-Disposition: form-data; " + disposition + "\r\n\r\n" +
+           data + "\r\n--" + kBoundary + "--\r\n";
+  };
+  const nlohmann::json info = {{"deviceinfo", {{"model", "phone"}}},
+                               {"feedinfo",
+                                {{"screenname", "S"},
+                                 {"sessionstarttime", 1},
+                                 {"attachmentcount", 1},
+                                 {"happendat", 2},
+                                 {"wifistatus", "1"},
+                                 {"orientation", "portrait"},
+                                 {"batterystatus", 0},
+                                 {"report", "Hello"},
+                                 {"type", 1},
+                                 {"source", 0}}}};
+  const auto sendReport = [&](Server& server, const std::string& mam) {
+    return post(server, std::string("/api/kanalytic/v3/addfeedback") + kKeptAnalyticsQuery,
+                multipart(R"(name="feedinfo")", info.dump()),
+                {{"uuid", "UUID-1"},
+                 {"mam", mam},
+                 {"Content-Type", std::string("multipart/form-data; boundary=") + kBoundary}})
+        .body.value("data", std::int64_t{0});
+  };
+  std::int64_t first = 0;
+  {
+    const KeptServerState kept(kelo, folder);
+    first = sendReport(kelo.analytics(), "asha@kelo.test");
+  }
+  ASSERT_GT(first, 0);
+  LocalKelo next;
+  routeTo(next);
+  const KeptServerState kept(next, folder);
+
+  EXPECT_GT(sendReport(next.analytics(), "ravi@kelo.test"), first)
+      << "another account's report takes a new number";
+  const auto log =
+      post(next.analytics(), "/api/kanalytic/v3/attachment?feedid=" + std::to_string(first),
+           multipart(R"(name="log"; filename="console.log")", "started"),
+           {{"uuid", "UUID-1"}, {"Content-Type", std::string("multipart/form-data; boundary=") + kBoundary}});
+  EXPECT_EQ(log.body.value("status", 0), AnalyticsService::kSuccess) << log.body;
+  const auto reports = next.analyticsService().feedback().reports();
+  ASSERT_EQ(reports.size(), 2U);
+  EXPECT_EQ(reports[0].id, first);
+  EXPECT_EQ(reports[0].mam, "asha@kelo.test");
+  ASSERT_EQ(reports[0].logs.size(), 1U);
+  EXPECT_EQ(reports[0].logs[0].text, "started");
+}
+
 TEST_F(KeptServerStateTest, FilesThatCannotBeReadForNowAreNeitherSetAsideNorWrittenOver) {
   EXPECT_TRUE(keyvanttest::childTestProcessPasses("KeptServerStateTest.DISABLED_*",
                                                   {std::string(kFloodedVariable) + "=1"},
@@ -149,8 +205,10 @@ TEST_F(KeptServerStateTest, DISABLED_KeepsBothFilesAsTheyAreWhileOutOfDescriptor
     const KeptServerState kept(kelo, folder);
     ASSERT_GT(registerAnalyticsDevice(kelo.analytics()), 0);
   }
-  const auto accounts = platform::AtomicFile::read(folder / KeptServerState::kAccountsFile);
-  const auto analytics = platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile);
+  const auto accounts = platform::AtomicFile::read(folder / KeptServerState::kAccountsFile,
+                                                   platform::AtomicFile::kDocumentBytes);
+  const auto analytics = platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile,
+                                                    platform::AtomicFile::kDocumentBytes);
   ASSERT_TRUE(accounts && analytics);
   // The sanitizers check a type they meet for the first time through a pipe of their own, which the
   // flood leaves no descriptor for: another folder goes the same road first.
@@ -164,8 +222,12 @@ TEST_F(KeptServerStateTest, DISABLED_KeepsBothFilesAsTheyAreWhileOutOfDescriptor
   }
   kept.reset();  // writes what this run knows, unless that would replace what it could not read
 
-  EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAccountsFile), accounts);
-  EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile), analytics);
+  EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAccountsFile,
+                                       platform::AtomicFile::kDocumentBytes),
+            accounts);
+  EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile,
+                                       platform::AtomicFile::kDocumentBytes),
+            analytics);
   EXPECT_FALSE(
       std::filesystem::exists(folder / (std::string(KeptServerState::kAccountsFile) + ".unreadable")));
 }
@@ -180,8 +242,8 @@ TEST_F(KeptServerStateTest, FilesWhoseReadsFailAreNeitherSetAsideNorWrittenOverA
   }
   const auto accountsFile = folder / KeptServerState::kAccountsFile;
   const auto analyticsFile = folder / KeptServerState::kAnalyticsFile;
-  const auto accounts = platform::AtomicFile::read(accountsFile);
-  const auto analytics = platform::AtomicFile::read(analyticsFile);
+  const auto accounts = platform::AtomicFile::read(accountsFile, platform::AtomicFile::kDocumentBytes);
+  const auto analytics = platform::AtomicFile::read(analyticsFile, platform::AtomicFile::kDocumentBytes);
   ASSERT_TRUE(accounts && analytics);
   ASSERT_TRUE(keyvanttest::FailingReads::putAt(accountsFile));
   ASSERT_TRUE(keyvanttest::FailingReads::putAt(analyticsFile));
@@ -247,7 +309,9 @@ TEST_P(KeptServerStateForeignBytes, AreKeptReplacedAndTheRequestsAfterAreKeptToo
   EXPECT_EQ(written.at("devices").back().at("uuid"), "UUID-after");
 
   kept.reset();  // writes once more as the run ends
-  EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile), after.analyticsFile);
+  EXPECT_EQ(platform::AtomicFile::read(folder / KeptServerState::kAnalyticsFile,
+                                       platform::AtomicFile::kDocumentBytes),
+            after.analyticsFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(

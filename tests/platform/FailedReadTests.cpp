@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/notifications/RemoteNotificationRegistrar.h"
 #include "platform/ui/FontManager.h"
 #include "platform/ui/Image.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/FailingReads.h"
 #include "tests/support/PlatformFixture.h"
 #include "tests/support/TestImages.h"
@@ -62,6 +64,25 @@ TEST_P(FailedRead, FailsTheCallKeepsTheFileAndTheNextCallReadsIt) {
   EXPECT_EQ(GetParam().seen(bundle), GetParam().seenWhileReadsFail);
   EXPECT_EQ(GetParam().seen(bundle), GetParam().seenWhileReadsFail);
   EXPECT_TRUE(FailingReads::stillAt(file)) << "nothing written over it";
+
+  ASSERT_TRUE(AtomicFile::write(file, GetParam().contents()));
+  EXPECT_EQ(GetParam().seen(bundle), GetParam().seenOnceRead);
+}
+
+// A file far past what its kind may hold (a damaged disk, another program's file in its place)
+// fails the call as one that cannot be read, with nothing of it read, and it is kept.
+TEST_P(FailedRead, AFilePastItsBoundFailsTheCallUnreadAndKeepsTheFile) {
+  constexpr std::uintmax_t kFarPastAnyBound = 64 * 1024 * 1024;
+  const auto file = GetParam().file(bundle);
+  fs::create_directories(file.parent_path());
+  std::ofstream(file).close();
+  fs::resize_file(file, kFarPastAnyBound);  // sparse: cheap to make, dear to read
+
+  const auto before = keyvanttest::bytesReadByThisThread();
+  EXPECT_EQ(GetParam().seen(bundle), GetParam().seenWhileReadsFail);
+  EXPECT_EQ(GetParam().seen(bundle), GetParam().seenWhileReadsFail);
+  EXPECT_LT(keyvanttest::bytesReadByThisThread() - before, 64u * 1024) << "read past its bound";
+  EXPECT_EQ(fs::file_size(file), kFarPastAnyBound) << "nothing written over it";
 
   ASSERT_TRUE(AtomicFile::write(file, GetParam().contents()));
   EXPECT_EQ(GetParam().seen(bundle), GetParam().seenOnceRead);

@@ -94,7 +94,9 @@ class KSCalloutAPITest : public SearchClientFixture {
                                      std::optional<platform::net::HTTPURLResponse> response,
                                      std::optional<APIRequestError> error) {
           std::optional<platform::Data> data;
-          if (location) data = platform::dataFromString(platform::AtomicFile::read(*location).value_or(""));
+          if (location)
+            data = platform::dataFromString(
+                platform::AtomicFile::read(*location, platform::AtomicFile::kDocumentBytes).value_or(""));
           outcomes->record({std::move(data), std::move(response), std::move(error)});
         });
     pumpUntil([&] { return outcomes->count() > 0; });

@@ -37,6 +37,7 @@
 #include "search_ui/ThemeService.h"
 #include "search_ui/Views/KOSActivityIndicatorView.h"
 #include "tests/search_ui/KitStoreFixture.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/PlatformFixture.h"
 #include "tests/support/ShownView.h"
 
@@ -154,7 +155,7 @@ class DocumentPreviewTest : public testsupport::PlatformFixture {
   }
 
   static std::string fileText(const std::filesystem::path& file) {
-    return platform::AtomicFile::read(file).value_or("");
+    return platform::AtomicFile::read(file, platform::AtomicFile::kDocumentBytes).value_or("");
   }
 
   static inline localkelo::LocalKelo* kelo = nullptr;
@@ -239,6 +240,54 @@ TEST_F(DocumentPreviewTest, ASecondFileOfTheSameServedNameReplacesTheFirst) {
   EXPECT_EQ(second->webView->pageText(), "second");
 }
 
+// A file past what the web view reads of a page (8 MiB), of each kind the preview opens: a page is
+// read no further than the bound, any other file not at all, and each shows.
+TEST_F(DocumentPreviewTest, EachKindOfFilePastTheViewsBoundIsReadNoFurtherThanIt) {
+  constexpr std::size_t kPageBound = 8 * 1024 * 1024;
+  const std::string body(kPageBound + 2 * 1024 * 1024, 'a');
+  for (const std::string name :
+       {"minutes.html", "minutes.htm", "minutes.txt", "minutes.pdf", "minutes.png"}) {
+    kelo->searchService().setRereverovDocument(
+        "o1", "5800", "12", servedDocument(200, body, "attachment; filename=\"" + name + "\""));
+    const auto before = keyvanttest::bytesReadByThisThread();
+    const auto preview = open(documentAddress("5800"));
+    ASSERT_TRUE(settled(*preview)) << name;
+    EXPECT_LE(keyvanttest::bytesReadByThisThread() - before, kPageBound + 512 * 1024) << name;
+    EXPECT_FALSE(errorShown(*preview)) << name;
+    EXPECT_TRUE(preview->shareButton->isEnabled()) << name;
+    navigation->popViewController(false);
+    drainMain();
+  }
+}
+
+// The temporary folder could not take the file (it filled while it was copied, or the name is
+// taken by a folder): the download failed, with Retry, and no part of it stays.
+TEST_F(DocumentPreviewTest, AFileTheTemporaryFolderCouldNotTakeSaysTheDownloadFailedWithRetry) {
+  kelo->searchService().setRereverovDocument(
+      "o1", "5900", "12",
+      servedDocument(200, "<p>kept at last</p>", "attachment; filename=\"blocked.html\""));
+  const auto blocked = platform::DeviceDirectory::temporaryDirectory() / "blocked.html";
+  std::filesystem::create_directories(blocked / "inside");
+  const auto preview = open(documentAddress("5900"));
+  ASSERT_TRUE(settled(*preview));
+  drainMain();
+  EXPECT_TRUE(errorShown(*preview, kNotDownloadedText));
+  EXPECT_FALSE(errorShown(*preview));
+  EXPECT_FALSE(preview->shareButton->isEnabled());
+  EXPECT_FALSE(preview->tmpURL());
+  EXPECT_TRUE(std::filesystem::is_directory(blocked)) << "what was there is not ours to remove";
+
+  std::filesystem::remove_all(blocked);
+  const auto retry = retryButton(*preview);
+  ASSERT_TRUE(retry);
+  ASSERT_TRUE(testsupport::tapByName(*retry).succeeded());
+  ASSERT_TRUE(pumpUntil([&] {
+    return preview->tmpURL() && !preview->webView->isLoading() &&
+           preview->webView->url() == preview->tmpURL();
+  }));
+  EXPECT_EQ(preview->webView->pageText(), "kept at last");
+}
+
 struct PreviewFailureCase {
   std::string name;
   std::optional<std::string> address;
@@ -283,6 +332,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PreviewFailureCase{"NotAURL", "not a url", std::nullopt, false}),
     [](const auto& info) { return info.param.name; });
 
+std::string repeated(const std::string& text, std::size_t times) {
+  std::string all;
+  for (std::size_t time = 0; time < times; ++time) all += text;
+  return all;
+}
+
 TEST(DocumentPreviewFileName, KeepsTheLastComponentOfTheServedNameInsideTheTemporaryFolder) {
   struct Case {
     std::string url;
@@ -294,7 +349,16 @@ TEST(DocumentPreviewFileName, KeepsTheLastComponentOfTheServedNameInsideTheTempo
       {"https://kelo.test/f?id=1", "attachment; filename=\"../../etc/passwd\"", "passwd"},
       {"https://kelo.test/f?id=1", "attachment; filename=\"..\\\\..\\\\evil.txt\"", "evil.txt"},
       {"https://kelo.test/f?id=1", "attachment; filename*=UTF-8''a%2F..%2Fb.txt", "b.txt"},
-      {"https://kelo.test/f?id=1", "attachment; filename*=UTF-8''cut%00short.txt", "short.txt"},
+      {"https://kelo.test/f?id=1", "attachment; filename*=UTF-8''cut%00short.txt", "cutshort.txt"},
+      {"https://kelo.test/f?id=1", "attachment; filename*=UTF-8''%00.html", "fileName.html"},
+      {"https://kelo.test/f?id=1", "attachment; filename=\".html\"", "fileName.html"},
+      // Longer than a folder takes: shortened, keeping its extension, never inside a character.
+      {"https://kelo.test/f?id=1", "attachment; filename=\"" + std::string(295, 'm') + ".html\"",
+       std::string(250, 'm') + ".html"},
+      {"https://kelo.test/f?id=1", "attachment; filename*=UTF-8''" + repeated("%C3%A9", 150) + ".pdf",
+       repeated("\u00e9", 125) + ".pdf"},
+      {"https://kelo.test/f?id=1", "attachment; filename=\"m." + std::string(300, 'x') + "\"",
+       "m." + std::string(253, 'x')},
       {"https://kelo.test/f?id=1", "attachment; filename=\"dir/\"", "fileName.pdf"},
       {"https://kelo.test/f?id=1", "attachment; filename=\"..\"", "fileName.pdf"},
       {"https://kelo.test/f?id=1", "attachment; filename=\".\"", "fileName.pdf"},

@@ -215,7 +215,8 @@ TEST_F(StoreStackTest, AModelWhoseReadFailsGivesNoStoreForNowAndTheNextCallOpens
   EXPECT_FALSE(kit->coreDataStack());
   EXPECT_TRUE(keyvanttest::FailingReads::stillAt(model));
 
-  const auto shipped = platform::AtomicFile::read(searchkit::resourcesDirectory() / "KeloSearchKitModel.momd");
+  const auto shipped = platform::AtomicFile::read(searchkit::resourcesDirectory() / "KeloSearchKitModel.momd",
+                                                  platform::AtomicFile::kDocumentBytes);
   ASSERT_TRUE(shipped && platform::AtomicFile::write(model, *shipped));
   const auto stack = kit->coreDataStack();
   searchkit::KeloSearchKit::setFrameworkBundle(std::nullopt);

@@ -1,11 +1,15 @@
 #include "platform/net/internal/DownloadFile.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/net/URLError.h"
@@ -23,6 +27,8 @@ fs::path downloadsFolder() {
   }
 }
 
+constexpr std::string_view kNamePrefix = "download-";
+
 Error fileError(URLError::Code code, int systemError) {
   auto error = URLError::make(code);
   error.userInfo[URLError::kUnderlyingDescriptionKey] = std::strerror(systemError);
@@ -34,7 +40,9 @@ Error fileError(URLError::Code code, int systemError) {
 DownloadFile::~DownloadFile() { remove(); }
 
 std::optional<Error> DownloadFile::open() {
-  std::string pattern = (downloadsFolder() / "download-XXXXXX").string();
+  // Named by its process, so that a later run tells the downloads an ended one left.
+  std::string pattern =
+      (downloadsFolder() / (std::string(kNamePrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
   descriptor_ = ::mkstemp(pattern.data());
   if (descriptor_ < 0) return fileError(URLError::cannotCreateFile, errno);
   path_ = pattern;
@@ -66,6 +74,22 @@ std::optional<Error> DownloadFile::close() {
   }
   descriptor_ = -1;
   return std::nullopt;
+}
+
+void DownloadFile::removeAbandoned() {
+  const auto folder = downloadsFolder();
+  std::error_code error;
+  for (auto entry = fs::directory_iterator(folder, error); !error && entry != fs::directory_iterator();
+       entry.increment(error)) {
+    const auto name = entry->path().filename().string();
+    if (!name.starts_with(kNamePrefix)) continue;
+    pid_t pid = 0;
+    const auto* digits = name.data() + kNamePrefix.size();
+    const auto [end, failure] = std::from_chars(digits, name.data() + name.size(), pid);
+    if (failure != std::errc() || end == name.data() + name.size() || *end != '-' || pid <= 0) continue;
+    std::error_code ignored;
+    if (::kill(pid, 0) != 0 && errno == ESRCH) fs::remove(entry->path(), ignored);
+  }
 }
 
 void DownloadFile::remove() {

@@ -22,6 +22,9 @@ class DownloadFile {
   std::optional<Error> close();
   const std::filesystem::path& path() const { return path_; }
   void remove();
+  // Removes the downloads of runs that have ended (cut by the app's end, they would stay for good);
+  // a running process's stay.
+  static void removeAbandoned();
 
  private:
   std::optional<Error> open();

@@ -13,6 +13,7 @@
 #include "localkelo/KeptServerState.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "platform/crashreport/CrashReporter.h"
+#include "platform/foundation/AtomicFile.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 #include "tests/support/ShellProcess.h"
 
@@ -142,6 +143,49 @@ INSTANTIATE_TEST_SUITE_P(Answers, CrashQuestionTest,
                            std::erase(name, ' ');
                            return name;
                          });
+
+// Asha turned crash reports off; her app's last crash left a report the disk took only the opening
+// of, alone or beside a whole one. Only a report that can be sent is asked about and sent, and the
+// cut one goes.
+struct CutReport {
+  const char* name;
+  bool withWholeReport;
+};
+
+class CutCrashReportTest : public AnalyticsQuestionsTest, public ::testing::WithParamInterface<CutReport> {
+ protected:
+  CutCrashReportTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
+};
+
+TEST_P(CutCrashReportTest, OnlyAReportThatCanBeSentIsAskedAboutAndTheCutOneGoes) {
+  const auto store = platform::crashreport::CrashReporter::storeDirectory;
+  const std::string opening =
+      R"({"report":{"version":{"major":3,"minor":0},"process_name":"keyvant","pid":4242},"user":{},"crash":{"error":)";
+  alsoAfterEachStep([&](const std::string& step) {
+    if (step != "tap switchCrash") return;
+    ASSERT_TRUE(platform::AtomicFile::write(store() / "1000.json", opening));
+    if (GetParam().withWholeReport) {
+      ASSERT_TRUE(platform::AtomicFile::write(
+          store() / "2000.json",
+          opening + R"({"type":"signal","reason":"SIGSEGV","signal":{"signal":11,"name":"SIGSEGV"}}}})"));
+    }
+  });
+  const auto run =
+      runRoad(std::string(kAshaOnHomeCommands) + "tap Settings\nrow Privacy\ntap switchCrash\n" +
+              "relaunch\nwait\n" + (GetParam().withWholeReport ? "alert Send\nwait\n" : ""));
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto started = between(run.output, "relaunch");
+  EXPECT_EQ(started.find("closed unexpectedly") != std::string::npos, GetParam().withWholeReport)
+      << run.output;
+  EXPECT_FALSE(std::filesystem::exists(store() / "1000.json")) << "the cut report goes";
+  EXPECT_FALSE(std::filesystem::exists(store() / "2000.json"));
+  EXPECT_EQ(analyticsServer().crashes().size(), GetParam().withWholeReport ? 1u : 0u) << "the whole one is sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, CutCrashReportTest,
+                         ::testing::Values(CutReport{"Alone", false}, CutReport{"BesideAWholeOne", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace shelltest

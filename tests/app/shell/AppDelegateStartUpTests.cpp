@@ -183,7 +183,8 @@ TEST_F(StartUpTest, AnUnreadableSettingsStoreIsNoFirstLaunchAndTheAccountsStay) 
 
   EXPECT_TRUE(keychainFlag("SignInComplted"));
   EXPECT_TRUE(keyvant::PVUserHandler::shared()->getUser("1001"));
-  EXPECT_EQ(platform::AtomicFile::read(store.string() + ".unreadable"), std::string(2048, '\x7f'));
+  EXPECT_EQ(platform::AtomicFile::read(store.string() + ".unreadable", platform::AtomicFile::kDocumentBytes),
+            std::string(2048, '\x7f'));
   EXPECT_EQ(platform::UserDefaults::standard().stringForKey("APP_NAME"), "Keyvant");
   EXPECT_TRUE(std::any_of(console.begin(), console.end(),
                           [](const std::string& line) { return line.find("is set aside as") != std::string::npos; }));

@@ -158,7 +158,8 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
   EXPECT_EQ(grant->kuid, "1002");
   const auto name =
       localkelo::SampleSearchData::kDocumentNamePrefix + *downloads[0].queryItem("object_id") + ".html";
-  const auto file = platform::AtomicFile::read(platform::DeviceDirectory::temporaryDirectory() / name);
+  const auto file = platform::AtomicFile::read(platform::DeviceDirectory::temporaryDirectory() / name,
+                                               platform::AtomicFile::kDocumentBytes);
   ASSERT_TRUE(file) << name;
   ASSERT_TRUE(file->starts_with("<p>") && file->ends_with("</p>")) << *file;
   const auto title = file->substr(3, file->size() - 7);
@@ -265,7 +266,8 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
     }
     // The post's file: downloaded under the name the server gives it and shown in the preview.
     const std::string planName = std::string(localkelo::SampleSearchData::kPostFilePrefix) + "100000.html";
-    const auto plan = platform::AtomicFile::read(platform::DeviceDirectory::temporaryDirectory() / planName);
+    const auto plan = platform::AtomicFile::read(platform::DeviceDirectory::temporaryDirectory() / planName,
+                                                 platform::AtomicFile::kDocumentBytes);
     ASSERT_TRUE(plan) << planName;
     ASSERT_TRUE(plan->starts_with("<p>") && plan->ends_with("</p>")) << *plan;
     const auto planPreview = between(mine, "tap \"plan-100000.html\"", "back");

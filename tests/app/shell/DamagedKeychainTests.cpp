@@ -43,7 +43,7 @@ TEST_F(DamagedKeychainTest, TheDatabaseIsSetAsideAndSignInWorksAgain) {
   // The phone registered itself, beside Asha's tablet that signs in right after it.
   EXPECT_EQ(server().devices().devicesOf("1001").size(), 2U);
   const auto aside = database.string() + ".unreadable";
-  EXPECT_EQ(platform::AtomicFile::read(aside), damaged);
+  EXPECT_EQ(platform::AtomicFile::read(aside, platform::AtomicFile::kDocumentBytes), damaged);
   EXPECT_EQ(std::count_if(console.begin(), console.end(),
                           [&](const std::string& line) {
                             return line.find("cannot be read; it is set aside as " + aside) !=

@@ -58,7 +58,8 @@ class KeptPhoneTest : public AppShellFixture {
 
   // What the embedded accounts server kept of the account.
   nlohmann::json keptAccount(const std::string& kuid) const {
-    const auto text = platform::AtomicFile::read(device.path() / "KeloServers" / "accounts.json");
+    const auto text = platform::AtomicFile::read(device.path() / "KeloServers" / "accounts.json",
+                                                 platform::AtomicFile::kDocumentBytes);
     if (!text) return nullptr;
     const auto state = nlohmann::json::parse(*text);
     for (const auto& account : state.at("accounts")) {
@@ -107,7 +108,7 @@ class KilledShellTest : public DemoScriptTest {
 
   std::filesystem::path keptFolder() const { return device.path() / deviceshell::ShellServers::kStateFolder; }
   nlohmann::json kept(const char* file) const {
-    const auto text = platform::AtomicFile::read(keptFolder() / file);
+    const auto text = platform::AtomicFile::read(keptFolder() / file, platform::AtomicFile::kDocumentBytes);
     return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
   }
 };

@@ -192,7 +192,7 @@ TEST_F(AccountsStateFileTest, AnUnreadableFileIsSetAsideAndTheServerStartsEmpty)
   platform::Console::setSink([&console](std::string_view line) { console.emplace_back(line); });
   const AccountsStateFile state(file);
   ASSERT_TRUE(state.save(service()));
-  const auto saved = platform::AtomicFile::read(file).value();
+  const auto saved = platform::AtomicFile::read(file, platform::AtomicFile::kDocumentBytes).value();
   // The saved text with the first value of `key` replaced.
   const auto withValue = [&saved](const std::string& key, const std::string& value) {
     const auto start = saved.find("\"" + key + "\": ") + key.size() + 4;
@@ -228,7 +228,8 @@ TEST_F(AccountsStateFileTest, AnUnreadableFileIsSetAsideAndTheServerStartsEmpty)
 
     EXPECT_TRUE(next.accountsService().accounts().kuids().empty());
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(platform::AtomicFile::read(file.string() + ".unreadable"), text);
+    EXPECT_EQ(platform::AtomicFile::read(file.string() + ".unreadable", platform::AtomicFile::kDocumentBytes),
+              text);
     ASSERT_EQ(console.size(), 1U);
     EXPECT_NE(console.front().find("is set aside as " + file.string() + ".unreadable"), std::string::npos)
         << console.front();

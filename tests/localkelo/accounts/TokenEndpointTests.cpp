@@ -81,6 +81,18 @@ TEST_F(TokenEndpointTest, GrantedTokenAuthorisesUntilItsLifetimeHasPassed) {
   const auto expired = send("GET", "/api/v1/user/self/photo", authorization);
   EXPECT_EQ(expired.status, 401);
   EXPECT_EQ(expired.json["errors"][0]["code"], "Z221");
+
+  // Hours of use keep no more than the tokens that still work: what is saved does not grow.
+  const auto kept = service().tokens().accessTokensOf(kKuid).size();
+  for (int hour = 0; hour < 12; ++hour) {
+    ASSERT_EQ(
+        refresh("grant_type=refresh_token&client_id=client-1&client_secret=secret-1&refresh_token=rt-1001")
+            .status,
+        200);
+    clock->advance(std::chrono::milliseconds(TokenStore::kAccessTokenLifetimeMilliseconds));
+  }
+  EXPECT_FALSE(service().tokens().grantOf(token)) << "an expired token is dropped";
+  EXPECT_LE(service().tokens().accessTokensOf(kKuid).size(), kept);
 }
 
 // The server's own sign-out of an account refuses each of its tokens from then on, access and

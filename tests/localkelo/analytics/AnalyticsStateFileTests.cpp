@@ -74,7 +74,8 @@ TEST_F(AnalyticsStateFileTest, AnUnreadableFileIsSetAsideAndTheServerStartsEmpty
     EXPECT_TRUE(next.analyticsService().devices().empty());
     EXPECT_TRUE(next.analyticsService().users().empty());
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(platform::AtomicFile::read(file.string() + ".unreadable"), text);
+    EXPECT_EQ(platform::AtomicFile::read(file.string() + ".unreadable", platform::AtomicFile::kDocumentBytes),
+              text);
     ASSERT_EQ(console.size(), 1U);
     EXPECT_NE(console.front().find("is set aside as " + file.string() + ".unreadable"), std::string::npos)
         << console.front();

@@ -240,14 +240,15 @@ TEST_F(UserDefaultsTest, ACorruptStoreIsSetAsideUntouchedAndAFreshOneTakesItsPla
 
     EXPECT_FALSE(UserDefaults::standard().object("key"));
     EXPECT_TRUE(UserDefaults::standard().hasSetAsideStore());
-    EXPECT_EQ(platform::AtomicFile::read(setAside[round]), garbage[round]);
+    EXPECT_EQ(platform::AtomicFile::read(setAside[round], platform::AtomicFile::kDocumentBytes),
+              garbage[round]);
     ASSERT_EQ(console.size(), 2U);
     EXPECT_NE(console.back().find("cannot be read; it is set aside as " + setAside[round].string()), std::string::npos)
         << console.back();
     EXPECT_TRUE(UserDefaults::standard().set(2, "key"));
     EXPECT_EQ(UserDefaults::standard().integerForKey("key"), 2);
   }
-  EXPECT_EQ(platform::AtomicFile::read(setAside[0]), garbage[0]);
+  EXPECT_EQ(platform::AtomicFile::read(setAside[0], platform::AtomicFile::kDocumentBytes), garbage[0]);
   platform::Console::setSink({});
 }
 

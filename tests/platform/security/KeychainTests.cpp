@@ -401,14 +401,16 @@ TEST_F(Keychain, AnUnreadableDatabaseIsSetAsideUntouchedAndAFreshOneTakesItsPlac
     console.clear();
 
     EXPECT_EQ(keychain.copyMatching(allPasswords()), sec::errSecItemNotFound);
-    EXPECT_EQ(platform::AtomicFile::read(aside), garbage[round]);
+    EXPECT_EQ(platform::AtomicFile::read(aside, platform::AtomicFile::kDocumentBytes), garbage[round]);
     ASSERT_EQ(console.size(), 1U);
     EXPECT_NE(console[0].find("cannot be read; it is set aside as " + aside.string()), std::string::npos)
         << console[0];
     ASSERT_EQ(keychain.add(password("svc", "acct", "v" + std::to_string(round))), sec::errSecSuccess);
     EXPECT_EQ(passwordsFound(keychain), (Passwords{{"acct", "v" + std::to_string(round)}}));
   }
-  EXPECT_EQ(platform::AtomicFile::read(database.string() + ".unreadable"), garbage[0]);
+  EXPECT_EQ(
+      platform::AtomicFile::read(database.string() + ".unreadable", platform::AtomicFile::kDocumentBytes),
+      garbage[0]);
   platform::Console::setSink({});
 }
 
