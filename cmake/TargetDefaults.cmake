@@ -33,7 +33,10 @@ function(keyvant_target_defaults target)
     # insert) and reads past it inside the comparison of byte vectors; these stay warnings in its
     # optimised builds. clang knows some of these names and not others, and has none of the reports.
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=maybe-uninitialized -Wno-error=restrict
-      -Wno-error=stringop-overflow -Wno-error=stringop-overread>)
+      -Wno-error=stringop-overflow -Wno-error=stringop-overread>
+    # Its overlapping-copy reports come only from std::string's own insert and replace once inlined,
+    # never from a copy of ours: g++ 13 no longer makes them, and for 12 they are not printed.
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict>)
 endfunction()
 
 # The sanitizers watch the code under test, which its own libraries compile with every check. Test
