@@ -99,6 +99,11 @@ platform::Error AccountsServerReply::jsonParseError() {
       "The data couldn't be read because it isn't in the correct format.");
 }
 
+bool AccountsServerReply::isUnreadableReply(const platform::Error& error) {
+  const bool notJSON = error.domain == kParseErrorDomain && error.code == kParseErrorCode;
+  return notJSON || (error.code == 1 && error.localizedDescription() == kBadResponse);
+}
+
 AccountsServerReply AccountsServerReply::interpret(
     const std::optional<platform::Data>& data, const std::optional<platform::net::HTTPURLResponse>& response,
     const std::optional<platform::Error>& error, const std::string& fallbackDomain) {

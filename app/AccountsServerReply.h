@@ -33,6 +33,9 @@ struct AccountsServerReply {
                                        const std::string& fallbackDomain);
   // The platform's error for bytes that are not JSON.
   static platform::Error jsonParseError();
+  // Whether `error` says only that the reply was not one of the server's shapes (not JSON, or JSON
+  // without an error the server named): words for a developer, not for the person.
+  static bool isUnreadableReply(const platform::Error& error);
 };
 
 }  // namespace keyvant

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "KAnalytics/common/KAnalytics.h"
 #include "app/AnalyticsFacade.h"
@@ -130,6 +131,7 @@ AppDelegate::AppDelegate(std::shared_ptr<AnalyticsFacade> analytics) : analytics
 
 bool AppDelegate::didFinishLaunching(platform::ui::Application& application,
                                      const nlohmann::json& launchOptions) {
+  registrationFailureSaid_ = false;
   application.registerForRemoteNotifications();
   application.setApplicationIconBadgeNumber(0);
 
@@ -496,7 +498,7 @@ void AppDelegate::didRegisterForRemoteNotifications(platform::ui::Application&,
 void AppDelegate::didFailToRegisterForRemoteNotifications(platform::ui::Application&,
                                                           const platform::Error& error) {
   const auto visible = visibleScreen();
-  if (!visible) return;
+  if (!visible || std::exchange(registrationFailureSaid_, true)) return;
   const auto description = error.localizedDescription();
   UIViewControllerExtension::showAlert(visible, description, description, nullptr, nullptr);
 }

@@ -165,6 +165,9 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   std::deque<std::pair<std::string, std::function<void()>>> requestsAfterCard_;
   platform::NotificationToken cardClosed_;
   platform::NotificationToken placeholderCovered_;
+  // A launch asks for the push token twice (at its start and once notifications are allowed): a
+  // failure is said once a launch.
+  bool registrationFailureSaid_ = false;
 };
 
 }  // namespace keyvant

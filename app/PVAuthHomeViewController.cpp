@@ -215,6 +215,8 @@ void PVAuthHomeViewController::loadView() {
               imageUserSecondary, labelSecondaryUserName, labelSecondaryEmail);
   const auto secondaryContent = outletView<ui::View>(
       self, secondary, "viewSecondaryMFAContent", {0, 76, inner, kCardHeight - 76}, viewSecondaryMFAContent);
+  outletView<ui::Label>(self, secondaryContent, "labelSecondaryMFATitle", {12, 0, inner - 24, 22},
+                        labelSecondaryMFATitle);
   preferenceRow(secondaryContent, 28, "labelSecondaryPasswordPref", "imageSecondaryPasswordPref",
                 labelSecondaryPasswordPref, imageSecondaryPasswordPref);
   preferenceRow(secondaryContent, 62, "labelSecondaryBiometric", "imageSecondaryBiometric",

@@ -115,6 +115,8 @@ class PVAuthHomeViewController : public platform::ui::ViewController,
   std::weak_ptr<platform::ui::ImageView> imageUserSecondary;
   std::weak_ptr<platform::ui::Label> labelSecondaryUserName;
   std::weak_ptr<platform::ui::Label> labelSecondaryEmail;
+  // The secondary card's own heading: the primary card's sits in a view hidden with it.
+  std::weak_ptr<platform::ui::Label> labelSecondaryMFATitle;
   std::weak_ptr<platform::ui::Label> labelSecondaryPasswordPref;
   std::weak_ptr<platform::ui::Label> labelSecondaryBiometric;
   std::weak_ptr<platform::ui::Label> labelSecondaryModePref;

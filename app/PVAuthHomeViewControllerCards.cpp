@@ -178,8 +178,8 @@ void PVAuthHomeViewController::drawSecondaryCard(const PVUser& user) {
   homeSetHidden(viewRecovery, true);
   homeSetHidden(viewSecondary, false);
   homeSetHidden(buttonEdit, true);
-  homeSetText(labelMFATitle, Localized::string("PVHome_MFA_title") + " (" +
-                                 UnicodeText::uppercased(Localized::string("Devices_secondary")) + ")");
+  homeSetText(labelSecondaryMFATitle, Localized::string("PVHome_MFA_title") + " (" +
+                                          UnicodeText::uppercased(Localized::string("Devices_secondary")) + ")");
   drawDeviceCardRows(
       user,
       {labelSecondaryPasswordPref, imageSecondaryPasswordPref, labelSecondaryBiometric,

@@ -49,7 +49,12 @@ void PVBiometricViewController::viewDidLoad() {
   if (const auto label = labelAlertSubs.lock()) label->setText(Localized::string("PV_biometric_alert_subs"));
   if (const auto button = buttonOK.lock()) button->setTitle(Localized::string("Common_ok"));
   if (const auto alert = viewAlert.lock()) alert->setHidden(true);
-  showBiometricConfirmation();
+  // The lock loads before the window takes it: a refusal's explanation presented now would find no
+  // window to show in, so the first check waits until the lock is there.
+  if (view()->window()) return showBiometricConfirmation();
+  platform::DispatchQueue::main()->async([weak = std::weak_ptr(sharedAs<PVBiometricViewController>())] {
+    if (const auto screen = weak.lock()) screen->showBiometricConfirmation();
+  });
 }
 
 void PVBiometricViewController::showBiometricConfirmation() {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "app/AccountsServerReply.h"
 #include "app/AppDelegate.h"
 #include "app/DeviceKeyPair.h"
 #include "app/MultiUserUtil/PVProfile.h"
@@ -60,6 +61,11 @@ void showNetworkActivity(bool visible) {
 }
 
 std::string failureReason(const std::optional<platform::Error>& error) {
+  // A reply the server did not shape (a failure page, an empty body) says what failed, not how the
+  // app read it.
+  if (error && AccountsServerReply::isUnreadableReply(*error)) {
+    return "The accounts server did not answer the sign-in";
+  }
   return error.value_or(platform::Error()).localizedDescription();
 }
 

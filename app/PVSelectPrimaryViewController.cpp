@@ -93,8 +93,10 @@ std::shared_ptr<ui::TableViewCell> PVSelectPrimaryViewController::cellForRow(ui:
   const auto index = static_cast<std::size_t>(indexPath.row);
   const auto cell = std::dynamic_pointer_cast<PVDeviceCell>(tableView.dequeueReusableCell(PVDeviceCell::kReuseIdentifier, indexPath));
   if (!cell || indexPath.row < 0 || index >= arrayDevices.size()) return std::make_shared<ui::TableViewCell>();
-  if (const auto label = cell->labelDeviceName.lock()) label->setText(arrayDevices[index]->deviceName);
-  if (const auto label = cell->labelDeviceModel.lock()) label->setText(arrayDevices[index]->deviceModel);
+  const auto& device = *arrayDevices[index];
+  if (const auto label = cell->labelDeviceName.lock()) label->setText(device.deviceName);
+  if (const auto label = cell->labelDeviceModel.lock()) label->setText(device.deviceModel);
+  if (const auto mark = cell->imageCurrentDevice.lock()) mark->setHidden(!device.isCurrentDevice);
   return cell;
 }
 

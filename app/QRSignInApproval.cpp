@@ -38,9 +38,12 @@ void presentScannerLater(std::weak_ptr<platform::ui::ViewController> weakScreen,
                          std::function<std::shared_ptr<platform::ui::ViewController>()> presenter,
                          std::weak_ptr<ScanQRDelegate> delegate) {
   platform::DispatchQueue::main()->async([weakScreen, presenter = std::move(presenter), delegate] {
+    // Read only once the screen is known to be there: an optional made on one arm of a choice
+    // looks half-made to g++'s optimiser.
     const auto screen = weakScreen.lock();
-    const auto storyboard = screen ? screen->storyboard() : std::nullopt;
-    const auto from = screen ? presenter() : nullptr;
+    if (!screen) return;
+    const auto storyboard = screen->storyboard();
+    const auto from = presenter();
     if (!storyboard || !from) return;
     const auto scanner = std::dynamic_pointer_cast<PVAuthCodeScanQRViewController>(
         storyboard->instantiateViewController("PVAuthCodeScanQRViewController"));

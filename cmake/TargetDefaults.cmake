@@ -33,7 +33,10 @@ function(keyvant_target_defaults target)
     # insert) and reads past it inside the comparison of byte vectors; these stay warnings in its
     # optimised builds. clang knows some of these names and not others, and has none of the reports.
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=maybe-uninitialized -Wno-error=restrict
-      -Wno-error=stringop-overflow -Wno-error=stringop-overread>)
+      -Wno-error=stringop-overflow -Wno-error=stringop-overread>
+    # Its overlapping-copy reports come only from std::string's own insert and replace once inlined,
+    # never from a copy of ours: g++ 13 no longer makes them, and for 12 they are not printed.
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict>)
 endfunction()
 
 # The sanitizers watch the code under test, which its own libraries compile with every check. Test
@@ -50,8 +53,11 @@ function(keyvant_test_code_checks target)
 endfunction()
 
 # One GoogleTest executable per deliverable; each test folder adds its sources with target_sources.
-# CTest runs it as SHARDS processes, each taking every SHARDS-th test: a process per test would
-# spend most of the suite's time starting sanitized processes.
+# CTest runs it as SHARDS processes: a process per test would spend most of the suite's time
+# starting sanitized processes. Each process takes whole suites by what they cost in a recent run,
+# as the folder's SuiteCosts.txt says (scripts/suite-costs writes it from the last run's log), so
+# the processes end near one another and a suite's shared set-up is made once (tests/support/TestMain.cpp);
+# a folder without the file keeps GoogleTest's own sharding, each process taking every SHARDS-th test.
 function(keyvant_add_test_executable target)
   cmake_parse_arguments(PARSE_ARGV 1 test "" "SHARDS" "")
   if(NOT test_SHARDS)
@@ -65,7 +71,7 @@ function(keyvant_add_test_executable target)
   foreach(index RANGE ${last})
     add_test(NAME ${target}.${index} COMMAND ${target})
     set_tests_properties(${target}.${index} PROPERTIES TIMEOUT 600
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${test_SHARDS};GTEST_SHARD_INDEX=${index}")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${test_SHARDS};GTEST_SHARD_INDEX=${index};KEYVANT_SUITE_COSTS=${CMAKE_CURRENT_SOURCE_DIR}/SuiteCosts.txt")
   endforeach()
 endfunction()
 

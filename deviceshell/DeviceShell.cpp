@@ -41,6 +41,7 @@ namespace {
 constexpr const char* kConsolePrefix = "console: ";
 // How long the phone takes to end the app and start it again.
 constexpr std::chrono::seconds kRelaunchTime{1};
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The line editor wants a terminal at both ends: it draws the line being edited where the screens
 // go. With the screens piped elsewhere (to a log, say), the terminal's own line discipline edits.
@@ -163,6 +164,8 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
     auto line = commands.readLine();
     if (!line) break;
     if (line->ends_with('\r')) line->pop_back();  // a script saved with CRLF line ends
+    // Some editors begin a UTF-8 text with a byte-order mark; it is no part of the first command.
+    if (lineNumber == 1 && line->starts_with(kByteOrderMark)) line->erase(0, kByteOrderMark.size());
     if (!ShellCommand::holdsCommand(*line)) continue;
     if (scripted) output_ << "> " << *line << "\n";
     std::string error;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -127,6 +128,21 @@ std::optional<std::chrono::milliseconds> seconds(std::string_view text) {
   const auto milliseconds = std::llround(value * 1000);
   if (milliseconds <= 0) return std::nullopt;
   return std::chrono::milliseconds(milliseconds);
+}
+
+// A refusal of `text` as the seconds of `name`: past the most the shell takes said as such, `usage`
+// for anything else that is no number of seconds.
+std::string whyNotSeconds(std::string_view text, std::string_view name, std::string usage) {
+  double value = 0;
+  const auto [end, problem] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  const bool whole = end == text.data() + text.size();
+  const bool pastTheMost = problem == std::errc() && std::isfinite(value) && value > kMaxSeconds;
+  if (whole && (problem == std::errc::result_out_of_range || pastTheMost)) {
+    return std::string(name) + " takes at most " + std::to_string(static_cast<std::int64_t>(kMaxSeconds)) +
+           " seconds (about thirty years)";
+  }
+  return usage;
 }
 
 // "5-3-2024 12:00", a day and a time of day in the phone's time zone, in milliseconds since 1970.
@@ -451,6 +467,7 @@ bool parseAttempt(ArgumentReader& arguments, ShellCommand& command, std::string&
     } else if (arguments.skipFlag("--token")) {
       auto token = arguments.next();
       if (!token || token->value.empty()) return reject(error, "attempt: --token needs an id");
+      if (command.tokenId) return reject(error, "attempt takes --token once");
       command.tokenId = std::move(token->value);
     } else {
       return reject(error, "attempt takes only --token ID and --no-push");
@@ -538,11 +555,18 @@ bool parseClock(ArgumentReader& arguments, ShellCommand& command, std::string& e
   auto amount = arguments.next();
   if (amount && amount->value == "next") {
     auto step = arguments.next();
+    static const std::string kUsage = "clock next needs SECONDS, a positive number";
     if (step && arguments.atEnd()) command.alignment = seconds(step->value);
-    return command.alignment || reject(error, "clock next needs SECONDS, a positive number");
+    return command.alignment || reject(error, step ? whyNotSeconds(step->value, "clock next", kUsage) : kUsage);
   }
   if (amount && amount->value.starts_with('+') && arguments.atEnd()) {
-    command.duration = seconds(std::string_view(amount->value).substr(1));
+    const auto step = std::string_view(amount->value).substr(1);
+    command.duration = seconds(step);
+    if (!command.duration) {
+      return reject(error, whyNotSeconds(step, "clock",
+                                         "clock needs +SECONDS or next SECONDS, a positive number, or "
+                                         "D-M-YYYY HH:MM"));
+    }
   } else if (auto time = arguments.next(); amount && time && arguments.atEnd()) {
     command.wallTime = wallTime(amount->value + " " + time->value);
   }
@@ -562,8 +586,10 @@ bool parseTimeZone(ArgumentReader& arguments, ShellCommand& command, std::string
 bool parseWait(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   if (arguments.atEnd()) return true;
   auto amount = arguments.next();
-  if (amount && arguments.atEnd()) command.duration = seconds(amount->value);
-  return command.duration || reject(error, "wait takes a positive number of seconds");
+  static const std::string kUsage = "wait takes a positive number of seconds";
+  if (!amount || !arguments.atEnd()) return reject(error, kUsage);
+  command.duration = seconds(amount->value);
+  return command.duration || reject(error, whyNotSeconds(amount->value, "wait", kUsage));
 }
 
 struct Grammar {

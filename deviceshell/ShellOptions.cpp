@@ -74,6 +74,16 @@ OptionParser path(std::optional<std::filesystem::path> ShellOptions::*member) {
   };
 }
 
+// A library's path: a bare name is a file in the current folder, as for every other path here, not
+// one the loader looks for on the system's library path.
+OptionParser libraryPath(std::optional<std::filesystem::path> ShellOptions::*member) {
+  return [member, asPath = path(member)](const std::string& value, ShellOptions& options, std::string& error) {
+    if (!asPath(value, options, error)) return false;
+    if (value.find('/') == std::string::npos) options.*member = std::filesystem::path(".") / value;
+    return true;
+  };
+}
+
 struct Option {
   std::string_view name;
   // Empty for an option that takes no value.
@@ -93,7 +103,7 @@ const std::vector<Option>& allOptions() {
       {"--script", "FILE", "runs the commands in FILE, stopping at the first that fails",
        path(&ShellOptions::script)},
       {"--extension", "PATH", "loads the notification extension at PATH for `push --extension`",
-       path(&ShellOptions::extension)},
+       libraryPath(&ShellOptions::extension)},
       {"--help", "", "prints the options and the commands", {}},
   };
   return options;

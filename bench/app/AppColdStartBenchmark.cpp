@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -27,7 +28,7 @@ namespace {
   const deviceshell::InstalledApp app{
       delegate, "Main",
       [delegate](const std::shared_ptr<platform::ui::Window>& window) { delegate->setWindow(window); }};
-  auto window = deviceshell::AppLauncher::launch(app);
+  auto window = deviceshell::AppLauncher::launch(app, nlohmann::json::object());
   return deviceshell::MainLoopPump::settle() ? window : nullptr;
 }
 

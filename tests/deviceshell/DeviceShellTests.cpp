@@ -89,6 +89,15 @@ TEST_F(DeviceShellRun, RowsAreFoundByTheirPlaceOrTheirText) {
   }
 }
 
+// As some editors save a script: a byte-order mark before the first command, CRLF line ends.
+TEST_F(DeviceShellRun, AScriptSavedWithAByteOrderMarkRunsAsWritten) {
+  const auto run = runScript("\xEF\xBB\xBFtap Next\r\nrow Bob\r\n");
+
+  EXPECT_EQ(run.status, DeviceShell::kSucceeded) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_THAT(run.output, HasSubstr("> tap Next\n" + listScreen("Hello") + "> row Bob\n"));
+}
+
 TEST_F(DeviceShellRun, LaunchesTheAppAsThePhonesSystemDoes) {
   const auto run = runScript("quit\nscreen\n");
 

@@ -376,7 +376,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ClockNotANumber", "clock +soon", kClockNeeds},
         LineCase{"ClockExponent", "clock +1e3", kClockNeeds},
         LineCase{"ClockInfinite", "clock +inf", kClockNeeds},
-        LineCase{"ClockTooFar", "clock +99999999999", kClockNeeds},
+        LineCase{"ClockTooFar", "clock +2000000000", "clock takes at most 1000000000 seconds (about thirty years)"},
+        LineCase{"ClockNextTooFar", "clock next 2000000000",
+                 "clock next takes at most 1000000000 seconds (about thirty years)"},
         LineCase{"ClockWithASpace", "clock + 30", kClockNeeds},
         LineCase{"ClockDayWithoutTime", "clock 5-3-2024", kClockNeeds},
         LineCase{"ClockNoSuchDay", "clock 30-2-2024 12:00", kClockNeeds},
@@ -386,7 +388,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ClockDayTimeAndMore", "clock 5-3-2024 12:00 UTC", kClockNeeds},
         LineCase{"WaitNotANumber", "wait long", "wait takes a positive number of seconds"},
         LineCase{"WaitTwoAmounts", "wait 1 2", "wait takes a positive number of seconds"},
-        LineCase{"WaitNegative", "wait -1", "wait takes a positive number of seconds"}),
+        LineCase{"WaitNegative", "wait -1", "wait takes a positive number of seconds"},
+        LineCase{"WaitTooLong", "wait 2000000000", "wait takes at most 1000000000 seconds (about thirty years)"},
+        LineCase{"AttemptWithTwoTokens", "attempt 1001 push --token a --token b", "attempt takes --token once"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShellCommandLine, ADragTakesAHundredPointsAtMost) {

@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deviceshell/ShellOptions.h"
@@ -35,6 +36,19 @@ TEST(ShellOptionsParse, TakesEveryOptionInAnyOrder) {
   EXPECT_EQ(options->extension, "/lib/ext.so");
   EXPECT_EQ(options->serverRoutes, (std::vector<Route>{{"accounts.kelo.test", "127.0.0.1", 8443},
                                                        {"search.kelo.test", "::1", 9000}}));
+}
+
+// A bare name is the file in the current folder, as a person means it, not a library the loader
+// looks for on the system's path; any other path stays as written.
+TEST(ShellOptionsParse, AnExtensionNamedWithoutAFolderIsTheFileInTheCurrentOne) {
+  for (const auto& [given, taken] : std::vector<std::pair<std::string, std::string>>{
+           {"libext.so", "./libext.so"}, {"lib/ext.so", "lib/ext.so"}, {"./ext.so", "./ext.so"}}) {
+    std::string error;
+    const auto options = ShellOptions::parse({"--extension", given}, error);
+
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->extension, taken) << given;
+  }
 }
 
 TEST(ShellOptionsParse, TheAuthorityGoesWithRoutesAndHelpTakesNoValue) {

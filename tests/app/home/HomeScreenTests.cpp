@@ -131,8 +131,13 @@ TEST_P(HomeCardTest, TheAccountRecordChoosesTheCardAndItsBanners) {
   if (row.card == "primary") {
     EXPECT_EQ(shows(home->viewRestrictSignin), row.restricted);
   }
-  if (row.card == "secondary") {
-    EXPECT_EQ(textOf(home->labelMFATitle), "Multi-factor authentication (SECONDARY)");
+  if (row.card == "primary" || row.card == "secondary") {
+    // The card's heading as the screen shows it, which says this phone's role.
+    const auto screen = ui::ScreenRenderer::renderKeyWindow();
+    EXPECT_NE(screen.find(row.card == "primary" ? "Label \"Multi-factor authentication\"\n"
+                                                : "Label \"Multi-factor authentication (SECONDARY)\"\n"),
+              std::string::npos)
+        << screen;
   }
   if (row.card == "recovery") {
     EXPECT_EQ(shows(home->imageRecovery_biometric), row.biometric);

@@ -43,5 +43,23 @@ TEST_F(DevicesRoadTest, TheChoiceOfTheNewPrimaryDeviceClosesByATapBesideItsCard)
   EXPECT_EQ(requestsTo("POST", kDevicesPath + std::string("/delete")), 0u);
 }
 
+// Asha's primary phone is elsewhere: home's card says this phone is the secondary device, and of
+// the candidates for the new primary, only this phone carries the mark of this phone.
+TEST_F(DevicesRoadTest, ASecondaryPhoneIsMarkedAsItselfOnHomeAndAmongTheNewPrimarysCandidates) {
+  const auto run = runRoad("phone-elsewhere 1001\ntap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
+                           "tap coachMarkHint\ntap Devices\nwait\ntap coachMarkHint\ntap buttonDeletePrimary\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto home = between(run.output, "tap coachMarkHint", "tap Devices");
+  EXPECT_NE(home.find("Label \"Multi-factor authentication (SECONDARY)\"\n"), std::string::npos) << home;
+  const auto choice = run.output.substr(run.output.rfind("PVSelectPrimaryViewController"));
+  const auto tablet = choice.find("Label \"Asha's Tablet\"");
+  ASSERT_NE(tablet, std::string::npos) << choice;
+  const auto phone = choice.substr(0, tablet);
+  ASSERT_NE(phone.find("Label \"Test Phone\""), std::string::npos) << choice;
+  EXPECT_NE(phone.find("Image current_device"), std::string::npos) << choice;
+  EXPECT_EQ(choice.find("Image current_device", tablet), std::string::npos) << choice;
+}
+
 }  // namespace
 }  // namespace sessionstest

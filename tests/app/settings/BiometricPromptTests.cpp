@@ -188,14 +188,18 @@ TEST_F(BiometricPromptTest, APhoneThatCannotCheckShowsTheRoutinesMessageThenTheC
 TEST_F(BiometricPromptTest, ALockoutShowsThePopUpThenTheCard) {
   platform::device::DeviceProfile::update([](auto& settings) { settings.biometricsLockedOut = true; });
   const auto prompt = showPrompt();
-  ASSERT_TRUE(pumpUntil([&] { return cardShows(*prompt); }));
-  // The first check runs while the prompt is still being put in the window; OK checks again on
-  // the screen.
-  ASSERT_TRUE(screen.tap(platform::ui::ViewQuery::outlet("buttonOK")));
-  ASSERT_TRUE(pumpUntil([&] { return cardShows(*prompt); }));
-  const auto shown = popUp();
-  ASSERT_TRUE(shown);
-  EXPECT_EQ(shown->subTitleString, "Face ID is locked after too many failed attempts. Unlock your phone with its passcode and try again.");
+  // The first check's reason shows, though it came while the lock was being put in the window; OK
+  // on the card checks again and says it again.
+  for (int check = 0; check < 2; ++check) {
+    if (check > 0) {
+      ASSERT_TRUE(tapPopUp("OK"));
+      ASSERT_TRUE(pumpUntil([&] { return !popUp(); }));
+      ASSERT_TRUE(screen.tap(platform::ui::ViewQuery::outlet("buttonOK")));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return cardShows(*prompt) && popUp(); })) << check;
+    EXPECT_EQ(popUp()->subTitleString,
+              "Face ID is locked after too many failed attempts. Unlock your phone with its passcode and try again.");
+  }
   EXPECT_EQ(continued, 0);
 }
 

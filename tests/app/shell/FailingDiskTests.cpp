@@ -33,8 +33,8 @@ class FailingDiskTest : public DemoScriptTest {
 };
 
 // The vendor identifier and the push token open, and their reads fail, as the app starts: it starts
-// and says no token could be made, and writes over neither. Once the disk recovers, the next launch
-// reads both: Asha signs in with the phone's kept token, and the analytics server hears the kept
+// and says once that no token could be made, and writes over neither. Once the disk recovers, the
+// next launch reads both: Asha signs in with the phone's kept token, and the analytics server hears the kept
 // identifier.
 TEST_F(FailingDiskTest, TheAppStartsKeepsTheFilesItCannotReadAndTheNextLaunchReadsThem) {
   ASSERT_TRUE(FailingReads::putAt(vendorIdentifier));
@@ -47,12 +47,14 @@ TEST_F(FailingDiskTest, TheAppStartsKeepsTheFilesItCannotReadAndTheNextLaunchRea
     ASSERT_TRUE(platform::AtomicFile::write(pushToken, kPushToken));
   });
 
-  const auto run = runRoad("wait\nrelaunch\ntap \"Sign in\"\nwait\n");
+  const auto run = runRoad("wait\nalert OK\nwait\nrelaunch\ntap \"Sign in\"\nwait\n");
 
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
-  const auto firstLaunch = between(run.output, "wait", "relaunch");
+  const auto firstLaunch = between(run.output, "wait", "alert OK");
   EXPECT_NE(firstLaunch.find("Button \"Sign in\""), std::string::npos) << run.output;
   EXPECT_NE(firstLaunch.find("Alert \"No Device Token Could Be Made.\""), std::string::npos) << run.output;
+  EXPECT_EQ(between(run.output, "alert OK", "relaunch").find("No Device Token"), std::string::npos)
+      << "said once: " << run.output;
   EXPECT_EQ(keptThroughTheLaunch, true) << "nothing written over either file";
   const auto nextLaunch = between(run.output, "relaunch");
   EXPECT_EQ(nextLaunch.find("No Device Token"), std::string::npos) << run.output;

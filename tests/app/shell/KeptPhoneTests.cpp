@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -186,6 +189,35 @@ class KeptPhoneRunsTest : public testsupport::PlatformFixture {
     return query.substr(0, query.find("> type"));
   }
   static std::string helpDeskTab(const std::string& output) { return output.substr(output.rfind("> swipe left")); }
+
+  // The first run of `commands`, made once for the suite: each later test's phone is a copy of
+  // the phone that run left.
+  Run firstRun(const std::string& commands) {
+    const auto phone = device.path() / "phone";
+    const auto made = firstRuns_.find(commands);
+    if (made != firstRuns_.end()) {
+      std::filesystem::copy(made->second.phone, phone, std::filesystem::copy_options::recursive);
+      return made->second.run;
+    }
+    const auto done = run(commands);
+    const auto kept = std::filesystem::path(::testing::TempDir()) /
+                      ("kept-phone-" + std::to_string(::getpid()) + "-" + std::to_string(firstRuns_.size()));
+    std::filesystem::remove_all(kept);
+    std::filesystem::copy(phone, kept, std::filesystem::copy_options::recursive);
+    firstRuns_.emplace(commands, FirstRun{done, kept});
+    return done;
+  }
+  static void TearDownTestSuite() {
+    for (const auto& [commands, made] : firstRuns_) std::filesystem::remove_all(made.phone);
+    firstRuns_.clear();
+  }
+
+ private:
+  struct FirstRun {
+    Run run;
+    std::filesystem::path phone;
+  };
+  static inline std::map<std::string, FirstRun> firstRuns_;
 };
 
 // Asha Rao's codes synced under her passphrase in one run, the app installed again in the next: her
@@ -305,7 +337,7 @@ wait
 // SQLite, downloads her widget data and contacts again, and the query screen lists her contacts and
 // the help-desk tab her portals.
 TEST_F(KeptPhoneRunsTest, ADamagedSearchStoreIsFilledAgainOnTheNextRun) {
-  const auto first = run(kSearchOpenedOnTheFirstRun);
+  const auto first = firstRun(kSearchOpenedOnTheFirstRun);
   ASSERT_EQ(first.status, 0) << first.errors << first.output;
   ASSERT_NE(first.output.rfind("Label \"Contacts\""), std::string::npos) << first.output;
   const auto syncedFirst = keptWidgetSyncTime();
@@ -333,7 +365,7 @@ TEST_F(KeptPhoneRunsTest, ADamagedSearchStoreIsFilledAgainOnTheNextRun) {
 
 // A sound store is kept as it is: the next run shows what it holds without downloading it again.
 TEST_F(KeptPhoneRunsTest, ASoundSearchStoreIsKeptWithoutADownloadOnTheNextRun) {
-  const auto first = run(kSearchOpenedOnTheFirstRun);
+  const auto first = firstRun(kSearchOpenedOnTheFirstRun);
   ASSERT_EQ(first.status, 0) << first.errors << first.output;
   const auto syncedFirst = keptWidgetSyncTime();
   ASSERT_NE(syncedFirst, 0);

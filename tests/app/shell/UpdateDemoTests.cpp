@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deviceshell/DeviceShell.h"
@@ -151,9 +152,9 @@ INSTANTIATE_TEST_SUITE_P(Trips, OneOfferAtATime,
                                            ForegroundTripsCase{"BehindTheLock", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// With the phone's biometrics locked out, OK on the lock brings the pop-up that says so. What the
-// app asks to show while that pop-up is up, the shake's sheet, waits behind the lock with the offer
-// of the start (which the app's trip to the front does not ask again); the pop-up closes, and once
+// With the phone's biometrics locked out, the lock's first check at launch brings the pop-up that
+// says so. What the app asks to show while that pop-up is up, the shake's sheet, waits behind the
+// lock with the offer of the start (which the app's trip to the front does not ask again); the pop-up closes, and once
 // the owner has passed each shows in the order asked, the next once the one before is answered.
 TEST_F(UpdateDemoTest, NothingShowsOverTheLockoutPopUpBeforeTheOwnerPasses) {
   const auto lockOut = [](bool lockedOut) {
@@ -161,14 +162,15 @@ TEST_F(UpdateDemoTest, NothingShowsOverTheLockoutPopUpBeforeTheOwnerPasses) {
         [lockedOut](auto& settings) { settings.biometricsLockedOut = lockedOut; });
   };
   // Locked out once the passcode's own check is under way, until the pop-up's OK has closed it.
-  int oks = 0;
+  // The lock's first check at the relaunch brings the pop-up.
+  bool closed = false;
   alsoAfterEachStep([&](const std::string& step) {
     if (step == "tap switchPassCode") lockOut(true);
-    if (step == "tap OK" && ++oks == 2) lockOut(false);
+    if (step == "tap OK" && !std::exchange(closed, true)) lockOut(false);
   });
   const auto run =
       runRoad(std::string(kLockedCommands) +
-              "relaunch\nwait\ntap OK\nwait\nshake\nbackground\nforeground\nwait\nscreen\n"
+              "relaunch\nwait\nshake\nbackground\nforeground\nwait\nscreen\n"
               "tap OK\nwait\nscreen\ntap OK\nowner-check allow\nwait\nscreen\n"
               "alert \"Remind me later\"\nwait\nscreen\nalert Cancel\nwait\nscreen\n");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;

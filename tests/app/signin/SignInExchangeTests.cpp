@@ -471,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const auto&) {
                       return localkelo::AccountsReplies::json(500, {{"status_code", 500}});
                     },
-                    "Bad Response"},
+                    "The Accounts Server Did Not Answer The Sign-in"},
         FailureCase{"PushInfoUnreadable", "POST", SignInFixture::kGrantPath,
                     [](const auto&) { return localkelo::AccountsReplies::json(200, unreadablePushInfo()); },
                     "Unreadable Sign-in Details"},

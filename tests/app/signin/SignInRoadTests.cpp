@@ -68,6 +68,9 @@ TEST_P(SignInGrantFailureTest, EndsInTheAlertWhoseOKLeadsBack) {
   EXPECT_FALSE(keyvant::PVUserHandler::getKUIDsList());
 }
 
+// What a reply the server did not shape says, whatever its status or bytes.
+constexpr const char* kNoAnswer = "The Accounts Server Did Not Answer The Sign-in";
+
 void answerGrant(SignInRoadTest& test, localkelo::Response answer) {
   static_cast<SignInGrantFailureTest&>(test).accounts().handle(
       "POST", localkelo::SignInEndpoints::kGrantPath, [answer](const auto&) { return answer; });
@@ -80,13 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
                      [](SignInRoadTest& test) {
                        answerGrant(test, localkelo::AccountsReplies::json(500, {{"status_code", 500}}));
                      },
-                     "tap \"Sign in\"\nwait\n", "Bad Response"},
+                     "tap \"Sign in\"\nwait\n", kNoAnswer},
+        GrantFailure{"ServerErrorWithoutABody",
+                     [](SignInRoadTest& test) { answerGrant(test, {500, "", "text/plain", {}}); },
+                     "tap \"Sign in\"\nwait\n", kNoAnswer},
         GrantFailure{"NotJSON",
                      [](SignInRoadTest& test) {
                        answerGrant(test, {200, "<html>Service unavailable</html>", "text/html", {}});
                      },
-                     "tap \"Sign in\"\nwait\n",
-                     "The Data Couldn't Be Read Because It Isn't In The Correct Format."},
+                     "tap \"Sign in\"\nwait\n", kNoAnswer},
         GrantFailure{"OfflineAtThatMoment", [](SignInRoadTest& test) { test.pageWithLinkBack(); },
                      "tap \"Sign in\"\nwait\nnetwork offline\ntap Continue\nwait\n",
                      "The Internet Connection Appears To Be Offline."}),
