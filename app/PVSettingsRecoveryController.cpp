@@ -150,7 +150,8 @@ void PVSettingsRecoveryController::setTitles() {
 
   const auto user = PVUserHandler::shared()->getCurrentUser();
   if (!user) return;
-  if (user->hasPassphrase.value_or(false)) {
+  // The server's flag may not know of the passphrase the codes sync under, which the record holds.
+  if (user->hasPassphrase.value_or(false) || user->passPhrase) {
     title(buttonPassphrase, "PVPassphrase_buttonTitle_Edit");
     text(labelPassphraseDesc, "PVPassphrase_subtitle_edit");
     if (const auto marker = labelEnabled.lock()) marker->setHidden(false);
