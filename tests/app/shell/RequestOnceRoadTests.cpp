@@ -35,6 +35,11 @@ const HeldChange kChanges[] = {
     {"DeviceMakePrimary",
      "tap Devices\nwait\ntap coachMarkHint\nrow \"Asha's Tablet\"\ntap \"Make primary\"\ntap OK\n", "/primary",
      "row \"Asha's Tablet\"\ntap \"Make primary\"\ntap OK\nwait\n", "is covered by another view", ""},
+    // The tablet made primary first: this phone's sign-out is asked in a pop-up, not on the MFA card.
+    {"SignOut",
+     "tap Devices\nwait\ntap coachMarkHint\nrow \"Asha's Tablet\"\ntap \"Make primary\"\ntap OK\nwait\nback\n"
+     "tab Settings\nrow \"Sign out\"\ntap \"SIGN OUT\"\n",
+     "/logout", "row \"Sign out\"\ntap \"SIGN OUT\"\nwait\n", "is covered by another view", ""},
     {"RecoveryNumberDelete", "tab Settings\nrow Recovery\nwait\ntap Delete in \"+91 98450 00001\"\ntap DELETE\n",
      "/mfamobile/em-asha-1", "tap Delete in \"+91 98450 00001\"\ntap DELETE\nwait\n", "is disabled",
      "ActivityIndicator (animating)"},
