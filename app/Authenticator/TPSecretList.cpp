@@ -89,12 +89,12 @@ std::shared_ptr<PVAuthenticatorSecret> entryFrom(const nlohmann::json& element, 
 
 // What a record says besides its encrypted secret, with the secret in the clear: equal for an
 // element and the entry whose record it is.
-nlohmann::json sayingOf(const nlohmann::json& record, const std::string& secret) {
+std::string sayingOf(const nlohmann::json& record, const std::string& secret) {
   nlohmann::json saying = {{"secret", secret}};
   for (const char* key : {"app_name", "label", kPeriodMember, kDigitsMember, kAlgorithmMember}) {
     if (const auto found = record.find(key); found != record.end()) saying[key] = *found;
   }
-  return saying;
+  return saying.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 nlohmann::json recordOf(const PVAuthenticatorSecret& entry, const std::string& ciphertext) {
@@ -164,7 +164,7 @@ std::optional<TPSecretList::Fetched> TPSecretList::decrypt(const std::optional<n
     // Kept on the server for a phone that can follow it; this one shows no row it cannot.
     if (!rules.followable) {
       fetched.unreadable.push_back(position);
-      fetched.setAside.push_back({position, sayingOf(element, *plaintext)});
+      fetched.setAside.push_back({position, *plaintext, sayingOf(element, *plaintext)});
       continue;
     }
     auto entry = entryFrom(element, *plaintext, rules.rules);
@@ -211,7 +211,7 @@ std::optional<nlohmann::json> TPSecretList::encrypt(const Secrets& entries, cons
       auto element = (*elements)[position];
       const auto setAside = std::ranges::find(fetched.setAside, position, &Fetched::SetAside::position);
       if (setAside != fetched.setAside.end()) {
-        const auto ciphertext = encrypted(setAside->saying["secret"].get<std::string>());
+        const auto ciphertext = encrypted(setAside->secret);
         if (!ciphertext) return std::nullopt;
         element["app_secret"] = *ciphertext;
       }

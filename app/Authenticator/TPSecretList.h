@@ -41,7 +41,9 @@ class TPSecretList {
     // sent once, and it goes up under the upload's passphrase.
     struct SetAside {
       std::size_t position;
-      nlohmann::json saying;
+      std::string secret;
+      // Its names and rules with the secret, as compact JSON.
+      std::string saying;
     };
     std::vector<SetAside> setAside;
     bool hadElements = false;
