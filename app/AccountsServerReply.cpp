@@ -15,6 +15,9 @@ constexpr const char* kParseErrorDomain = "NSCocoaErrorDomain";
 constexpr int kParseErrorCode = 3840;
 constexpr int kUnauthorized = 401;
 constexpr std::int64_t kInvalidTokenCode = 221;
+// The server found the signature's time too far from its own: the phone's clock is off.
+constexpr std::int64_t kStaleNonceCode = 116;
+constexpr const char* kWrongPhoneTime = "This phone's date and time are wrong";
 
 using Failure = AccountsServerReply::AuthenticationFailure;
 
@@ -58,6 +61,7 @@ platform::Error errorListError(const nlohmann::json& reply, std::int64_t statusC
   const auto& first = reply["errors"].front();
   std::int64_t code = 0;
   if (const auto text = IncomingJSON::string(first, "code")) code = digitsOf(*text).value_or(statusCode);
+  if (code == kStaleNonceCode) return platform::Error::withDescription(domain, code, kWrongPhoneTime);
   return platform::Error::withDescription(
       domain, code, IncomingJSON::string(first, "message").value_or("An error occured"));
 }

@@ -5,6 +5,7 @@
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVLogoutPopUpController.h"
+#include "app/PVUIUtil.h"
 #include "app/PVUserPrefAPIHandler.h"
 #include "app/PVUtil.h"
 #include "app/SignOutCodesNotice.h"
@@ -59,6 +60,11 @@ void PVAccountHandler::logout(const Screen& from, const std::shared_ptr<PVUser>&
   });
 }
 
+void PVAccountHandler::coverWhileSigningOut(const Screen& from) {
+  // The sign-out the screen started runs once: nothing under the overlay starts another.
+  if (from) PVUIUtil::shared()->showLoadingScreen(from->view());
+}
+
 void PVAccountHandler::presentDisableMFACard(const Screen& from, const std::shared_ptr<PVUser>& user,
                                              std::function<void(const Screen& from)> logoutBlock) {
   if (!from) return;
@@ -88,8 +94,10 @@ void PVAccountHandler::makeLogoutCall(const Screen& from, Completion onComplete)
   // The account the server signs out is the one current when the request goes.
   const auto current = PVUserHandler::shared()->getCurrentUser();
   const auto kuid = current ? std::optional(current->kuid) : std::nullopt;
+  coverWhileSigningOut(from);
   PVUserPrefAPIHandler::shared()->logoutCurrentUser(
       [from, kuid, onComplete](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen();
         if (error) {
           failed(from, *error);
           return onComplete(error);
@@ -100,8 +108,10 @@ void PVAccountHandler::makeLogoutCall(const Screen& from, Completion onComplete)
 }
 
 void PVAccountHandler::makeLogoutCall(const Screen& from, const std::string& kuid, Completion onComplete) {
+  coverWhileSigningOut(from);
   PVUserPrefAPIHandler::shared()->logoutUser(
       kuid, [from, kuid, onComplete](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen();
         if (error) {
           failed(from, *error);
           // A dead session of the current account signs it out here too.

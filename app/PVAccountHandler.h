@@ -40,6 +40,8 @@ class PVAccountHandler {
                              std::function<void(const Screen& from)> logoutBlock);
   // The plain question about signing `kuid` out; `confirmed` runs on the user's yes.
   void confirmLogout(const Screen& from, const std::string& kuid, std::function<void()> confirmed);
+  // The loading overlay over `from` until the sign-out's answer.
+  static void coverWhileSigningOut(const Screen& from);
   void makeLogoutCall(const Screen& from, Completion onComplete);
   void makeLogoutCall(const Screen& from, const std::string& kuid, Completion onComplete);
 };

@@ -3,6 +3,7 @@
 #include "app/PVSettingsRecoveryController.h"
 #include "app/RoundedButton.h"
 #include "app/Utils/Localized.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Label.h"
 
 namespace keyvant {
@@ -24,6 +25,10 @@ PVSettingsMobileCell::PVSettingsMobileCell() : ui::TableViewCell(ui::TableViewCe
   content->addSubview(indicator);
   content->addSubview(title);
   content->addSubview(remove);
+  auto spinner = std::make_shared<ui::ActivityIndicatorView>();
+  spinner->setFrame({236, 12, 20, 20});
+  content->addSubview(spinner);
+  deletionSpinner = spinner;
   primaryIndicator = indicator;
   titleLabel = title;
   buttonAction = remove;

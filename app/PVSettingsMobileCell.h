@@ -5,6 +5,7 @@
 #include "platform/ui/TableViewCell.h"
 
 namespace platform::ui {
+class ActivityIndicatorView;
 class Label;
 class View;
 }  // namespace platform::ui
@@ -23,6 +24,8 @@ class PVSettingsMobileCell : public platform::ui::TableViewCell {
   std::weak_ptr<platform::ui::Label> titleLabel;
   std::weak_ptr<RoundedButton> buttonAction;
   std::weak_ptr<platform::ui::View> primaryIndicator;
+  // Turns beside the delete button while the number's deletion runs.
+  std::weak_ptr<platform::ui::ActivityIndicatorView> deletionSpinner;
 };
 
 }  // namespace keyvant

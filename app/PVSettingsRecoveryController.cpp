@@ -15,6 +15,7 @@
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
 #include "app/Utils/UnicodeText.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -149,7 +150,8 @@ void PVSettingsRecoveryController::setTitles() {
 
   const auto user = PVUserHandler::shared()->getCurrentUser();
   if (!user) return;
-  if (user->hasPassphrase.value_or(false)) {
+  // The server's flag may not know of the passphrase the codes sync under, which the record holds.
+  if (user->hasPassphrase.value_or(false) || user->passPhrase) {
     title(buttonPassphrase, "PVPassphrase_buttonTitle_Edit");
     text(labelPassphraseDesc, "PVPassphrase_subtitle_edit");
     if (const auto marker = labelEnabled.lock()) marker->setHidden(false);
@@ -224,7 +226,7 @@ void PVSettingsRecoveryController::deleteNumberTapped(ui::Control& sender) {
   if (index >= mobileNumberArray.size()) return;
   const auto entry = mobileNumberArray[index];
   // The number is named now: the list may be fetched again before the user answers.
-  if (!entry.encryptedNumber) return;
+  if (!entry.encryptedNumber || deletingNumbers_.contains(*entry.encryptedNumber)) return;
   UIViewControllerExtension::showPopUpAlert(
       sharedAs<ui::ViewController>(), Localized::string("PVBackupPhone_alert_deleteNumber"),
       Localized::string("PVBackupPhone_alert_deleteNumber_subtitle") + entry.number, nullptr,
@@ -236,10 +238,15 @@ void PVSettingsRecoveryController::deleteNumberTapped(ui::Control& sender) {
 }
 
 void PVSettingsRecoveryController::deleteNumber(const std::string& encryptedNumber) {
+  // A second pop-up answered while the first deletion runs sends nothing.
+  if (!deletingNumbers_.insert(encryptedNumber).second) return;
+  if (const auto table = tableMobile.lock()) table->reloadData();
   PVMFAPrefAPIHandler::shared()->deleteRecoveryNumber(
       encryptedNumber, [self = sharedAs<PVSettingsRecoveryController>(), encryptedNumber](
                            std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+        self->deletingNumbers_.erase(encryptedNumber);
         if (error) {
+          if (const auto table = self->tableMobile.lock()) table->reloadData();
           UIViewControllerExtension::showToast(self, error->localizedDescription(), false);
           return;
         }
@@ -263,9 +270,17 @@ std::shared_ptr<ui::TableViewCell> PVSettingsRecoveryController::cellForRow(ui::
   if (indexPath.row < 0 || indexPath.row >= static_cast<int>(mobileNumberArray.size())) return cell;
   const auto& entry = mobileNumberArray[static_cast<std::size_t>(indexPath.row)];
   if (const auto title = cell->titleLabel.lock()) title->setText(entry.number);
+  const bool deleting = entry.encryptedNumber && deletingNumbers_.contains(*entry.encryptedNumber);
+  if (const auto spinner = cell->deletionSpinner.lock()) {
+    if (deleting) {
+      spinner->startAnimating();
+    } else {
+      spinner->stopAnimating();
+    }
+  }
   if (const auto remove = cell->buttonAction.lock()) {
     remove->setTag(indexPath.row);
-    remove->setEnabled(entry.encryptedNumber.has_value());
+    remove->setEnabled(entry.encryptedNumber.has_value() && !deleting);
     remove->removeActions(ui::ControlEvent::touchUpInside);
     remove->addTarget(sharedAs<PVSettingsRecoveryController>(), &PVSettingsRecoveryController::deleteNumberTapped,
                       ui::ControlEvent::touchUpInside);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ class PVSettingsRecoveryController : public platform::ui::ViewController,
 
   // Under the number list while the numbers could not be fetched.
   std::weak_ptr<LoadFailureView> loadFailure_;
+  // The numbers (by their identifier) whose deletion runs: each is sent once, its row showing it.
+  std::set<std::string> deletingNumbers_;
 };
 
 }  // namespace keyvant

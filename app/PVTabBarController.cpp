@@ -7,6 +7,7 @@
 
 #include "app/AppAssets.h"
 #include "app/AppDelegate.h"
+#include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/KeloSearchKitAuthImpl.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -134,6 +135,7 @@ void PVTabBarController::viewDidLoad() {
   if (const auto app = AppDelegate::current()) {
     app->launchSync(std::nullopt, [weak = std::weak_ptr<PVTabBarController>(self)] {
       if (const auto shell = weak.lock()) shell->checkAndUpdateDeviceDetails();
+      AuthenticatorDataHandler::shared()->bringBackupToCurrentForm();
     });
   }
 }

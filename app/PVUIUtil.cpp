@@ -19,6 +19,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -31,6 +32,8 @@ constexpr int kLastAnimationFrame = 31;
 constexpr double kRootFlipSeconds = 0.5;
 constexpr double kOverlayOpacity = 0.8;
 constexpr double kAnimationSide = 40;
+// Above the screen's own views, however they are raised.
+constexpr double kBlockerZPosition = 1000;
 constexpr auto kImageDownloadTimeout = std::chrono::seconds(60);
 
 platform::Guarded<std::shared_ptr<PVUIUtil>>& sharedUIUtilSlot() {
@@ -199,29 +202,38 @@ void PVUIUtil::showLoadingScreen(const std::shared_ptr<platform::ui::View>& forV
                                  const std::optional<platform::ui::Rect>& inRect) {
   if (!forView) return;
   const auto covered = inRect.value_or(forView->bounds());
-  const auto overlay = std::make_shared<platform::ui::View>(covered);
+  LoadingOverlay overlay{std::make_shared<platform::ui::View>(covered),
+                         std::make_shared<platform::ui::View>(covered)};
   const auto previous =
       loadingView_.with([&overlay](auto& current) { return std::exchange(current, overlay); });
-  if (previous) previous->removeFromSuperview();
+  previous.remove();
 
   auto animation =
       std::make_shared<platform::ui::ImageView>(platform::ui::Rect{0, 0, kAnimationSide, kAnimationSide});
   animation->setAnimationImages(animationFrames());
-  animation->setCenter(overlay->center());
-  forView->addSubview(overlay);
+  animation->setCenter(overlay.shown->center());
+  overlay.blocker->setBackgroundColor(platform::ui::Color::clear());
+  overlay.blocker->setAccessibilityIdentifier(kLoadingBlockerIdentifier);
+  overlay.blocker->layer().zPosition = kBlockerZPosition;
+  forView->addSubview(overlay.blocker);
+  forView->addSubview(overlay.shown);
   animation->startAnimating();
-  overlay->setBackgroundColor(platform::ui::Color::named("PVDefaultBG")
-                                  .value_or(platform::ui::Color::white())
-                                  .withAlphaComponent(kOverlayOpacity));
-  overlay->addSubview(animation);
-  forView->bringSubviewToFront(overlay);
+  overlay.shown->setBackgroundColor(platform::ui::Color::named("PVDefaultBG")
+                                        .value_or(platform::ui::Color::white())
+                                        .withAlphaComponent(kOverlayOpacity));
+  overlay.shown->addSubview(animation);
+  forView->bringSubviewToFront(overlay.shown);
 }
 
 void PVUIUtil::removeLoadingScreen() {
   // Only the overlay up now: one shown again before this turn runs belongs to a newer request.
-  platform::DispatchQueue::main()->async([self = shared_from_this(), asked = loadingView_.get()] {
-    if (asked) asked->removeFromSuperview();
-  });
+  platform::DispatchQueue::main()->async(
+      [self = shared_from_this(), asked = loadingView_.get()] { asked.remove(); });
+}
+
+void PVUIUtil::LoadingOverlay::remove() const {
+  if (shown) shown->removeFromSuperview();
+  if (blocker) blocker->removeFromSuperview();
 }
 
 std::vector<std::string> PVUIUtil::loadingAnimationImageNames() {

@@ -76,14 +76,18 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   // without that window.
   static void setRootOfDelegateWindow(const std::shared_ptr<platform::ui::ViewController>& screen);
 
-  // Covers `forView` (or `inRect` of it) with the overlay, replacing any overlay shown before.
+  // Names the clear view raised with the overlay that keeps every touch from what it covers.
+  static constexpr const char* kLoadingBlockerIdentifier = "loadingOverlayBlocker";
+
+  // Covers `forView` (or `inRect` of it) with the overlay, replacing any overlay shown before;
+  // nothing under it takes a touch until it goes.
   void showLoadingScreen(const std::shared_ptr<platform::ui::View>& forView,
                          const std::optional<platform::ui::Rect>& inRect = std::nullopt);
   // Queued: removes the overlay that is up when the removal is asked for, so that one shown after
   // the request stays.
   void removeLoadingScreen();
   // The overlay shown last, removed or not.
-  std::shared_ptr<platform::ui::View> loadingView() const { return loadingView_.get(); }
+  std::shared_ptr<platform::ui::View> loadingView() const { return loadingView_.get().shown; }
 
   // The image at `url`, through the image loader's cache; the completion (on the main queue) gets
   // none on failure and is not called for a text that is no URL. `imageView` is not touched:
@@ -107,8 +111,16 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   // The signed-in tab shell, once `prepare` has set it up.
   void showSignedInShell(std::function<void(PVTabBarController&)> prepare, RootSwap swap = RootSwap::queued);
 
+  struct LoadingOverlay {
+    std::shared_ptr<platform::ui::View> shown;
+    // Raised over the whole of what the overlay covers, with nothing in it, so that it takes every
+    // touch there.
+    std::shared_ptr<platform::ui::View> blocker;
+
+    void remove() const;
+  };
   // Guarded: a network thread asks which overlay is up while the main thread may put up another.
-  platform::Guarded<std::shared_ptr<platform::ui::View>> loadingView_;
+  platform::Guarded<LoadingOverlay> loadingView_;
 };
 
 }  // namespace keyvant

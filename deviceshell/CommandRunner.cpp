@@ -12,6 +12,7 @@
 #include "deviceshell/MainLoopPump.h"
 #include "deviceshell/PhoneSearch.h"
 #include "localkelo/analytics/AnalyticsService.h"
+#include "localkelo/ReplyHolds.h"
 #include "localkelo/analytics/FeedbackService.h"
 #include "localkelo/search/SearchScript.h"
 #include "platform/auth/OwnerCheckPrompt.h"
@@ -410,6 +411,15 @@ ActionResult CommandRunner::registerPhoneElsewhere(const ShellCommand& command) 
 }
 
 ActionResult CommandRunner::controlAccountsServer(const ShellCommand& command) {
+  if (command.text == "hold" || command.text == "release") {
+    if (!accountsHolds_) return ActionResult::failure("the app reaches an accounts server the shell does not run");
+    if (command.text == "hold") {
+      accountsHolds_->holdNext(command.argument);
+      return ActionResult::success();
+    }
+    if (accountsHolds_->releaseHeld()) return ActionResult::success();
+    return ActionResult::failure("the accounts server holds no reply");
+  }
   const auto& kuid = command.argument;
   const bool signOut = command.text == "sign-out";
   const nlohmann::json body = {{"kuid", kuid}};
@@ -464,7 +474,8 @@ bool CommandRunner::settle(std::chrono::milliseconds limit) {
            (calloutScript_ ? calloutScript_->heldCount() : 0) +
            (widgetDataScript_ ? widgetDataScript_->heldCount() : 0) +
            (serviceDataScript_ ? serviceDataScript_->heldCount() : 0) +
-           (analytics_ ? analytics_->feedback().reportScript().heldCount() : 0);
+           (analytics_ ? analytics_->feedback().reportScript().heldCount() : 0) +
+           (accountsHolds_ ? accountsHolds_->heldCount() : 0);
   });
 }
 

@@ -13,6 +13,7 @@
 
 namespace localkelo {
 class AnalyticsService;
+class ReplyHolds;
 class SearchScript;
 }
 
@@ -57,6 +58,8 @@ class CommandRunner {
   void setServiceDataScript(localkelo::SearchScript* script) { serviceDataScript_ = script; }
   // The shell's own analytics server; none when the app reaches other servers.
   void setAnalyticsService(localkelo::AnalyticsService* analytics) { analytics_ = analytics; }
+  // The replies the shell's accounts server holds back; none when the app reaches other servers.
+  void setAccountsHolds(localkelo::ReplyHolds* holds) { accountsHolds_ = holds; }
   // Until the app is at rest, the replies those scripts hold counted as rest (see MainLoopPump).
   bool settle(std::chrono::milliseconds limit);
 
@@ -122,6 +125,7 @@ class CommandRunner {
   localkelo::SearchScript* widgetDataScript_ = nullptr;
   localkelo::SearchScript* serviceDataScript_ = nullptr;
   localkelo::AnalyticsService* analytics_ = nullptr;
+  localkelo::ReplyHolds* accountsHolds_ = nullptr;
 };
 
 }  // namespace deviceshell

@@ -141,6 +141,7 @@ int DeviceShell::run() {
   runner.setServiceDataScript(servers->serviceDataScript() ? servers->serviceDataScript()
                                                            : routedServiceDataScript_);
   runner.setAnalyticsService(servers->analyticsService() ? servers->analyticsService() : routedAnalytics_);
+  runner.setAccountsHolds(servers->accountsHolds() ? servers->accountsHolds() : routedAccountsHolds_);
   output_ << screen.render() << std::flush;
   if (stepObserver_) stepObserver_("");
   if (!options_.script) openSampleQRSignIn(runner);

@@ -12,6 +12,7 @@
 
 namespace localkelo {
 class AnalyticsService;
+class ReplyHolds;
 class SearchScript;
 }  // namespace localkelo
 
@@ -65,6 +66,9 @@ class DeviceShell {
   void scriptRoutedServiceDataServer(localkelo::SearchScript& script) { routedServiceDataScript_ = &script; }
   // What `analytics-server` asks of when the app reaches an analytics server the shell does not run.
   void scriptRoutedAnalyticsServer(localkelo::AnalyticsService& analytics) { routedAnalytics_ = &analytics; }
+  // What `accounts-server hold` and `release` act on when the app reaches an accounts server the shell
+  // does not run.
+  void holdRoutedAccountsReplies(localkelo::ReplyHolds& holds) { routedAccountsHolds_ = &holds; }
   // Told, on the main thread, each step's line once the screen after it is printed (an empty one
   // for the screen the launch ends on): for a test that looks at every screen a road reaches.
   using StepObserver = std::function<void(const std::string& step)>;
@@ -93,6 +97,7 @@ class DeviceShell {
   localkelo::SearchScript* routedWidgetDataScript_ = nullptr;
   localkelo::SearchScript* routedServiceDataScript_ = nullptr;
   localkelo::AnalyticsService* routedAnalytics_ = nullptr;
+  localkelo::ReplyHolds* routedAccountsHolds_ = nullptr;
   StepObserver stepObserver_;
 };
 

@@ -486,10 +486,23 @@ bool parsePhoneElsewhere(ArgumentReader& arguments, ShellCommand& command, std::
 
 bool parseAccountsServer(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto step = arguments.next();
+  if (step && step->value == "release") {
+    command.text = std::move(step->value);
+    return arguments.atEnd() || reject(error, "accounts-server release takes nothing more");
+  }
+  if (step && step->value == "hold") {
+    auto part = arguments.next();
+    if (!part || part->value.empty() || !arguments.atEnd()) {
+      return reject(error, "accounts-server hold needs a part of a path");
+    }
+    command.text = std::move(step->value);
+    command.argument = std::move(part->value);
+    return true;
+  }
   auto kuid = arguments.next();
   if (!step || (step->value != "unfinished-setup" && step->value != "sign-out") || !kuid ||
       !arguments.atEnd()) {
-    return reject(error, "accounts-server needs unfinished-setup KUID or sign-out KUID");
+    return reject(error, "accounts-server needs unfinished-setup KUID, sign-out KUID, hold PATH-PART or release");
   }
   command.argument = std::move(kuid->value);
   command.text = std::move(step->value);
@@ -679,9 +692,11 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "none"}},
       {"accounts-server",
        {Kind::accountsServer, parseAccountsServer,
-        "accounts-server unfinished-setup KUID | accounts-server sign-out KUID",
+        "accounts-server unfinished-setup KUID | accounts-server sign-out KUID | accounts-server hold PATH-PART | "
+        "accounts-server release",
         "the accounts server reports the account's set-up on the phone as not completed, until the phone "
-        "chooses its role or its MFA mode; or signs the account out, refusing every token it holds"}},
+        "chooses its role or its MFA mode; or signs the account out, refusing every token it holds; or holds "
+        "its reply to the next request whose path contains PATH-PART; release sends the earliest held reply"}},
       {"search-server",
        {Kind::searchServer, parseSearchServer,
         "search-server [callout|widget-data|contacts] fail STATUS|hold|release",

@@ -27,6 +27,7 @@ namespace deviceshell {
 //   background | foreground | memory-warning | network online|offline | screen
 //   wait [SECONDS] | help | quit | return | relaunch | photo FILE | texted-code FIELD
 //   phone-elsewhere KUID [--passwordless] | accounts-server unfinished-setup|sign-out KUID
+//   accounts-server hold PATH-PART | accounts-server release
 //   pull-to-refresh | search-server [callout|widget-data|contacts] fail STATUS|hold|release
 //   scroll-to-end | scroll-to-top | phone-search [--launch] TITLE
 // An argument with blanks may be written in double quotes (with \" and \\ inside); the last
@@ -99,15 +100,15 @@ class ShellCommand {
   // segment's title (segment), the day (date), the
   // action's title (alert), the
   // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
-  // (network), the field the texted code starts in (texted-code), the account (phone-elsewhere,
-  // accounts-server), "return" or "backspace" (key), "fail", "hold" or "release" (search-server),
+  // (network), the field the texted code starts in (texted-code), the account or the part of a path
+  // held (phone-elsewhere, accounts-server), "return" or "backspace" (key), "fail", "hold" or "release" (search-server),
   // "update-screen", "hold" or "release" (analytics-server), the URL
   // scheme (install-app), the quick action's type (quick-action), the title of the phone's search entry
   // (phone-search), the time zone's name (time-zone), "lockout" or "unlock" (owner-check).
   std::string argument;
   // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in; the
   // text of the row a `swipe` or `move` takes when it is not named by its place; the accounts
-  // server's step ("unfinished-setup" or "sign-out").
+  // server's step ("unfinished-setup", "sign-out", "hold" or "release").
   std::string text;
   // The points a `drag` goes through, in its target's coordinates.
   std::vector<platform::ui::Point> points;

@@ -5,6 +5,7 @@
 
 #include "localkelo/KeptServerState.h"
 #include "localkelo/LocalKelo.h"
+#include "localkelo/ReplyHolds.h"
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/SampleAccounts.h"
 #include "localkelo/accounts/SessionStore.h"
@@ -107,6 +108,10 @@ localkelo::SearchScript* ShellServers::serviceDataScript() const {
 
 localkelo::AnalyticsService* ShellServers::analyticsService() const {
   return embedded_ ? &embedded_->analyticsService() : nullptr;
+}
+
+localkelo::ReplyHolds* ShellServers::accountsHolds() const {
+  return embedded_ ? &embedded_->accounts().replyHolds() : nullptr;
 }
 
 void ShellServers::prepareAnalytics(localkelo::AnalyticsService& analytics) {

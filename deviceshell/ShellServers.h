@@ -12,6 +12,7 @@ class AccountsService;
 class AnalyticsService;
 class KeptServerState;
 class LocalKelo;
+class ReplyHolds;
 class SearchScript;
 }  // namespace localkelo
 
@@ -53,6 +54,8 @@ class ShellServers {
   localkelo::SearchScript* serviceDataScript() const;
   // The embedded analytics server; none when the app reaches other servers.
   localkelo::AnalyticsService* analyticsService() const;
+  // The replies the embedded accounts server holds back; none when the app reaches other servers.
+  localkelo::ReplyHolds* accountsHolds() const;
 
   ~ShellServers();
   ShellServers(const ShellServers&) = delete;

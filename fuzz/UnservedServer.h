@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "localkelo/LocalKelo.h"
+#include "localkelo/ReplyHolds.h"
 
 namespace keyvantfuzz {
 
@@ -23,9 +24,11 @@ class UnservedServer : public localkelo::Server {
   std::vector<localkelo::RecordedAnswer> answers() const override { return {}; }
   void observeAnswers(AnswerObserver) override {}
   void prepareBeforeNextRequest(Preparation) override {}
+  localkelo::ReplyHolds& replyHolds() override { return holds_; }
 
  private:
   std::string hostName_;
+  localkelo::ReplyHolds holds_;
 };
 
 }  // namespace keyvantfuzz

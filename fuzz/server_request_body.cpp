@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/FuzzInput.h"
+#include "fuzz/UnservedServer.h"
 #include "localkelo/LocalKelo.h"
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/analytics/AnalyticsService.h"
@@ -34,22 +35,13 @@ constexpr const char* kEncryptedUser = "SZ1jXJqY0Q16gXkhP8kqnQ==";
 constexpr const char* kMultipartType = "multipart/form-data; boundary====1231231123123123===";
 
 // Keeps the routes a service registers, to call them without a network.
-class RouteCapture : public localkelo::Server {
+class RouteCapture : public keyvantfuzz::UnservedServer {
  public:
-  explicit RouteCapture(std::string hostName) : hostName_(std::move(hostName)) {}
+  using UnservedServer::UnservedServer;
 
-  const std::string& hostName() const override { return hostName_; }
-  int port() const override { return 0; }
   void handle(const std::string& method, const std::string& path, Handler handler) override {
     routes_[{method, path}] = std::move(handler);
   }
-  void handleStream(const std::string&, const std::string&, const std::string&, StreamHandler) override {}
-  void answerNext(const std::string&, const std::string&, std::vector<localkelo::Response>) override {}
-  std::vector<RecordedRequest> requests() const override { return {}; }
-  void clearRequests() override {}
-  std::vector<localkelo::RecordedAnswer> answers() const override { return {}; }
-  void observeAnswers(AnswerObserver) override {}
-  void prepareBeforeNextRequest(Preparation) override {}
 
   // The handler of a route that takes a body (every method but GET).
   const Handler* bodyRoute(const std::string& method, const std::string& path) const {
@@ -58,7 +50,6 @@ class RouteCapture : public localkelo::Server {
   }
 
  private:
-  std::string hostName_;
   std::map<std::pair<std::string, std::string>, Handler> routes_;
 };
 

@@ -27,6 +27,7 @@
 #include "localkelo/ChunkedStreamWriter.h"
 #include "localkelo/KeptLog.h"
 #include "localkelo/OpenSsl.h"
+#include "localkelo/ReplyHolds.h"
 #include "localkelo/ReplyJSON.h"
 #include "localkelo/RouteTable.h"
 #include "localkelo/TlsServer.h"
@@ -203,6 +204,7 @@ struct HttpsServer::Impl {
   // Held while the preparation runs, so that requests behind it wait for it.
   std::mutex preparationMutex;
   Server::Preparation preparation;
+  ReplyHolds holds;
   std::atomic<bool> stopping{false};
   std::unique_ptr<TlsServer> server;
   int port = 0;
@@ -227,6 +229,8 @@ struct HttpsServer::Impl {
   // closed unserved.
   ~Impl() {
     stopping = true;
+    // A held reply would keep its worker, and the join below, waiting.
+    holds.releaseAll();
     server->connections().closeAll();
     server->stopServing();
     thread.join();
@@ -298,6 +302,7 @@ struct HttpsServer::Impl {
     prepare(recorded);
     const auto route = routes.find(recorded.method, recorded.path);
     if (auto next = routes.takeNextAnswer(recorded.method, recorded.path)) {
+      holds.awaitRelease(recorded.path);
       send(*next, reply);
     } else if (!route) {
       send(ReplyJSON::response(
@@ -334,6 +339,7 @@ struct HttpsServer::Impl {
       report(request, *failure);
       response = ReplyJSON::response(500, {{"error", "handler failed"}, {"message", *failure}});
     }
+    holds.awaitRelease(request.path);
     send(response, reply);
   }
 
@@ -394,6 +400,8 @@ void HttpsServer::observeAnswers(AnswerObserver observer) {
   std::lock_guard lock(impl_->observerMutex);
   impl_->answerObserver = std::move(shared);
 }
+
+ReplyHolds& HttpsServer::replyHolds() { return impl_->holds; }
 
 void HttpsServer::prepareBeforeNextRequest(Preparation preparation) {
   std::lock_guard lock(impl_->preparationMutex);

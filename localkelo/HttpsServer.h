@@ -45,6 +45,7 @@ class HttpsServer final : public Server {
   std::vector<RecordedAnswer> answers() const override;
   void observeAnswers(AnswerObserver observer) override;
   void prepareBeforeNextRequest(Preparation preparation) override;
+  ReplyHolds& replyHolds() override;
 
  private:
   struct Impl;

@@ -11,6 +11,8 @@
 
 namespace localkelo {
 
+class ReplyHolds;
+
 // One request as a server received it.
 struct RecordedRequest {
   std::string method;
@@ -108,6 +110,9 @@ class Server {
   // not yet run; an empty one withdraws it, waiting for one that is running.
   using Preparation = std::function<void()>;
   virtual void prepareBeforeNextRequest(Preparation preparation) = 0;
+
+  // The replies to plain requests this server holds back until released (a stream's are never held).
+  virtual ReplyHolds& replyHolds() = 0;
 };
 
 class AccountsService;

@@ -83,6 +83,15 @@ class AuthenticatorDataHandler {
   // error. A list that could not be fetched (nothing sent, no answer, a failed answer) is neither:
   // false with that failure.
   void verifyPassphrase(const std::string& passphrase, CheckCompletion completion);
+  // A sync of the preferred sync account, `kuid`, whose server list was written under
+  // `oldPassphrase`: read with it, the merged list goes up under `newPassphrase`. A list the old
+  // passphrase does not open is left as it is, with the error "Invalid passphrase".
+  void changeBackupPassphrase(const std::string& kuid, const std::string& oldPassphrase,
+                              const std::string& newPassphrase, ReplyCompletion completion);
+  // A backup synced by an earlier version says nothing of each code's rules: while sync is on and
+  // the preferred sync account holds a passphrase, the first call syncs once so that the backup
+  // says them; once a backup said them, nothing.
+  void bringBackupToCurrentForm();
   // Merges the server's list, read with this passphrase, into the stored one without uploading.
   void verifyOldPassphraseAndSaveAuthCodes(const std::string& passphrase, CheckCompletion completion);
   // Switch the server's sync flag of the preferred sync account, else of the current account,

@@ -4,6 +4,7 @@
 #include "app/AccountsClientSupport.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/AuthenticatorSecretsItem.h"
+#include "app/Authenticator/PreferredSyncAccount.h"
 #include "app/Authenticator/SecretSync.h"
 #include "app/Authenticator/SecretSyncMerge.h"
 #include "app/Authenticator/SyncAccount.h"
@@ -11,6 +12,7 @@
 #include "app/Authenticator/TPSecretList.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace keyvant {
 namespace {
@@ -29,6 +31,26 @@ void withAccount(SyncAccount::Fallback fallback, Completion completion, Send sen
 
 void AuthenticatorDataHandler::syncAuthenticatorCodesWithServer(ReplyCompletion completion) {
   sync_->start(std::move(completion));
+}
+
+void AuthenticatorDataHandler::changeBackupPassphrase(const std::string& kuid, const std::string& oldPassphrase,
+                                                      const std::string& newPassphrase,
+                                                      ReplyCompletion completion) {
+  sync_->start(std::move(completion), SecretSync::CheckedPassphrase{kuid, newPassphrase}, oldPassphrase);
+}
+
+void AuthenticatorDataHandler::bringBackupToCurrentForm() {
+  const auto& defaults = platform::UserDefaults::standard();
+  if (defaults.boolForKey(SecretSync::kBackupHoldsCodeRules) ||
+      !defaults.boolForKey(PreferredSyncAccount::kAuthSyncEnable)) {
+    return;
+  }
+  const auto account = SyncAccount::resolve(SyncAccount::Fallback::None);
+  const auto* found = std::get_if<SyncAccount>(&account);
+  if (!found || !found->passPhrase) return;
+  sync_->start([](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+    if (error) platform::Console::log("The backup stays in its earlier form: " + error->description());
+  });
 }
 
 void AuthenticatorDataHandler::verifyPassphrase(const std::string& passphrase, CheckCompletion completion) {

@@ -4,6 +4,7 @@
 
 #include "app/AppAssets.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
+#include "app/Authenticator/PreferredSyncAccount.h"
 #include "app/Authenticator/ReloadAuthCodes.h"
 #include "app/Authenticator/SceneViews.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -14,6 +15,7 @@
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
@@ -123,7 +125,7 @@ void Screen::setPassphrase(const std::string& passphrase) {
   // The passphrase is set for the account current now; its answer is that account's.
   const auto current = PVUserHandler::shared()->getCurrentUser();
   PVUserPrefAPIHandler::shared()->setPassphraseEnabledForCurrentUser(
-      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()),
+      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), passphrase,
                    kuid = current ? std::optional(current->kuid) : std::nullopt](
                       std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen();
@@ -135,8 +137,6 @@ void Screen::setPassphrase(const std::string& passphrase) {
         }
         const auto user = kuid ? PVUserHandler::shared()->getUser(*kuid) : nullptr;
         if (!user) return screen->showToast(Localized::string("PVPassphrase_failure"), false);
-        user->hasPassphrase = true;
-        user->passPhrase = screen->passphraseString;
         if (reply && reply->is_object()) {
           const auto passphraseObject = reply->find("passphrase");
           if (passphraseObject != reply->end() && passphraseObject->is_object()) {
@@ -144,10 +144,44 @@ void Screen::setPassphrase(const std::string& passphrase) {
             user->newPassphraseTime = user->oldPassphraseTime;
           }
         }
-        user->save();
+        const auto syncedUnder = user->passPhrase;
+        const auto preferred = platform::UserDefaults::standard().stringForKey(k_PreferredSyncAccountKUID);
+        // The codes sync under the passphrase this account's record holds: their backup goes up
+        // under the new one before the record takes it, or the record keeps the old one.
+        if (syncedUnder && *syncedUnder != passphrase && preferred == user->kuid) {
+          return screen->moveBackupToNewPassphrase(*user, *syncedUnder, passphrase);
+        }
+        keepPassphrase(*user, passphrase);
         screen->showToast(Localized::string("PVPassphrase_success"), true);
         screen->closeAfterSet();
       });
+}
+
+void Screen::moveBackupToNewPassphrase(PVUser& user, const std::string& syncedUnder, const std::string& passphrase) {
+  PVUIUtil::shared()->showLoadingScreen(view());
+  AuthenticatorDataHandler::shared()->changeBackupPassphrase(
+      user.kuid, syncedUnder, passphrase,
+      [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), kuid = user.kuid, syncedUnder, passphrase](
+          std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen();
+        const auto user = PVUserHandler::shared()->getUser(kuid);
+        if (user) keepPassphrase(*user, error ? syncedUnder : passphrase);
+        const auto screen = weak.lock();
+        if (!screen) return;
+        if (error) {
+          platform::Console::log("The backup stays under the old passphrase: " + error->description());
+          screen->showToast(Localized::format("PVPassphrase_backup_kept", {error->localizedDescription()}), false);
+        } else {
+          screen->showToast(Localized::string("PVPassphrase_success"), true);
+        }
+        screen->closeAfterSet();
+      });
+}
+
+void Screen::keepPassphrase(PVUser& user, const std::string& passphrase) {
+  user.hasPassphrase = true;
+  user.passPhrase = passphrase;
+  user.save();
 }
 
 void Screen::closeAfterSet() {

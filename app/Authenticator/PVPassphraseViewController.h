@@ -16,6 +16,7 @@ class TextField;
 
 namespace keyvant {
 
+class PVUser;
 class ReloadAuthCodes;
 
 // The sync passphrase: set mode registers a new one for the current account; verify mode checks
@@ -54,6 +55,10 @@ class PVPassphraseViewController : public platform::ui::ViewController, public U
   void setLabels();
   void setPassphrase(const std::string& passphrase);
   void verifyPassphraseforTPA(const std::string& passphrase);
+  // The codes' backup, written under `syncedUnder`, goes up under `passphrase`; the record
+  // keeps whichever the backup is under, and the screen says so.
+  void moveBackupToNewPassphrase(PVUser& user, const std::string& syncedUnder, const std::string& passphrase);
+  static void keepPassphrase(PVUser& user, const std::string& passphrase);
   // Closes the screen after a successful set: pops a pushed screen, dismisses a presented one.
   void closeAfterSet();
   void showToast(const std::string& message, bool isSuccess);

@@ -45,6 +45,7 @@ std::string tooManyToUploadMessage() {
 void keepUploaded(SecretSyncMerge::Secrets merged, const SecretSyncMerge::Secrets& readAtMerge) {
   auto& defaults = platform::UserDefaults::standard();
   defaults.set(PVUtil::shared()->currentTimeMillis(), PreferredSyncAccount::kLastSyncedTime);
+  defaults.set(true, SecretSync::kBackupHoldsCodeRules);
   defaults.synchronize();
   // Copies: the merged list shares its device entries with `readAtMerge`, which must still tell
   // what the device held at the merge.
@@ -61,8 +62,9 @@ void keepUploaded(SecretSyncMerge::Secrets merged, const SecretSyncMerge::Secret
 
 }  // namespace
 
-void SecretSync::start(Completion completion, std::optional<CheckedPassphrase> checked) {
-  Request request{std::move(completion), std::move(checked)};
+void SecretSync::start(Completion completion, std::optional<CheckedPassphrase> checked,
+                       std::optional<std::string> fetchedUnder) {
+  Request request{std::move(completion), std::move(checked), std::move(fetchedUnder)};
   {
     std::lock_guard lock(mutex_);
     if (running_) {
@@ -79,7 +81,7 @@ void SecretSync::runThenNext(Request request) {
          completion(std::move(reply), std::move(error));
          finished();
        },
-       std::move(request.checked)});
+       std::move(request.checked), std::move(request.fetchedUnder)});
 }
 
 void SecretSync::finished() {
@@ -102,25 +104,26 @@ void SecretSync::run(Request request) {
     return AccountsClientSupport::failOnMain(std::move(request.completion), std::move(*error));
   }
   TPSecretClient::fetch(
-      std::get<SyncAccount>(account), [checked = std::move(request.checked),
+      std::get<SyncAccount>(account), [checked = std::move(request.checked), fetchedUnder = std::move(request.fetchedUnder),
                                        completion = std::move(request.completion)](auto reply, auto error) {
-        if (!error) return postCodestoServer(reply, checked, completion);
+        if (!error) return postCodestoServer(reply, checked, fetchedUnder, completion);
         if (TPSecretClient::isNoListAnswer(error))
-          return postCodestoServer(std::nullopt, checked, completion);
+          return postCodestoServer(std::nullopt, checked, fetchedUnder, completion);
         platform::Console::log("The secret list could not be fetched: " + error->description());
         completion(std::nullopt, std::move(error));
       });
 }
 
 void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response,
-                                   const std::optional<CheckedPassphrase>& checked, Completion completion) {
+                                   const std::optional<CheckedPassphrase>& checked,
+                                   const std::optional<std::string>& fetchedUnder, Completion completion) {
   auto resolved = accountWithPassphrase(checked);
   if (auto* error = std::get_if<platform::Error>(&resolved)) {
     return AccountsClientSupport::failOnMain(std::move(completion), std::move(*error));
   }
   const auto account = std::get<SyncAccount>(resolved);
-  const auto fetched =
-      TPSecretList::decrypt(response, *account.passPhrase, TPSecretList::UndecryptableElement::Skip);
+  const auto fetched = TPSecretList::decrypt(response, fetchedUnder.value_or(*account.passPhrase),
+                                             TPSecretList::UndecryptableElement::Skip);
   // A list none of whose elements opens with this passphrase was made under another one: uploading
   // would replace it with this device's list.
   if (fetched->hadElements && !fetched->holdsMarker) {

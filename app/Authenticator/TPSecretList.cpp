@@ -1,5 +1,6 @@
 #include "app/Authenticator/TPSecretList.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_set>
@@ -86,6 +87,16 @@ std::shared_ptr<PVAuthenticatorSecret> entryFrom(const nlohmann::json& element, 
   return entry;
 }
 
+// What a record says besides its encrypted secret, with the secret in the clear: equal for an
+// element and the entry whose record it is.
+std::string sayingOf(const nlohmann::json& record, const std::string& secret) {
+  nlohmann::json saying = {{"secret", secret}};
+  for (const char* key : {"app_name", "label", kPeriodMember, kDigitsMember, kAlgorithmMember}) {
+    if (const auto found = record.find(key); found != record.end()) saying[key] = *found;
+  }
+  return saying.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 nlohmann::json recordOf(const PVAuthenticatorSecret& entry, const std::string& ciphertext) {
   nlohmann::json record = {{"app_secret", ciphertext}};
   if (entry.issuer) record["app_name"] = *entry.issuer;
@@ -153,6 +164,7 @@ std::optional<TPSecretList::Fetched> TPSecretList::decrypt(const std::optional<n
     // Kept on the server for a phone that can follow it; this one shows no row it cannot.
     if (!rules.followable) {
       fetched.unreadable.push_back(position);
+      fetched.setAside.push_back({position, *plaintext, sayingOf(element, *plaintext)});
       continue;
     }
     auto entry = entryFrom(element, *plaintext, rules.rules);
@@ -191,14 +203,28 @@ std::optional<nlohmann::json> TPSecretList::encrypt(const Secrets& entries, cons
                                                     const Fetched& fetched) {
   // Ahead of the entries, so that the marker follows every element the passphrase check cannot open.
   auto records = nlohmann::json::array();
+  const auto encrypted = [&passphrase](const std::string& secret) {
+    return SecretCipher::aesEncrypt(secret, passphrase, kIV, SecretCipher::kPKCS7Padding);
+  };
   if (const auto* elements = elementsOf(reply)) {
-    for (const auto position : fetched.unreadable) records.push_back((*elements)[position]);
+    for (const auto position : fetched.unreadable) {
+      auto element = (*elements)[position];
+      const auto setAside = std::ranges::find(fetched.setAside, position, &Fetched::SetAside::position);
+      if (setAside != fetched.setAside.end()) {
+        const auto ciphertext = encrypted(setAside->secret);
+        if (!ciphertext) return std::nullopt;
+        element["app_secret"] = *ciphertext;
+      }
+      records.push_back(std::move(element));
+    }
   }
   std::set<AuthenticatorEntryKey> sent;
   for (const auto& entry : entries) {
     if (!entry->secret || !sent.insert(AuthenticatorEntryKey(*entry)).second) continue;
-    const auto ciphertext =
-        SecretCipher::aesEncrypt(*entry->secret, passphrase, kIV, SecretCipher::kPKCS7Padding);
+    // Its own element, set aside by the fetch, goes up in its place.
+    const auto saying = sayingOf(recordOf(*entry, ""), *entry->secret);
+    if (std::ranges::find(fetched.setAside, saying, &Fetched::SetAside::saying) != fetched.setAside.end()) continue;
+    const auto ciphertext = encrypted(*entry->secret);
     if (!ciphertext) return std::nullopt;
     records.push_back(recordOf(*entry, *ciphertext));
   }

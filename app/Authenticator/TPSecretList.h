@@ -36,6 +36,16 @@ class TPSecretList {
     // or code rules no row can follow: written back as they came, since the upload replaces the
     // whole list.
     std::vector<std::size_t> unreadable;
+    // An element of code rules no row can follow, among the unreadable ones: what it says (its
+    // secret, names and rules, as an entry's record would) is the phone's entry that says the same,
+    // sent once, and it goes up under the upload's passphrase.
+    struct SetAside {
+      std::size_t position;
+      std::string secret;
+      // Its names and rules with the secret, as compact JSON.
+      std::string saying;
+    };
+    std::vector<SetAside> setAside;
     bool hadElements = false;
     bool holdsMarker = false;
     // The reply held more secrets than `entries` keeps.
@@ -52,10 +62,11 @@ class TPSecretList {
   // Whether a fetch of these entries, once uploaded, would keep them all: they hold no more than
   // kMaximumEntries secrets other than the marker's.
   static bool withinBound(const Secrets& entries);
-  // The upload's records: the reply's unreadable elements as they came, then the entries with their
+  // The upload's records: the reply's unreadable elements as they came (a set-aside one encrypted
+  // under `passphrase`), then the entries with their
   // code rules (an absent one as the default; the marker's without); an entry without a secret is
-  // left out, and so is one whose secret, names and code rules an earlier entry sends. Absent when
-  // one does not encrypt.
+  // left out, and so is one whose secret, names and code rules an earlier entry or a set-aside
+  // element sends. Absent when one does not encrypt.
   static std::optional<nlohmann::json> encrypt(const Secrets& entries, const std::string& passphrase,
                                                const std::optional<nlohmann::json>& reply,
                                                const Fetched& fetched);

@@ -64,7 +64,7 @@ class TableViewController : public KSTableViewController,
   std::vector<std::string> allUserServices;
   bool isIncrementalLoading = true;
   int noOfServicePerCallInIncrementalLoading = 3;
-  // A search of this table is under way; the last reply of any of its requests clears it.
+  // A search of this table is under way; the reply of the last one sent clears it.
   bool inCrementalSearchInProgress = false;
   IndexPath incrementalLoadmoreCellIndexPath{0, 0};
   bool stopShimmerAnimation = false;
@@ -229,6 +229,11 @@ class TableViewController : public KSTableViewController,
   std::weak_ptr<TableViewController> weakSelf() { return sharedAs<TableViewController>(); }
   // Whether the query a request was sent under is still the current one.
   static bool isCurrentDispatch(std::uint64_t dispatch);
+  // Whether a search of the current query is under way: one of an earlier query never holds back
+  // the newer query's.
+  bool searchOfThisQueryRuns() const;
+  // The reply to a search sent under `dispatch` came: the table's search ends when it is the last one sent.
+  void searchReplied(std::uint64_t dispatch);
   // The section stored for the service's portal, if any.
   static std::shared_ptr<ServiceResultViewModel> storedSection(const std::string& service,
                                                                const IndexPath& portal);
@@ -292,6 +297,8 @@ class TableViewController : public KSTableViewController,
   std::shared_ptr<SnackbarUtils::ShownMessage> failureSnackbar_;
   // The next page asked for at `lastLoadMoreIndex` failed.
   bool nextPageFailed_ = false;
+  // The query dispatch of the search last sent.
+  std::uint64_t searchInProgressDispatch_ = 0;
 };
 
 }  // namespace searchkit

@@ -189,7 +189,7 @@ void TableViewController::sendLoadMorePortalCall() {
                                                 std::optional<client::SearchError> error) {
     const auto table = weak.lock();
     if (!table) return;
-    table->inCrementalSearchInProgress = false;
+    table->searchReplied(sent.dispatch);
     if (!isCurrentDispatch(sent.dispatch)) {
       SearchKitLogger::debugLog("A portal set of an earlier query of " + sent.searchKey + " is dropped");
       return;

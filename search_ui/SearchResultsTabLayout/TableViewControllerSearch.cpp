@@ -113,6 +113,14 @@ bool TableViewController::isCurrentDispatch(std::uint64_t dispatch) {
   return dispatch == State::searchDispatchCount;
 }
 
+bool TableViewController::searchOfThisQueryRuns() const {
+  return inCrementalSearchInProgress && isCurrentDispatch(searchInProgressDispatch_);
+}
+
+void TableViewController::searchReplied(std::uint64_t dispatch) {
+  if (dispatch == searchInProgressDispatch_) inCrementalSearchInProgress = false;
+}
+
 void TableViewController::restoreDefaultStartSet(const std::string& service) {
   const auto& defaults = MultiPortalUtil::serviceToStartSetDefaultValues();
   if (const auto found = defaults.find(service); found != defaults.end()) {
@@ -136,6 +144,7 @@ void TableViewController::searchAndGetData(const std::string& searchText, bool i
                                            const std::optional<std::string>& serviceList) {
   const auto dispatch = State::searchDispatchCount;
   inCrementalSearchInProgress = true;
+  searchInProgressDispatch_ = dispatch;
   lastLoadMoreIndex = -1;
   const auto service = tabService();
   if (isRefreshSearchRequest) {
@@ -257,7 +266,7 @@ void TableViewController::forgetSectionsARefreshReplaces(const std::vector<std::
 void TableViewController::handleSearchReply(const SearchReply& reply,
                                             const std::shared_ptr<client::SearchResponse>& response,
                                             const std::optional<client::SearchError>& error) {
-  inCrementalSearchInProgress = false;
+  searchReplied(reply.dispatch);
   if (!isCurrentDispatch(reply.dispatch)) {
     SearchKitLogger::debugLog("A reply to an earlier query of " + reply.searchKey + " is dropped");
     return;
@@ -348,7 +357,7 @@ void TableViewController::takeAwayFailureSnackbar() {
 
 void TableViewController::sendIncrementalLoadMoreCall() {
   // One batch at a time: a batch asked for while a search runs would take the same services again.
-  if (allUserServices.empty() || inCrementalSearchInProgress) return;
+  if (allUserServices.empty() || searchOfThisQueryRuns()) return;
   const auto count = std::min<std::size_t>(
       allUserServices.size(), static_cast<std::size_t>(std::max(noOfServicePerCallInIncrementalLoading, 0)));
   std::string joined;
@@ -374,7 +383,7 @@ bool TableViewController::shouldNeedIncrementalLoadMoreCell(int section) const {
   const int stored = static_cast<int>(State::serviceMultiPortalSections.size());
   const int listed = ordered ? static_cast<int>(ordered->size()) : 0;
   return stored >= 3 && section == stored - 1 && isAllTab() && stored < listed - 1 &&
-         (!allUserServices.empty() || inCrementalSearchInProgress);
+         (!allUserServices.empty() || searchOfThisQueryRuns());
 }
 
 bool TableViewController::shouldShowShimmerAnimation() const {

@@ -166,7 +166,7 @@ std::shared_ptr<ui::TableViewCell> TableViewController::cellForRow(ui::TableView
   if (allTab && isIncrementalLoading && lastStoredSection &&
       indexPath.row == numberOfRows(tableView, indexPath.section) - 1) {
     const bool loadMoreRow = shouldNeedIncrementalLoadMoreCell(indexPath.section);
-    if (!allUserServices.empty() && !inCrementalSearchInProgress) {
+    if (!allUserServices.empty() && !searchOfThisQueryRuns()) {
       // The next batch goes out on a later main-queue turn, never while the table lays out.
       performUIUpdatesOnMain([weak = weakSelf()] {
         if (const auto table = weak.lock()) table->sendIncrementalLoadMoreCall();
@@ -279,7 +279,7 @@ void TableViewController::prefetchRows(ui::TableView& /*tableView*/, const std::
   // The search state lives on the main queue: the batch is decided and sent there, later.
   performUIUpdatesOnMain([weak = weakSelf(), last] {
     const auto table = weak.lock();
-    if (!table || !table->isIncrementalLoading || table->inCrementalSearchInProgress) return;
+    if (!table || !table->isIncrementalLoading || table->searchOfThisQueryRuns()) return;
     if (table->incrementalLoadmoreCellIndexPath.section != last.section || table->allUserServices.empty()) return;
     table->sendIncrementalLoadMoreCall();
   });

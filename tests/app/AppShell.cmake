@@ -9,6 +9,7 @@ target_sources(test_app PRIVATE
   shell/DemoScriptTests.cpp
   shell/KeptPhoneTests.cpp
   shell/ListFailureRoadTests.cpp
+  shell/RequestOnceRoadTests.cpp
   shell/PVUIUtilTests.cpp
   shell/ReadmeSnippetTests.cpp
   shell/RoutingQueryTests.cpp

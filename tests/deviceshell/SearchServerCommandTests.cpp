@@ -7,6 +7,7 @@
 #include "deviceshell/CommandRunner.h"
 #include "deviceshell/ShellCommand.h"
 #include "localkelo/LocalKelo.h"
+#include "localkelo/ReplyHolds.h"
 #include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -40,9 +41,10 @@ class SearchServerCommand : public testsupport::LocalKeloFixture {
     return command ? runner.run(*command) : platform::ui::ActionResult::failure(error);
   }
 
-  // The status the search (or callout) is answered with, once it is.
-  std::shared_ptr<std::optional<int>> search(const char* path = kSearch) {
-    platform::net::URLRequest request(urlFor(kelo.search(), path));
+  // The status the search (or callout, or request to another server) is answered with, once it is.
+  std::shared_ptr<std::optional<int>> search(const char* path = kSearch) { return ask(kelo.search(), path); }
+  std::shared_ptr<std::optional<int>> ask(localkelo::Server& server, const char* path) {
+    platform::net::URLRequest request(urlFor(server, path));
     request.setValue("Kelo-oauthtoken token", "Authorization");
     auto status = std::make_shared<std::optional<int>>();
     session
@@ -95,6 +97,31 @@ TEST_F(SearchServerCommand, AHeldSearchLetsCommandsGoOnUntilReleased) {
   const auto refused = run("search-server release");
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.failureReason(), "the search server holds no reply");
+}
+
+// The accounts server holds the reply to the next request whose path holds the part asked, not to
+// one before it or beside it; the shell goes on meanwhile and a release sends it.
+TEST_F(SearchServerCommand, TheAccountsServerHoldsTheReplyOfAPathUntilReleased) {
+  runner.setAccountsHolds(&kelo.accounts().replyHolds());
+  ASSERT_TRUE(run("accounts-server hold /health"));
+  const auto beside = ask(kelo.accounts(), "/no/such/path");
+  ASSERT_TRUE(run("wait"));
+  EXPECT_EQ(*beside, 404) << "its path does not hold the part";
+  const auto held = ask(kelo.accounts(), "/health");
+  ASSERT_TRUE(run("wait"));
+  EXPECT_EQ(kelo.accounts().replyHolds().heldCount(), 1u);
+  EXPECT_FALSE(held->has_value());
+  const auto next = ask(kelo.accounts(), "/health");
+  ASSERT_TRUE(run("wait"));
+  EXPECT_EQ(*next, 200) << "one hold, one reply";
+  ASSERT_TRUE(run("accounts-server release"));
+  EXPECT_EQ(*held, 200);
+  const auto refused = run("accounts-server release");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.failureReason(), "the accounts server holds no reply");
+  runner.setAccountsHolds(nullptr);
+  EXPECT_EQ(run("accounts-server hold /health").failureReason(),
+            "the app reaches an accounts server the shell does not run");
 }
 
 TEST_F(SearchServerCommand, NeedsTheShellsOwnSearchServer) {

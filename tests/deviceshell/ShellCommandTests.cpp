@@ -95,7 +95,8 @@ std::string summary(const ShellCommand& command) {
 }
 
 constexpr const char* kOwnerCheckNeeds = "owner-check needs allow, deny, cancel, lockout or unlock";
-constexpr const char* kAccountsServerNeeds = "accounts-server needs unfinished-setup KUID or sign-out KUID";
+constexpr const char* kAccountsServerNeeds =
+    "accounts-server needs unfinished-setup KUID, sign-out KUID, hold PATH-PART or release";
 constexpr const char* kTimeZoneNeeds = "time-zone needs the name of a time zone, such as Asia/Kolkata or UTC";
 constexpr const char* kClockNeeds =
     "clock needs +SECONDS or next SECONDS, a positive number, or D-M-YYYY HH:MM";
@@ -233,7 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PhoneElsewherePasswordless", "phone-elsewhere 1002 --passwordless",
                  "phone-elsewhere [1002] passwordless"},
         LineCase{"AccountsServerUnfinishedSetUp", "accounts-server unfinished-setup 1001",
-                 "accounts-server [1001] text [unfinished-setup]"}),
+                 "accounts-server [1001] text [unfinished-setup]"},
+        LineCase{"AccountsServerHoldsAPath", "accounts-server hold /device/delete",
+                 "accounts-server [/device/delete] text [hold]"},
+        LineCase{"AccountsServerReleases", "accounts-server release", "accounts-server text [release]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ShellCommandMalformedLine : public testing::TestWithParam<LineCase> {};
@@ -325,6 +329,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"AccountsServerUnknownStep", "accounts-server finished-setup 1001", kAccountsServerNeeds},
         LineCase{"AccountsServerSignOutWithoutAccount", "accounts-server sign-out", kAccountsServerNeeds},
         LineCase{"AccountsServerSignOutOfTwo", "accounts-server sign-out 1001 1002", kAccountsServerNeeds},
+        LineCase{"AccountsServerHoldWithoutPath", "accounts-server hold", "accounts-server hold needs a part of a path"},
+        LineCase{"AccountsServerHoldOfTwoPaths", "accounts-server hold /device /session",
+                 "accounts-server hold needs a part of a path"},
+        LineCase{"AccountsServerReleaseOfAPath", "accounts-server release /device",
+                 "accounts-server release takes nothing more"},
         LineCase{"TapNotificationWithoutPayload", "tap-notification --cold",
                  "tap-notification needs a JSON payload"},
         LineCase{"TapNotificationWithAnArray", "tap-notification [1]",

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/PVDIYContainerViewController.h"
+#include "app/PVUIUtil.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -62,6 +63,8 @@ const KeptControl kKeptControls[] = {
      "the tour's marks lie over the screen on purpose until a person closes them"},
     {nullptr, nullptr, ControlAudit::coveredBy(keyvant::PVDIYContainerViewController::kOverlayIdentifier),
      "the feature cards lie over the shell's screens on purpose until a person minimises or closes them"},
+    {nullptr, nullptr, ControlAudit::coveredBy(keyvant::PVUIUtil::kLoadingBlockerIdentifier),
+     "the loading overlay keeps touches from the screen under it until its request ends"},
     {nullptr, nullptr, ControlAudit::coveredBy(searchkit::DatePickerView::kIdentifier),
      "the date sheet lies over the filters and the search screen until Cancel or Apply"},
     {nullptr, nullptr, ControlAudit::coveredBy(searchkit::DatePickerView::kTouchBlockerIdentifier),

@@ -10,10 +10,12 @@
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/Authenticator/SecretCipher.h"
+#include "app/Authenticator/SecretSync.h"
 #include "app/otp/OTPGenerator.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/accounts/AccountsService.h"
+#include "platform/foundation/UserDefaults.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace authenticatortest {
@@ -211,6 +213,100 @@ TEST_F(CodesDemoTest, ARestoreBringsBackEachRowWithItsOwnCodeRules) {
   std::ranges::sort(rules);
   using Rules = std::tuple<std::int64_t, std::int64_t, std::string>;
   EXPECT_EQ(rules, (std::vector<Rules>{{30, 6, "SHA1"}, {30, 6, "SHA256"}, {30, 8, "SHA1"}, {60, 6, "SHA1"}}));
+}
+
+// An entry this phone holds whose code rules no row can follow, as an older or another phone wrote
+// them, goes up once: each later sync takes the element its fetch set aside for the entry's own, so
+// three Syncs leave one copy on the server.
+TEST_F(CodesDemoTest, AnEntryOfRulesNoRowFollowsIsBackedUpOnceHoweverOftenItSyncs) {
+  constexpr const char* kKeptSecret = "GEZDGNBVGY3TQOJQ";
+  // Kept by the phone once the app runs; no screen of this version writes such rules.
+  alsoAfterEachStep([](const std::string& step) {
+    if (step != "tap Authenticator") return;
+    const auto handler = keyvant::AuthenticatorDataHandler::shared();
+    ASSERT_TRUE(handler->saveAuthCodesInKeychain(
+        {handler->createAuthenticatorObject("Old Bank", kKeptSecret, "old@bank.test", 0, "sha1", 10)}));
+  });
+  const std::string sync = "tap Sync\ntype fieldPassphrase \"blue harbour\"\ntap Continue\nwait\n";
+  const auto run = runRoad(std::string(kAshaOnHomeCommands) + "tap Authenticator\n" + sync +
+                           "tap coachMarkHint\ntap coachMarkHint\npull-to-refresh\nwait\npull-to-refresh\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  std::size_t uploads = 0;
+  for (const auto& request : kelo.accounts().requests()) {
+    if (request.method == "POST" && request.path == "/api/v1/account/self/user/self/tpsecret") ++uploads;
+  }
+  EXPECT_EQ(uploads, 3u) << run.output;
+  const auto records = server().tpSecrets().list("1001");
+  ASSERT_TRUE(records);
+  const auto copies = std::ranges::count_if(*records, [&](const auto& record) {
+    return keyvant::SecretCipher::aesDecrypt(record.appSecret, "blue harbour", "qetuvbnmx", 1) == kKeptSecret;
+  });
+  EXPECT_EQ(copies, 1) << "one element for the entry";
+}
+
+// The codes sync under "blue harbour", which the server's passphrase flag never learnt: after a
+// relaunch, Recovery still shows the passphrase as set, and a new one saved there takes the backup
+// with it (read under the old, sent up under the new), so the next Sync works.
+TEST_F(CodesDemoTest, ANewPassphraseTakesTheBackupWrittenUnderTheOldOne) {
+  const std::string sync = "tap Sync\ntype fieldPassphrase \"blue harbour\"\ntap Continue\nwait\n";
+  const auto run = runRoad(std::string(kAshaOnHomeCommands) + "tap Authenticator\n" + sync +
+                           "relaunch\nalert \"Remind me later\"\ntab Settings\nrow Recovery\nwait\n"
+                           "tap buttonPassphrase\n"
+                           "type fieldPassphrase \"green river\"\ntap Save\nwait\n"
+                           "tab Authenticator\ntap Sync\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto recovery = between(run.output, "row Recovery", "tap buttonPassphrase");
+  EXPECT_NE(recovery.find("Label \"Enabled\""), std::string::npos) << recovery;
+  const auto saved = between(run.output, "tap Save", "tab Authenticator");
+  EXPECT_NE(saved.find("Passphrase saved"), std::string::npos) << saved;
+  const auto synced = lastStep(run.output, "wait");
+  EXPECT_EQ(synced.find("Invalid passphrase"), std::string::npos) << synced;
+  std::size_t uploads = 0;
+  for (const auto& request : kelo.accounts().requests()) {
+    if (request.method == "POST" && request.path == "/api/v1/account/self/user/self/tpsecret") ++uploads;
+  }
+  EXPECT_EQ(uploads, 3u) << "the first sync, the one under the new passphrase, and the last Sync\n" << run.output;
+  const auto records = server().tpSecrets().list("1001");
+  ASSERT_TRUE(records);
+  ASSERT_FALSE(records->empty());
+  for (const auto& record : *records) {
+    EXPECT_TRUE(keyvant::SecretCipher::aesDecrypt(record.appSecret, "green river", "qetuvbnmx", 1));
+    EXPECT_FALSE(keyvant::SecretCipher::aesDecrypt(record.appSecret, "blue harbour", "qetuvbnmx", 1));
+  }
+}
+
+// A phone updated from the version before code rules keeps a backup that says nothing of them; its
+// first launch of this version sends the backup up again saying each entry's rules, without a tap.
+TEST_F(CodesDemoTest, ABackupOfTheEarlierFormTakesItsCodeRulesAtTheFirstLaunchAfterTheUpdate) {
+  // The update: the backup as the earlier version left it, and no word of a backup in the new form.
+  alsoAfterEachStep([this](const std::string& step) {
+    if (step != "screen") return;
+    auto records = server().tpSecrets().list("1001").value_or(std::vector<localkelo::TPSecretRecord>{});
+    for (auto& record : records) {
+      record.period.reset();
+      record.digits.reset();
+      record.algorithm.reset();
+    }
+    server().tpSecrets().replaceList("1001", std::move(records));
+    platform::UserDefaults::standard().removeObject(keyvant::SecretSync::kBackupHoldsCodeRules);
+  });
+  const std::string sync = "tap Sync\ntype fieldPassphrase \"blue harbour\"\ntap Continue\nwait\n";
+  const auto run = runRoad(std::string(kAshaOnHomeCommands) +
+                           "tap Authenticator\ntap Add\nrow 0\nscan \"otpauth://totp/me@bank.test?"
+                           "secret=JBSWY3DPEHPK3PXP&issuer=Bank&digits=8\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n" +
+                           sync + "screen\nrelaunch\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto records = server().tpSecrets().list("1001");
+  ASSERT_TRUE(records);
+  const auto bank = std::ranges::find_if(*records, [](const auto& record) {
+    return keyvant::SecretCipher::aesDecrypt(record.appSecret, "blue harbour", "qetuvbnmx", 1) == "JBSWY3DPEHPK3PXP";
+  });
+  ASSERT_NE(bank, records->end());
+  EXPECT_EQ(bank->digits, 8);
+  EXPECT_EQ(bank->period, 30);
+  EXPECT_EQ(bank->algorithm, "SHA1");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppProcessState.h"
 #include "deviceshell/DeviceShell.h"
+#include "localkelo/ReplyHolds.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ControlAudit.h"
@@ -78,6 +79,7 @@ DemoScriptTest::Run DemoScriptTest::runShell(deviceshell::ShellOptions options, 
     shell.scriptRoutedWidgetDataServer(kelo.searchService().widgetDataScript());
     shell.scriptRoutedServiceDataServer(kelo.searchService().serviceDataScript());
     shell.scriptRoutedAnalyticsServer(kelo.analyticsService());
+    shell.holdRoutedAccountsReplies(kelo.accounts().replyHolds());
   }
   // Every screen the road reaches is looked at as a person meets it: each control shows itself,
   // does something and is in reach.
@@ -93,6 +95,8 @@ DemoScriptTest::Run DemoScriptTest::runShell(deviceshell::ShellOptions options, 
     }
   });
   const int status = shell.run();
+  // A reply the road left held would keep the app's request, and the test's wait for rest, open.
+  kelo.accounts().replyHolds().releaseAll();
   // The shell drops the phone's routes as it ends; whatever the test does next, a second run included,
   // reaches this test's servers again.
   routeServers();

@@ -48,6 +48,9 @@ const ListScreen kScreens[] = {
 
 const FailedReply kReplies[] = {
     {"Refused", localkelo::AccountsReplies::json(500, {{"status_code", 500}}), "Bad response", false},
+    // A phone whose clock is far off signs with a time the server refuses.
+    {"StaleNonce", localkelo::AccountsReplies::errorList(403, "Z116", "Stale nonce"),
+     "This phone's date and time are wrong", false},
     {"NotJSON",
      {200, "<html>Service unavailable</html>", "text/html", {}},
      "The data couldn't be read because it isn't in the correct format.",

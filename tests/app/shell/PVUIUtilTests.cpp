@@ -19,9 +19,11 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/AssetCatalog.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -226,6 +228,25 @@ TEST_F(LoadingOverlayTest, CoversTheWholeViewOnTopOfItsSubviewsWithTheAnimation)
   ASSERT_EQ(animation->animationImages().size(), 29u);
   EXPECT_EQ(animation->animationImages().front()->name(), "loadMoreAnimation3");
   EXPECT_EQ(animation->animationImages().back()->name(), "loadMoreAnimation31");
+}
+
+// The overlay blocks: nothing under it takes a tap until it goes.
+TEST_F(LoadingOverlayTest, NothingUnderItTakesATapUntilItGoes) {
+  const auto view = coveredView();
+  int taps = 0;
+  auto button = std::make_shared<platform::ui::Button>(platform::ui::Rect{10, 100, 120, 44});
+  button->setTitle("Delete");
+  button->addAction([&taps](platform::ui::Control&) { ++taps; }, platform::ui::ControlEvent::touchUpInside);
+  view->addSubview(button);
+  ui->showLoadingScreen(view);
+  platform::ui::ScreenDriver driver;
+  const auto refused = driver.tap(platform::ui::ViewQuery::title("Delete"));
+  EXPECT_NE(refused.failureReason().find("is covered by another view"), std::string::npos) << refused.failureReason();
+  EXPECT_EQ(taps, 0);
+  ui->removeLoadingScreen();
+  drainMain();
+  EXPECT_TRUE(driver.tap(platform::ui::ViewQuery::title("Delete")));
+  EXPECT_EQ(taps, 1);
 }
 
 TEST_F(LoadingOverlayTest, MissingFramesAndColourFallBack) {

@@ -808,6 +808,25 @@ TEST_F(SearchDemoTest, TextTypedIntoTheResultsBarGoesToTheQueryBarItOpens) {
   EXPECT_EQ(asked.back().at("query"), "report budget");
 }
 
+// A query corrected in the results bar while the search of the first one is held goes out at once;
+// the held reply, an earlier query's, blocks nothing once it comes: the All tab shows the corrected
+// query's rows.
+TEST_F(SearchDemoTest, ACorrectedQueryIsSearchedWhileTheFirstOnesReplyIsHeld) {
+  const auto run = runRoad(std::string(kAshaOnHomeCommands) +
+                           "tap Search\nwait\nsearch-server hold\ntype searchQueryBar \"zebra\"\nreturn\n"
+                           "type resultSearchBar \" report\"\nreturn\nsearch-server release\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto asked = searches();
+  const auto corrected = std::ranges::count_if(asked, [](const auto& search) {
+    const auto services = search.find("services_list");
+    return search.at("query") == "zebra report" && services != search.end() &&
+           services->second.find(',') != std::string::npos;
+  });
+  EXPECT_GE(corrected, 1) << "the All tab's search of the corrected query";
+  const auto shown = lastStep(run.output, "wait");
+  EXPECT_NE(shown.find("(marked \"report\")"), std::string::npos) << shown;
+}
+
 // Opened after a search was saved, the query screen titles each of its four sections.
 TEST_F(SearchDemoTest, TheQueryScreenShowsTheTitleOfEachSection) {
   const auto script = device.path() / "section-titles.keyvant";

@@ -1,0 +1,47 @@
+#include "localkelo/ReplyHolds.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace localkelo {
+
+void ReplyHolds::holdNext(std::string pathPart) {
+  std::lock_guard lock(mutex_);
+  pending_.push_back(std::move(pathPart));
+}
+
+bool ReplyHolds::releaseHeld() {
+  {
+    std::lock_guard lock(mutex_);
+    if (releasedCount_ == arrived_) return false;
+    ++releasedCount_;
+  }
+  released_.notify_all();
+  return true;
+}
+
+std::size_t ReplyHolds::heldCount() const {
+  std::lock_guard lock(mutex_);
+  return arrived_ - releasedCount_;
+}
+
+void ReplyHolds::releaseAll() {
+  {
+    std::lock_guard lock(mutex_);
+    pending_.clear();
+    releasedCount_ = arrived_;
+  }
+  released_.notify_all();
+}
+
+void ReplyHolds::awaitRelease(std::string_view path) {
+  std::unique_lock lock(mutex_);
+  const auto hold = std::ranges::find_if(pending_, [path](const std::string& part) { return path.find(part) != std::string_view::npos; });
+  if (hold == pending_.end()) return;
+  pending_.erase(hold);
+  // Releases go in arrival order: the n-th held reply waits for the n-th release.
+  const auto ticket = arrived_++;
+  released_.wait(lock, [this, ticket] { return releasedCount_ > ticket; });
+}
+
+}  // namespace localkelo
