@@ -190,8 +190,9 @@ TEST_F(CoachMarksTest, MarksAskedUnderACardShowOnceTheCardHasGone) {
   EXPECT_EQ(screen->endings, std::vector<bool>{true});
 }
 
-// The marks are their screen's: asked once the screen has left the window they show nowhere, and
-// shown, they go with it when another root takes the window, or a cover hides it.
+// The marks are their screen's: asked once the screen has left the window they show nowhere, asked
+// as it comes into the window they show once it is there, and shown, they go with it when another
+// root takes the window, or a cover hides it.
 TEST_F(CoachMarksTest, MarksGoWithTheirScreen) {
   const auto next = std::make_shared<ui::ViewController>();
   coach->start(screen->view());
@@ -204,12 +205,17 @@ TEST_F(CoachMarksTest, MarksGoWithTheirScreen) {
   EXPECT_TRUE(ui::Application::shared().windowsOverKeyWindow().empty());
 
   coach->start(screen->view());
+  drainMain();
   EXPECT_FALSE(coach->isStarted());
   EXPECT_FALSE(coach->overlayView());
 
+  const auto arriving = std::make_shared<ui::ViewController>();
+  coach->start(arriving->view());
+  window->setRootViewController(arriving);
+  drainMain();
+  ASSERT_TRUE(coach->isStarted()) << "a screen on its way in gets its marks";
+
   const auto lock = std::make_shared<KeepingScreen>();
-  coach->start(next->view());
-  ASSERT_TRUE(coach->isStarted());
   window->cover(lock);
   drainMain();
   EXPECT_FALSE(coach->isStarted());
