@@ -18,6 +18,7 @@
 #include "app/PVAnalyticsUserConsentScreenTheme.h"
 #include "app/PVBiometricViewController.h"
 #include "app/PVDeviceAPIHandler.h"
+#include "app/PVInitialViewController.h"
 #include "app/PVMFAOptionsViewController.h"
 #include "app/PVNotification.h"
 #include "app/PVPushVerifyViewController.h"
@@ -664,8 +665,10 @@ void AppDelegate::runGated(bool gated, std::function<void()> route) {
 }
 
 void AppDelegate::lockApp() {
-  // The lock takes the root's place with every screen over it: the requests the person had there
-  // are asked again behind it, first, so that they are still there past it.
+  const auto root = window_ ? window_->rootViewController() : nullptr;
+  if (root && !std::dynamic_pointer_cast<PVInitialViewController>(root)) return coverWithLock();
+  // At launch the lock takes the root's place with every screen over it: the requests the person
+  // had there are asked again behind it, first, so that they are still there past it.
   const auto shown = screensOverRoot();
   // The tabs take the lock's place in the turn the owner passes it: nothing asked then goes over
   // the lock on its way out.
@@ -680,6 +683,19 @@ void AppDelegate::lockApp() {
       present();
     });
   }
+}
+
+void AppDelegate::coverWithLock() {
+  const auto prompt =
+      UIStoryboardExtension::instantiate<PVBiometricViewController>("PVBiometricViewController");
+  if (!prompt) return;
+  // The app in use is covered, not left: past the lock what was open is there as it was, forms
+  // and cards with it, and what was asked behind the lock comes over it.
+  prompt->onCompletion = [window = std::weak_ptr<platform::ui::Window>(window_)] {
+    if (const auto shown = window.lock()) shown->uncover();
+  };
+  window_->cover(prompt);
+  window_->makeKeyAndVisible();
 }
 
 void AppDelegate::askAgainBehindLock(const platform::ui::ViewController& screen) {

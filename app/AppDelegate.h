@@ -126,10 +126,12 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // The payload's route: `gated` puts the routes that may open a screen behind the owner check.
   void routeRemoteNotification(const nlohmann::json& payload, bool gated);
   // Runs `route` at once, or, when `gated`, once the owner has passed the lock: in its turn among
-  // all that was asked behind the lock, over the tabs the owner lands on.
+  // all that was asked behind the lock, over what the owner lands on.
   void runGated(bool gated, std::function<void()> route);
-  // The lock waiting for the owner, who then lands on the tabs.
+  // The lock waiting for the owner, who then lands on the tabs; over the app in use, coverWithLock.
   void lockApp();
+  // The lock over what shows, which is there again as it was once the owner has passed.
+  void coverWithLock();
   // Behind the waiting lock, the route that opens `screen` again when it is a request's screen.
   void askAgainBehindLock(const platform::ui::ViewController& screen);
   // The approval route of a request, behind the lock when `gated`.

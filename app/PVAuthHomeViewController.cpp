@@ -346,6 +346,8 @@ void PVAuthHomeViewController::viewDidLayoutSubviews() {
 void PVAuthHomeViewController::viewDidAppear(bool animated) {
   ui::ViewController::viewDidAppear(animated);
   blurEffectView->removeFromSuperview();
+  // What the cards and banners show may have changed while home was out of sight.
+  setModeSetupView();
   if (searchUtil) {
     if (const auto screen = searchUtil->viewController(); screen && screen->tabBarController()) {
       screen->tabBarController()->tabBar()->setHidden(false);

@@ -321,6 +321,8 @@ void PVEditMFAViewController::showButton() {
   const bool unchanged = current && isOn(switchBiometric) == current->isBiometric && mode == current->preference() &&
                          isOn(switchPasswordless) == current->isPasswordless;
   with<RoundedButton>(buttonEnableMfa, [unchanged](RoundedButton& button) { button.setHidden(unchanged); });
+  // A change not yet sent is kept from a way into the app that would take its place.
+  setKeepsPlace(editMode && !unchanged);
 }
 
 void PVEditMFAViewController::close() {

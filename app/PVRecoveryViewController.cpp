@@ -6,6 +6,7 @@
 #include "app/RoundedButton.h"
 #include "app/Utils/Localized.h"
 #include "app/Utils/UnicodeText.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutAnchor.h"
@@ -119,6 +120,8 @@ void PVRecoveryViewController::checkAndHideViews() {
       user && user->hasPassphrase.value_or(false) && user->hasBackupNumber.value_or(false)) {
     // Back from a step whose reply landed under a screen that came meanwhile: that screen stays.
     dismissItself(true);
+    // Home, beneath, no longer offers what is now set up.
+    platform::NotificationCenter::defaultCenter().post("updateHome");
   }
   if (const auto user = handler->getCurrentUser(); user && user->hasPassphrase.value_or(false)) {
     if (const auto section = viewKeyvantRecovery.lock()) section->setHidden(true);

@@ -467,6 +467,19 @@ void NewBugViewController::viewWillAppear(bool animated) {
   helpOverlayLabel_->setTextColor(platform::ui::Color::white());
 }
 
+void NewBugViewController::viewDidDisappear(bool animated) {
+  ViewController::viewDidDisappear(animated);
+  // Gone by any road, closed or taken away with what it was over, the form lets a shake report
+  // again; covered by a screen of its own, it is still open.
+  platform::DispatchQueue::main()->async([weak = std::weak_ptr<ViewController>(sharedAs<ViewController>())] {
+    if (const auto form = weak.lock()) {
+      const auto wrapper = form->navigationController();
+      if ((wrapper ? wrapper->presentingViewController() : form->presentingViewController()) != nullptr) return;
+    }
+    KBugSquashKit::listener().startMonitoring();
+  });
+}
+
 void NewBugViewController::viewDidAppear(bool animated) {
   ViewController::viewDidAppear(animated);
   if (isfirstAppeareanceExecutionDone_) return;

@@ -124,6 +124,7 @@ class NewBugViewController : public platform::ui::ViewController,
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
   void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override;
   ~NewBugViewController() override;
 

@@ -273,10 +273,15 @@ void KAUpdateManager::showUpdateScreen(const nlohmann::json& updateDetails, cons
   const auto window = sceneWindow();
   if (!window) return;
   if (const auto shown = std::dynamic_pointer_cast<KACustomAlertController>(window->rootViewController())) {
-    if (shown->presentedViewController()) shown->dismiss(false);
-    if (const auto navigation = shown->navigationController(); navigation && navigation->presentedViewController()) {
-      navigation->dismiss(false);
-    }
+    // Over the forced screen only what the person must answer stays: a request that came meanwhile.
+    const auto clearOver = [](platform::ui::ViewController& screen) {
+      for (auto over = screen.presentedViewController(); over; over = over->presentedViewController()) {
+        if (over->keepsPlace()) return;
+      }
+      if (screen.presentedViewController()) screen.dismiss(false);
+    };
+    clearOver(*shown);
+    if (const auto navigation = shown->navigationController()) clearOver(*navigation);
     return;
   }
   if (offerIsOut()) return;

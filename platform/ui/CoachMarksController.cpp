@@ -24,6 +24,15 @@ void styleHint(Label& hint, const CoachMark& mark) {
   hint.layer().cornerRadius = mark.cornerRadius;
 }
 
+// In a window, with nothing above it in there hidden.
+bool shownInWindow(const View& view) {
+  if (!view.window()) return false;
+  for (const View* shown = &view; shown; shown = shown->superview().get()) {
+    if (shown->isHidden()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CoachMarksController::~CoachMarksController() { removeOverlay(); }
@@ -31,6 +40,19 @@ CoachMarksController::~CoachMarksController() { removeOverlay(); }
 void CoachMarksController::start(const std::shared_ptr<View>& view) {
   if (!view || isStarted()) return;
   uncovered_.invalidate();
+  // The marks are their screen's: they never stand over another. A screen on its way into the
+  // window is there by the next turn; one that is not by then has gone, and its marks with it.
+  if (!shownInWindow(*view)) {
+    pendingStart_ = std::make_shared<bool>(true);
+    DispatchQueue::main()->async(
+        [this, pending = std::weak_ptr<bool>(pendingStart_), weak = std::weak_ptr<View>(view)] {
+          const auto waiting = weak.lock();
+          if (!pending.lock() || !waiting) return;
+          pendingStart_.reset();
+          if (shownInWindow(*waiting)) start(waiting);
+        });
+    return;
+  }
   const auto screen = view->owningViewController();
   // The marks never stand over a screen shown over theirs, a sign-in request's card among them.
   if (screen && screen->presentedViewController() && view->window()) return startWhenUncovered(view);
@@ -58,6 +80,7 @@ void CoachMarksController::skip() {
 
 void CoachMarksController::stop() {
   uncovered_.invalidate();
+  pendingStart_.reset();
   current_.reset();
   index_ = -1;
   removeOverlay();
@@ -110,11 +133,18 @@ void CoachMarksController::showOverlay(const std::shared_ptr<View>& view) {
     covered_ = NotificationCenter::defaultCenter().addObserver(ModalPresentation::kWillPresentInWindowNotification,
                                                                screenWindow.get(),
                                                                [this](const Notification&) { stop(); });
+    rootChanged_ = NotificationCenter::defaultCenter().addObserver(
+        Window::kDidChangeRootNotification, screenWindow.get(),
+        [this, weak = std::weak_ptr<View>(view)](const Notification&) {
+          const auto marked = weak.lock();
+          if (!marked || !shownInWindow(*marked)) stop();
+        });
   }
 }
 
 void CoachMarksController::removeOverlay() {
   covered_.invalidate();
+  rootChanged_.invalidate();
   if (!overlay_) return;
   overlay_->removeFromSuperview();
   window_->setHidden(true);

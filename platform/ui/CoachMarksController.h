@@ -63,9 +63,10 @@ class CoachMarksController {
   bool allowTouchInsideCutoutPath = false;
   bool overlayTakesTouches = true;
 
-  // Starts over `view`'s window (or `view` when it has none) with the first mark; nothing when
-  // there are no marks. While a screen is presented over `view`'s screen, the start waits for the
-  // last such screen to go; `stop`, or `view` leaving its window, ends the wait.
+  // Starts over `view`'s window with the first mark; nothing when there are no marks, or when
+  // `view` shows in no window by the next main-queue turn (its screen has gone). While a screen is presented over `view`'s
+  // screen, the start waits for the last such screen to go; `stop`, or `view` leaving its window,
+  // ends the wait. Shown, the marks go with `view` when a new root or a cover takes its window.
   void start(const std::shared_ptr<View>& view);
   bool isStarted() const { return current_.has_value(); }
   // The mark on show.
@@ -93,6 +94,9 @@ class CoachMarksController {
   std::shared_ptr<View> overlay_;
   NotificationToken covered_;
   NotificationToken uncovered_;
+  NotificationToken rootChanged_;
+  // Set while a start waits for its view to show; dropped, the wait ends.
+  std::shared_ptr<bool> pendingStart_;
   std::weak_ptr<Label> hint_;
 };
 

@@ -17,6 +17,8 @@ bool TextField::becomeFirstResponder() {
 
 bool TextField::replaceCharacters(TextRange range, const std::string& replacement) {
   if (range.location > text_.size() || range.length > text_.size() - range.location) return false;
+  // Typed, even where the delegate puts the text in itself.
+  typedIn_ = true;
   if (auto delegate = this->delegate();
       delegate && !delegate->shouldChangeCharacters(*this, range, replacement)) {
     return false;

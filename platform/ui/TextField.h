@@ -44,6 +44,8 @@ class TextField : public Control {
   const std::string& text() const { return text_; }
   // Sets the text without asking the delegate or sending actions, as code does.
   void setText(std::string text) { text_ = std::move(text); }
+  // Text the person typed here and has not emptied: input a screen has not yet sent.
+  bool holdsTypedText() const { return typedIn_ && !text_.empty(); }
   const std::optional<std::string>& placeholder() const { return placeholder_; }
   void setPlaceholder(std::optional<std::string> placeholder) { placeholder_ = std::move(placeholder); }
   // The placeholder with its own look; none shows the plain one.
@@ -166,6 +168,7 @@ class TextField : public Control {
   TextFieldViewMode rightViewMode_ = TextFieldViewMode::never;
   std::weak_ptr<TextFieldDelegate> delegate_;
   bool editing_ = false;
+  bool typedIn_ = false;
 };
 
 }  // namespace platform::ui

@@ -76,6 +76,7 @@ Rect TextView::caretRect(std::size_t position) const {
 }
 
 void TextView::insertText(const std::string& text) {
+  typedIn_ = true;
   text_.replace(selectedRange_.location, selectedRange_.length, text);
   selectedRange_ = {selectedRange_.location + text.size(), 0};
   updateContentSize();

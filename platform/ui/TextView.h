@@ -31,6 +31,8 @@ class TextView : public ScrollView {
   // As code sets it: the delegate is not told and no notification is posted; the caret goes to
   // the end.
   virtual void setText(std::string text);
+  // Text the person typed here and has not emptied: input a screen has not yet sent.
+  bool holdsTypedText() const { return typedIn_ && !text_.empty(); }
   const std::optional<Font>& font() const { return font_; }
   void setFont(std::optional<Font> font);
   const std::optional<Color>& textColor() const { return textColor_; }
@@ -91,6 +93,7 @@ class TextView : public ScrollView {
   std::shared_ptr<View> inputAccessoryView_;
   int scrollIndicatorFlashes_ = 0;
   int inputViewReloads_ = 0;
+  bool typedIn_ = false;
 };
 
 }  // namespace platform::ui

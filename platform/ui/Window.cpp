@@ -1,8 +1,10 @@
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
@@ -23,6 +25,17 @@ void notifyViews(View& view, const TraitCollection& previousApplicationTraits, T
   if (inherited != view.traitCollection()) view.traitCollectionDidChange(inherited);
   auto subviews = view.subviews();
   for (const auto& subview : subviews) notifyViews(*subview, previousApplicationTraits, inherited);
+}
+
+// Whether a screen shown in `view`, or the person's typing not yet sent from a field there, keeps
+// the place of what shows.
+bool holdsPlace(const View& view) {
+  if (view.isHidden()) return false;
+  if (const auto owner = view.owningViewController(); owner && owner->keepsPlace()) return true;
+  if (const auto* field = dynamic_cast<const TextField*>(&view); field && field->holdsTypedText()) return true;
+  if (const auto* text = dynamic_cast<const TextView*>(&view); text && text->holdsTypedText()) return true;
+  const auto& subviews = view.subviews();
+  return std::any_of(subviews.begin(), subviews.end(), [](const auto& subview) { return holdsPlace(*subview); });
 }
 
 }  // namespace
@@ -46,6 +59,7 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     }
     return;
   }
+  discardCovered();
   if (auto old = std::exchange(root_, nullptr)) {
     ModalPresentation::discardAll(old);
     old->beginAppearanceTransition(false, false);
@@ -61,6 +75,7 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     root_->beginAppearanceTransition(true, false);
     root_->endAppearanceTransition();
   }
+  NotificationCenter::defaultCenter().post(kDidChangeRootNotification, this);
   // The screen a root waited for may have gone with the old root: that root comes now, or waits on.
   if (rootAfterKeptPlace_) setRootViewController(std::exchange(rootAfterKeptPlace_, nullptr));
   // What waited goes over the new root once whoever made it has finished setting it up.
@@ -71,11 +86,50 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
   }
 }
 
+void Window::cover(std::shared_ptr<ViewController> cover) {
+  if (!cover || !root_ || covered_ || !cover->keepsWindow()) return setRootViewController(std::move(cover));
+  makeFirstResponder(nullptr);
+  for (const auto& view : subviews()) {
+    if (view->isHidden()) continue;
+    view->setHidden(true);
+    coveredViews_.push_back(view);
+  }
+  covered_ = std::exchange(root_, std::move(cover));
+  auto coverView = root_->view();
+  coverView->setFrame(bounds());
+  addSubview(coverView);
+  if (isVisible()) {
+    root_->beginAppearanceTransition(true, false);
+    root_->endAppearanceTransition();
+  }
+  NotificationCenter::defaultCenter().post(kDidChangeRootNotification, this);
+}
+
+void Window::uncover() {
+  if (!covered_) return;
+  const auto cover = std::exchange(root_, std::exchange(covered_, nullptr));
+  ModalPresentation::discardAll(cover);
+  cover->beginAppearanceTransition(false, false);
+  if (const auto coverView = cover->viewIfLoaded()) coverView->removeFromSuperview();
+  cover->endAppearanceTransition();
+  for (const auto& view : std::exchange(coveredViews_, {})) view->setHidden(false);
+  NotificationCenter::defaultCenter().post(kDidChangeRootNotification, this);
+}
+
+void Window::discardCovered() {
+  const auto covered = std::exchange(covered_, nullptr);
+  if (!covered) return;
+  ModalPresentation::discardAll(covered);
+  if (const auto view = covered->viewIfLoaded()) view->removeFromSuperview();
+  for (const auto& view : std::exchange(coveredViews_, {})) view->removeFromSuperview();
+}
+
 bool Window::keptByRoot() const { return root_ && root_->keepsWindow(); }
 
 bool Window::placeKept() const {
   for (auto screen = root_; screen; screen = screen->presentedViewController()) {
     if (screen->keepsPlace()) return true;
+    if (const auto view = screen->viewIfLoaded(); view && holdsPlace(*view)) return true;
   }
   return false;
 }

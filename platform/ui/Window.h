@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/Event.h"
 #include "platform/ui/View.h"
@@ -23,10 +24,17 @@ class Window : public View {
   std::shared_ptr<ViewController> rootViewController() const { return root_; }
   // Discards the old root's hierarchy with everything presented over it, and shows the new root.
   // While the root keeps the window, a new root that does not keep it waits (showWhenFree). While
-  // a screen shown here keeps its place (ViewController::keepsPlace), a new root that does not keep
-  // the window waits until that screen has gone; of several asked meanwhile, the last one comes,
+  // a screen shown here keeps its place (ViewController::keepsPlace), or holds text the person
+  // typed and has not sent, a new root that does not keep the window waits until that has gone; of several asked meanwhile, the last one comes,
   // the last that keeps its place before any that does not.
   void setRootViewController(std::shared_ptr<ViewController> controller);
+
+  // Puts `cover`, a screen that keeps the window (a lock), in the root's place over what shows,
+  // which stays beneath as it was, out of sight and out of reach, until uncover. Without a root, or
+  // with a cover already up, `cover` simply becomes the root.
+  void cover(std::shared_ptr<ViewController> cover);
+  // What the cover covered is the root again, as it was; the cover goes. Nothing without a cover.
+  void uncover();
 
   // The root keeps the window for itself (ViewController::keepsWindow).
   bool keptByRoot() const;
@@ -42,6 +50,8 @@ class Window : public View {
   // Posted on the default notification centre, with the window as its object, once a dismissal of
   // a screen presented in it has ended and what waited for that has shown.
   static constexpr const char* kDidDismissNotification = "PlatformDidDismissInWindow";
+  // Posted the same way once a new root, a cover or what a cover covered shows in the window.
+  static constexpr const char* kDidChangeRootNotification = "PlatformDidChangeRootInWindow";
   // Where a window stands among those shown: the higher over the lower.
   static constexpr double kNormalLevel = 0;
   static constexpr double kAlertLevel = 2000;
@@ -83,10 +93,16 @@ class Window : public View {
 
   void makeFirstResponder(const std::shared_ptr<View>& responder);
 
+  // Out of sight and touch while covered.
+  void discardCovered();
+
   std::shared_ptr<ViewController> root_;
+  std::shared_ptr<ViewController> covered_;
+  std::vector<std::shared_ptr<View>> coveredViews_;
   // Whether what waits must wait on: for the screen the last of it presented, or for one leaving.
   bool busyForWaiting() const;
-  // Whether the root, or a screen presented over it, keeps its place.
+  // Whether the root, a screen presented over it or one showing inside either keeps its place, or
+  // holds what the person typed and has not sent.
   bool placeKept() const;
   std::shared_ptr<ViewController> topScreen() const;
 

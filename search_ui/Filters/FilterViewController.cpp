@@ -160,6 +160,8 @@ void FilterViewController::loadView() {
 
 void FilterViewController::viewDidLoad() {
   KSViewController::viewDidLoad();
+  // Filters being chosen are applied or cancelled before a way into the app takes their place.
+  setKeepsPlace(true);
   updateMultiPortalState();
   const auto background = ColorConstants::ResultVC::ResultCell::CardViewbackgroundColor();
   view()->setBackgroundColor(background);

@@ -141,5 +141,43 @@ TEST_F(SessionsDemoTest, TheRecoveryOverviewNamesEachSetUpByTheNameThatOpensIt) 
   expectShown(passphrase, {"PVPassphraseViewController"}, {"PVBackupPhoneViewController"});
 }
 
+
+// Ravi, who has neither a backup number nor a passphrase, sets both up; home, back in sight, no
+// longer offers the recovery set-up, whichever road he took to it.
+struct RecoveryRoad {
+  const char* name;
+  std::string setUp;
+};
+
+class HomeShowsRecoveryAsItIs : public SessionsDemoTest, public ::testing::WithParamInterface<RecoveryRoad> {};
+
+TEST_P(HomeShowsRecoveryAsItIs, TheBannerGoesOnceBothAreSetUp) {
+  const auto run = runRoad(
+      "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+      "open-url kkvmdm://open?showscreen=switchaccounts\ntap Add\nwait\n"
+      "tap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n" +
+      GetParam().setUp + "wait\nclock +1\nwait\nscreen # home\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  EXPECT_EQ(server().recoveryNumbers().verified("1002").size(), 1u);
+  const auto home = between(run.output, "screen # home");
+  expectShown(home, {"PVAuthHomeViewController"}, {"Set up account recovery", "PVRecoveryViewController"});
+}
+
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, HomeShowsRecoveryAsItIs,
+    ::testing::Values(
+        // The overview closes itself once both are set up.
+        RecoveryRoad{"FromHomesBanner",
+                     "tap \"Set up account recovery\"\nwait\ntap buttonEnableBackupNumber\nwait\n"
+                     "type phoneField \"201 555 0123\"\ntap buttonSave\nwait\ntexted-code field1\ntap buttonSubmit\nwait\n"
+                     "tap buttonEnablePassphrase\nwait\ntype fieldPassphrase \"green river\"\ntap Save\nwait\n"},
+        // A tab trip back to home.
+        RecoveryRoad{"FromSettings",
+                     "tab Settings\nrow Recovery\nwait\ntap \"Add number\"\nwait\ntype phoneField \"201 555 0123\"\n"
+                     "tap buttonSave\nwait\ntexted-code field1\ntap buttonSubmit\nwait\ntap \"Set passphrase\"\nwait\n"
+                     "type fieldPassphrase \"green river\"\ntap Save\nwait\ntab Home\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace sessionstest

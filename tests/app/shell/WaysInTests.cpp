@@ -43,9 +43,10 @@ constexpr const char* kPushedRequest = "Pune, Chrome, Mac";
 constexpr const char* kStatesRequest = "Chennai, Chrome, macOS";
 
 // Asha's request, pushed by hand, so that it reaches a phone whatever it holds.
-const std::string kRequestPush =
-    R"(push {"aps": {"alert": {"title": "Sign-in attempt", "body": "Chrome on Mac"}, "category": "SIGNIN_PUSH"}, )"
+const std::string kRequest =
+    R"({"aps": {"alert": {"title": "Sign-in attempt", "body": "Chrome on Mac"}, "category": "SIGNIN_PUSH"}, )"
     R"("rfid": "tokenid=rq1&kuid=1001&url=https%3A%2F%2Faccounts.kelo.test&city=Pune&browser=Chrome&os=Mac"})";
+const std::string kRequestPush = "push " + kRequest;
 // Asha's request to sign in by showing her code on the page.
 const std::string kOptionsPush =
     R"(push {"aps": {"alert": {"title": "Sign-in attempt", "body": "Chrome on Mac"}, "category": "SIGNIN_PUSH"}, )"
@@ -110,6 +111,16 @@ const std::vector<Landing> kSignedInLandings = {
     kDevices, kSessions, kAlerts,   kCodes,       kChooserRoot, kApprovedOverHome, kSignOutAsked,
     kAlerts,  kDevices,  kSessions, kChooserRoot, kCodes,       kRequestOverHome,  kOptionsOverHome};
 
+// One way in met in a state: where it lands once it has settled and, when something held it (a
+// lock, a card, a form the person was writing), the person's answer and where it leads past that.
+struct Cell {
+  std::string name;
+  std::string commands;
+  Landing landing;
+  std::string answer;
+  std::optional<Landing> answered;
+};
+
 struct StateCase {
   const char* name;
   // Once, from the app's first launch on a fresh phone.
@@ -121,7 +132,25 @@ struct StateCase {
   std::string release;
   // Where each way in leads, in the order of kWaysIn (past the answer, when something held it).
   std::vector<Landing> landings;
+  // Instead, the ways in this state meets, each with its own landing: the cells that stand for the
+  // others where meeting every way in would cost too much.
+  std::vector<Cell> cells = {};
+  // The app's analytics bound to the SDK, for the states its screens make.
+  bool analytics = false;
 };
+
+std::vector<Cell> cellsOf(const StateCase& state) {
+  if (!state.cells.empty()) return state.cells;
+  std::vector<Cell> cells;
+  for (std::size_t way = 0; way < kWayCount; ++way) {
+    if (state.holding) {
+      cells.push_back({kWaysIn[way].name, kWaysIn[way].commands, *state.holding, state.release, state.landings[way]});
+    } else {
+      cells.push_back({kWaysIn[way].name, kWaysIn[way].commands, state.landings[way], "", std::nullopt});
+    }
+  }
+  return cells;
+}
 
 // What the road printed at its step `screen # NAME` is the landing.
 void expectLanding(const std::string& output, const std::string& name, const Landing& landing) {
@@ -148,29 +177,29 @@ class WaysInTable : public WaysInTest, public ::testing::WithParamInterface<Stat
 // is printed once the way in has settled, and again once the person has answered what held it.
 TEST_P(WaysInTable, EachWayInLandsWhereItLeads) {
   const auto& state = GetParam();
-  ASSERT_EQ(state.landings.size(), kWayCount);
+  ASSERT_TRUE(!state.cells.empty() || state.landings.size() == kWayCount);
+  if (state.analytics) {
+    deviceshell::ShellServers::prepareAnalytics(kelo.analyticsService());
+    bindAnalyticsSDK();
+  }
+  const auto cells = cellsOf(state);
   std::string road = state.setUp;
-  for (std::size_t way = 0; way < kWayCount; ++way) {
-    const std::string name = kWaysIn[way].name;
+  for (std::size_t at = 0; at < cells.size(); ++at) {
+    const auto& cell = cells[at];
     // The state's own card asks about a request of its own each time.
     std::string enter = state.enter;
-    if (const auto at = enter.find("TOKEN"); at != std::string::npos)
-      enter.replace(at, 5, "c" + std::to_string(way));
-    road += settledScreen(enter + kWaysIn[way].commands, name);
-    if (state.holding) road += settledScreen(state.release, name + " answered");
+    if (const auto token = enter.find("TOKEN"); token != std::string::npos)
+      enter.replace(token, 5, "c" + std::to_string(at));
+    road += settledScreen(enter + cell.commands, cell.name);
+    if (cell.answered) road += settledScreen(cell.answer, cell.name + " answered");
     road += "relaunch\nwait\n";
   }
   const auto run = runRoad(road);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
-  for (std::size_t way = 0; way < kWayCount; ++way) {
-    const std::string name = kWaysIn[way].name;
-    if (state.holding) {
-      expectLanding(run.output, name, *state.holding);
-      expectLanding(run.output, name + " answered", state.landings[way]);
-    } else {
-      expectLanding(run.output, name, state.landings[way]);
-    }
+  for (const auto& cell : cells) {
+    expectLanding(run.output, cell.name, cell.landing);
+    if (cell.answered) expectLanding(run.output, cell.name + " answered", *cell.answered);
   }
 }
 
@@ -215,6 +244,138 @@ const StateCase kStates[] = {
      {kDevices, kSessions, kAlerts, kCodes, kChooserRoot, kApprovedOverChooser, kSignOutAsked, kAlerts,
       kDevices, kSessions, kChooserRoot, kCodes, kRequestOverChooser, kOptionsOverChooser}},
 };
+
+// Open screens met by ways in, cell by cell. A form holding what the person typed and has not sent
+// keeps its place: a way in that would take it waits until it is sent or closed. A request's card
+// comes over it and leaves it as it was, in front, from the background, behind the app's lock and
+// from a tapped notification; the lock covers what was open. Over the forced update screen a
+// request shows its card by every road.
+const WayIn kDevicesLink = kWaysIn[0];
+const WayIn kSessionsLink = kWaysIn[1];
+const WayIn kRecentActivityLink = kWaysIn[2];
+const WayIn kCodesLink = kWaysIn[3];
+const WayIn kSwitchAccountsLink = kWaysIn[4];
+const WayIn kSignOutLink = kWaysIn[6];
+const WayIn kDevicesAction = kWaysIn[8];
+const WayIn kSwitchAccountsAction = kWaysIn[10];
+const WayIn kRequestInFront = kWaysIn[12];
+const WayIn kOptionsInFront = kWaysIn[13];
+const WayIn kRequestFromTheBackground{"request push in the background", "background\n" + kRequestPush + "\nforeground"};
+const WayIn kTappedNotification{"tapped notification", "background\ntap-notification " + kRequest};
+const WayIn kTappedNotificationCold{"tapped notification cold", "tap-notification --cold " + kRequest};
+const WayIn kDevicesActionFromTheBackground{"devices action in the background",
+                                            "background\nquick-action ViewDevicesAction"};
+
+// The way in held by the form `held` shows, then, past `close`, where it leads.
+Cell heldBy(const WayIn& way, const Landing& held, const std::string& close, const Landing& followed) {
+  auto landing = held;
+  landing.hides.push_back(followed.root == kTabs ? followed.shows.front() : followed.root);
+  return {way.name, way.commands, landing, close, followed};
+}
+
+// The way in's card over the form `open`, then, once the card is answered, the form as it was.
+Cell cardOver(const WayIn& way, const Landing& open, const char* card, const std::string& answer = "tap Deny") {
+  auto landing = open;
+  landing.shows.push_back(card);
+  landing.shows.push_back(kPushedRequest);
+  auto answered = open;
+  answered.hides.push_back(card);
+  return {way.name, way.commands, landing, answer, answered};
+}
+
+const Landing kManualEntry{
+    kTabs, {"PVAuthManualEntryViewController (presented)", "TextField [fieldSecret] \"GEZDGNBVGY3TQOJQ\""}, {}};
+const Landing kSearchQuery{kTabs, {"SearchQueryViewController", "TextField [searchQueryBar] \"report\""}, {}};
+const Landing kEditProfile{kTabs, {"PVEditProfileViewController", "TextField [fieldNickName] \"Asha Rao R\""}, {}};
+const Landing kFeedback{kTabs, {"NewBugViewController", "TextView \"The codes page is blank\""}, {}};
+const Landing kPassphrase{kTabs, {"PVPassphraseViewController", "TextField [fieldPassphrase]"}, {}};
+const Landing kForcedUpdate{"KACustomAlertController", {"Keyvant 3.0 is here", "Button \"Update\""}, {}};
+// The shake's sheet, asked once the form has gone.
+const Landing kAlertsShaken{kTabs, {"Tab \"Alerts\" (selected)", "Report a bug"}, {"NewBugViewController"}};
+
+// Asha signed in with the analytics' consent question answered, and the update the analytics server
+// offers at the next start put off.
+const std::string kAshaConsenting =
+    "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+    "relaunch\nwait\nalert \"Remind me later\"\n";
+const std::string kAppLockOn = "tab Settings\nrow Security\ntap switchPassCode\nowner-check allow\nwait\n";
+
+const StateCase kOpenScreens[] = {
+    {"ManualCodeEntryTyped",
+     kAsha,
+     "tap Authenticator\ntap Add\nrow 1\ntype fieldSecret GEZDGNBVGY3TQOJQ\n",
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kDevicesLink, kManualEntry, "tap Close", kDevices),
+      heldBy(kSignOutLink, kManualEntry, "tap Close", kSignOutAsked),
+      cardOver(kRequestInFront, kManualEntry, kApprovalCard),
+      cardOver(kRequestFromTheBackground, kManualEntry, kApprovalCard)}},
+    {"SearchQueryTyped",
+     kAsha,
+     "tap Search\nwait\ntype searchQueryBar \"report\"\n",
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kSwitchAccountsAction, kSearchQuery, "tap searchBackButton", kChooserRoot),
+      heldBy(kSessionsLink, kSearchQuery, "tap searchBackButton", kSessions),
+      cardOver(kOptionsInFront, kSearchQuery, kOptionsCard, "tap Close"),
+      cardOver(kTappedNotification, kSearchQuery, kApprovalCard)}},
+    {"EditProfileTyped",
+     kAsha,
+     "tab Settings\ntap \"Edit profile\"\nwait\ntype fieldNickName \" R\"\n",
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kRecentActivityLink, kEditProfile, "tap Close", kAlerts),
+      heldBy(kDevicesAction, kEditProfile, "tap Close", kDevices)}},
+    {"FeedbackFormTyped",
+     kAshaConsenting,
+     "tab Settings\nrow Feedback\nwait\ntype feedbackTextView \"The codes page is blank\"\n",
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kRecentActivityLink, kFeedback, "tap Close\nwait\nshake", kAlertsShaken),
+      cardOver(kRequestInFront, kFeedback, kApprovalCard)},
+     true},
+    {"MarkedScreenshotReport",
+     kAshaConsenting,
+     "shake\nalert \"Report a bug\"\ndrag drawingOverlayView 40,420 80,440 120,420\ntap Done\n",
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kSwitchAccountsLink, {kTabs, {"NewBugViewController"}, {}}, "tap Close", kChooserRoot)},
+     true},
+    {"PassphraseBehindTheAppLock",
+     kAsha + kAppLockOn + "relaunch\nwait\n",
+     "owner-check allow\nwait\ntab Settings\nrow Recovery\nwait\ntap \"Set passphrase\"\nwait\n"
+     "type fieldPassphrase \"green river\"\n",
+     std::nullopt,
+     "",
+     {},
+     {{kRequestFromTheBackground.name, kRequestFromTheBackground.commands, kLock, "owner-check allow",
+       Landing{kTabs, {"PVPassphraseViewController", "TextField [fieldPassphrase]", kApprovalCard, kPushedRequest}, {}}},
+      {kTappedNotification.name, kTappedNotification.commands, kLock, "owner-check allow",
+       Landing{kTabs, {"PVPassphraseViewController", "TextField [fieldPassphrase]", kApprovalCard, kPushedRequest}, {}}},
+      {kDevicesActionFromTheBackground.name, kDevicesActionFromTheBackground.commands, kLock, "owner-check allow",
+       Landing{kTabs, {"PVPassphraseViewController", "TextField [fieldPassphrase]"}, {"PVDevicesViewController"}}}}},
+    {"TheForcedUpdateScreen",
+     kAshaConsenting + "analytics-server update-screen 3\nrelaunch\nwait\n",
+     "",
+     std::nullopt,
+     "",
+     {},
+     {cardOver(kRequestInFront, kForcedUpdate, kApprovalCard), cardOver(kRequestFromTheBackground, kForcedUpdate, kApprovalCard),
+      cardOver(kTappedNotification, kForcedUpdate, kApprovalCard),
+      // Started by the tap, the app shows the card first; the forced screen follows the answer.
+      {kTappedNotificationCold.name, kTappedNotificationCold.commands,
+       Landing{"PVInitialViewController", {kApprovalCard, kPushedRequest}, {}}, "tap Deny",
+       Landing{kForcedUpdate.root, kForcedUpdate.shows, {kApprovalCard}}}},
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(OpenScreens, WaysInTable, ::testing::ValuesIn(kOpenScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(States, WaysInTable, ::testing::ValuesIn(kStates),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -43,6 +43,12 @@ class MarkedScreen : public ui::ViewController, public ui::CoachMarksDataSource,
   std::vector<bool> endings;
 };
 
+// A lock: it keeps the window until it lets go.
+class KeepingScreen : public ui::ViewController {
+ public:
+  bool keepsWindow() const override { return true; }
+};
+
 class CoachMarksTest : public uitest::UiFixture {
  protected:
   CoachMarksTest() {
@@ -182,6 +188,38 @@ TEST_F(CoachMarksTest, MarksAskedUnderACardShowOnceTheCardHasGone) {
   drainMain();
   EXPECT_FALSE(coach->isStarted());
   EXPECT_EQ(screen->endings, std::vector<bool>{true});
+}
+
+// The marks are their screen's: asked once the screen has left the window they show nowhere, asked
+// as it comes into the window they show once it is there, and shown, they go with it when another
+// root takes the window, or a cover hides it.
+TEST_F(CoachMarksTest, MarksGoWithTheirScreen) {
+  const auto next = std::make_shared<ui::ViewController>();
+  coach->start(screen->view());
+  ASSERT_TRUE(coach->isStarted());
+  window->setRootViewController(next);
+  drainMain();
+  EXPECT_EQ(window->rootViewController(), next);
+  EXPECT_FALSE(screen->view()->window());
+  EXPECT_FALSE(coach->isStarted());
+  EXPECT_TRUE(ui::Application::shared().windowsOverKeyWindow().empty());
+
+  coach->start(screen->view());
+  drainMain();
+  EXPECT_FALSE(coach->isStarted());
+  EXPECT_FALSE(coach->overlayView());
+
+  const auto arriving = std::make_shared<ui::ViewController>();
+  coach->start(arriving->view());
+  window->setRootViewController(arriving);
+  drainMain();
+  ASSERT_TRUE(coach->isStarted()) << "a screen on its way in gets its marks";
+
+  const auto lock = std::make_shared<KeepingScreen>();
+  window->cover(lock);
+  drainMain();
+  EXPECT_FALSE(coach->isStarted());
+  EXPECT_TRUE(screen->endings.empty());
 }
 
 TEST_F(CoachMarksTest, ControllerGoingAwayTakesItsOverlayAlong) {

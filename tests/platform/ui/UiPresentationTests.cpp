@@ -7,6 +7,7 @@
 #include "platform/ui/AnimationLog.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PresentationController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewControllerTransitioningDelegate.h"
 #include "platform/ui/Window.h"
@@ -220,6 +221,61 @@ TEST_F(UiPresentation, ARootWaitsUntilTheScreenKeepingItsPlaceHasGone) {
   lock->keeping = false;
   window->showWaiting();
   EXPECT_EQ(window->rootViewController(), third) << "once the lock lets go";
+}
+
+// What the person typed and has not sent keeps the place of its screen, in a navigation stack or
+// presented, until the screen goes: then the waiting root comes. Text set by code does not.
+TEST_F(UiPresentation, TypedInputKeepsItsScreensPlaceUntilItGoes) {
+  const auto form = screen("form");
+  const auto field = std::make_shared<ui::TextField>();
+  form->view()->addSubview(field);
+  const auto stack = ui::NavigationController::withRootViewController(screen("list"));
+  home->present(stack, false);
+  stack->pushViewController(form, false);
+  drainMain();
+  field->setText("filled in by the app");
+  const auto link = screen("link");
+  window->setRootViewController(link);
+  EXPECT_EQ(window->rootViewController(), link) << "nothing typed";
+
+  link->present(stack, false);
+  drainMain();
+  field->replaceCharacters({field->text().size(), 0}, " and the person");
+  const auto next = screen("next");
+  window->setRootViewController(next);
+  EXPECT_EQ(window->rootViewController(), link);
+  stack->popViewController(false);
+  drainMain();
+  EXPECT_EQ(window->rootViewController(), next) << "once the form is closed";
+}
+
+// A lock covers what shows and keeps it: once it is taken away, the root and what was presented
+// over it are there as they were, and the roots asked meanwhile wait for what keeps its place.
+TEST_F(UiPresentation, ACoverKeepsWhatItCovers) {
+  const auto form = screen("form");
+  const auto field = std::make_shared<ui::TextField>();
+  form->view()->addSubview(field);
+  home->present(form, false);
+  drainMain();
+  field->replaceCharacters({0, 0}, "draft");
+  const auto lock = std::make_shared<testsupport::WindowKeeper>();
+  window->cover(lock);
+  EXPECT_EQ(window->rootViewController(), lock);
+  EXPECT_TRUE(form->view()->superview()->isHidden());
+  const auto link = screen("link");
+  window->setRootViewController(link);
+  EXPECT_EQ(window->rootViewController(), lock);
+  lock->keeping = false;
+  window->uncover();
+  window->showWaiting();
+  drainMain();
+  EXPECT_EQ(window->rootViewController(), home);
+  EXPECT_EQ(home->presentedViewController(), form);
+  EXPECT_FALSE(form->view()->superview()->isHidden());
+  EXPECT_EQ(field->text(), "draft");
+  form->dismiss(false);
+  drainMain();
+  EXPECT_EQ(window->rootViewController(), link);
 }
 
 TEST_F(UiPresentation, RefusesScreensThatCannotBePresented) {
