@@ -50,6 +50,7 @@
 #include "search_ui/Views/KSLabel.h"
 #include "search_ui/WidgetData/WidgetDataDownloader.h"
 #include "search_ui/WidgetData/WidgetDataFailure.h"
+#include "search_ui/WidgetData/WidgetDataFailureNotice.h"
 
 namespace searchkit {
 namespace {
@@ -120,6 +121,9 @@ void SearchQueryViewController::viewDidLoad() {
     shadow->layer().shadowOpacity = kQueryLineShadowOpacity;
     shadow->layer().shadowColor = ui::Color::gray();
   }
+  // The screen's own handler below brings its suggestions; the notice only says the failure.
+  failureNotice_ = WidgetDataFailureNotice::make(suggestionTableView_, nullptr);
+  failureNotice_->update();
   widgetDownloadObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
       kWidgetDownloadComplete, nullptr, [weak = weak_from_this()](const platform::Notification& end) {
         if (const auto self = std::dynamic_pointer_cast<SearchQueryViewController>(weak.lock())) {

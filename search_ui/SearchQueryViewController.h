@@ -24,6 +24,7 @@ namespace searchkit {
 class QueryVCSearchBar;
 class SavedSearches;
 class UserContacts;
+class WidgetDataFailureNotice;
 
 // The first screen of the search: the query bar in the navigation bar and four suggestion
 // sections (the services row, contacts, recent and saved searches) that follow the typed text.
@@ -136,6 +137,8 @@ class SearchQueryViewController : public KSQueryBaseController,
   platform::NotificationToken widgetDownloadObservation_;
   platform::NotificationToken contactsDownloadObservation_;
   std::shared_ptr<SnackbarUtils::ShownMessage> downloadFailure_;
+  // Stays over the empty suggestions once the snackbar has gone.
+  std::shared_ptr<WidgetDataFailureNotice> failureNotice_;
 };
 
 }  // namespace searchkit

@@ -392,7 +392,7 @@ void KBugSquashKit::sendReportWithTrace(const std::string& trace,
 std::string KBugSquashKit::getTopControllerName() const {
   auto screen = topViewController();
   if (!screen) screen = topMostController();
-  return screen ? screen->displayName() : "";
+  return screen ? screen->className() : "";
 }
 
 std::shared_ptr<platform::ui::ViewController> KBugSquashKit::topMostController() const {

@@ -331,6 +331,7 @@ void KAPIIManager::trackLogIn(const std::string& userID, bool askConsent, std::i
   // The same user again: a consent question left unanswered, in this process or an earlier one, is
   // asked again.
   if (askConsent && userID != kDefaultUser && consentIsAQuestion()) askConsentIfUnanswered();
+  registerForCrash();
 }
 
 void KAPIIManager::switchToUser(const std::string& userID, const std::string& key, bool askConsent,

@@ -167,7 +167,7 @@ void KAPIManager::updateRateUsAction(std::int64_t action, std::int64_t /*type*/,
   if (!identity.shouldCollectData()) return;
   std::string screenName = kNoScreenName;
   platform::DispatchQueue::main()->sync([&screenName] {
-    if (const auto top = KAnalyticsUIApplication::getTopMostController()) screenName = top->displayName();
+    if (const auto top = KAnalyticsUIApplication::getTopMostController()) screenName = top->className();
   });
   const auto session = KAGlobalQueue::sharedQueue()->currentSession();
   nlohmann::ordered_json sessionInfo = {

@@ -110,7 +110,13 @@ platform::ui::Application* KAnalyticsUIApplication::sharedApplication() {
 }
 
 std::shared_ptr<platform::ui::Window> KAnalyticsUIApplication::keyWindow() {
-  return platform::ui::Application::shared().keyWindow();
+  auto& application = platform::ui::Application::shared();
+  // The app's one scene is in the foreground, active or not, unless the application is in the
+  // background.
+  if (platform::ui::SystemVersion::isAtLeast(13) &&
+      application.applicationState() == platform::ui::ApplicationState::background)
+    return nullptr;
+  return application.keyWindow();
 }
 
 std::shared_ptr<platform::ui::ViewController> KAnalyticsUIApplication::topPresentedViewController() {

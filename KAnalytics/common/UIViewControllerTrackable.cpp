@@ -13,7 +13,7 @@ namespace {
 // The screen's own class: a screen below the top (a container, a child) is not what the user sees.
 std::optional<std::string> nameIfOnTop(const platform::ui::ViewController& screen) {
   const auto top = UIViewControllerTrackable::findViewControllerName();
-  if (!top || *top != screen.displayName()) return std::nullopt;
+  if (!top || *top != screen.className()) return std::nullopt;
   return top;
 }
 
@@ -38,7 +38,7 @@ void UIViewControllerTrackable::swizzleMethods() {
 std::optional<std::string> UIViewControllerTrackable::findViewControllerName() {
   const auto top = KAnalyticsUIApplication::getTopMostController();
   if (!top) return std::nullopt;
-  return top->displayName();
+  return top->className();
 }
 
 void UIViewControllerTrackable::KAnalytics_viewDidAppear(const platform::ui::ViewController& screen) {

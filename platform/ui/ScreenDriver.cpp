@@ -1259,12 +1259,13 @@ ActionResult ScreenDriver::deliverTouch(const std::shared_ptr<View>& hit, Point 
     }
     if (current == control) break;
   }
+  // A recogniser that took the touch keeps it from the control around it and from the row.
+  if (recognized && cancelsTouches) return ActionResult::success();
   if (control) {
     if (!control->isEnabled()) return ActionResult::failure(name + " is disabled");
     control->handleTap();
     return ActionResult::success();
   }
-  if (recognized && cancelsTouches) return ActionResult::success();
   for (auto current = touch.hit; current; current = current->superview()) {
     auto cell = std::dynamic_pointer_cast<Cell>(current);
     auto list = cell ? std::dynamic_pointer_cast<CellListView>(cell->superview()) : nullptr;

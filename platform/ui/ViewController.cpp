@@ -287,6 +287,8 @@ std::vector<std::string> ViewController::outletNames(const View& view) const {
   return names;
 }
 
-std::string ViewController::displayName() const { return typeNameWithoutNamespaces(typeid(*this)); }
+std::string ViewController::displayName() const { return className(); }
+
+std::string ViewController::className() const { return typeNameWithoutNamespaces(typeid(*this)); }
 
 }  // namespace platform::ui

@@ -190,8 +190,11 @@ class ViewController : public Responder {
   // The names of the outlets that hold `view`, in name order.
   std::vector<std::string> outletNames(const View& view) const;
 
-  // The name a screen is shown by when a window is printed: the class name without namespaces.
+  // The name a screen is shown by when a window is printed: the class name without namespaces,
+  // unless the screen adds what it shows.
   virtual std::string displayName() const;
+  // The class name without namespaces alone, whatever the screen shows.
+  std::string className() const;
 
   // As a window's root, a screen may keep the window for itself (a lock): nothing else shows there
   // until it lets go (Window::showWhenFree). Only another screen that keeps it may replace it.

@@ -205,8 +205,8 @@ std::shared_ptr<ui::TableViewCell> BlastrDetailViewController::cellForRow(ui::Ta
   const auto cell = std::dynamic_pointer_cast<KeyValueTableViewCell>(
       tableView.dequeueReusableCell(KeyValueTableViewCell::kNibName));
   if (!cell) return std::make_shared<ui::TableViewCell>();
-  if (const auto label = cell->dataLabel.lock()) label->setText(resultDataPairs[row].dataLabel);
-  if (const auto value = cell->dataValue.lock()) value->setText(resultDataPairs[row].dataValue);
+  // Through the row's key value, which makes the sender's and reply-to addresses mail links.
+  cell->setKeyValue(resultDataPairs[row]);
   return cell;
 }
 

@@ -38,6 +38,7 @@
 #include "search_ui/Views/FilterVCViews/FilterVCNibs.h"
 #include "search_ui/Views/FilterVCViews/FilterVCSegmentedView.h"
 #include "search_ui/Views/FilterVCViews/FilterVCSegmentedViewTitle.h"
+#include "search_ui/WidgetData/WidgetDataFailureNotice.h"
 
 namespace searchkit {
 namespace {
@@ -192,6 +193,10 @@ void FilterViewController::viewDidLoad() {
   const auto self = sharedAs<FilterViewController>();
   table->setDataSource(self);
   table->setDelegate(self);
+  failureNotice_ = WidgetDataFailureNotice::make(table, [weak = std::weak_ptr(table)] {
+    if (const auto shown = weak.lock()) shown->reloadData();
+  });
+  failureNotice_->update();
 }
 
 void FilterViewController::viewDidLayoutSubviews() {

@@ -29,6 +29,7 @@ class DateDropDownFilterModule;
 class DropDownFilterModule;
 class FilterButtonView;
 class FilterResultViewModel;
+class WidgetDataFailureNotice;
 
 // The filter screen of the selected service: one table section per filter module, drawn with the
 // filter views, whose taps, ticks and option searches come back here. The chip slides it in as a
@@ -155,6 +156,8 @@ class FilterViewController : public KSViewController,
   void applyFilters();
   void searchAgain();
   void searchLater(platform::ui::TextField& field, std::string query);
+
+  std::shared_ptr<WidgetDataFailureNotice> failureNotice_;
 };
 
 }  // namespace searchkit

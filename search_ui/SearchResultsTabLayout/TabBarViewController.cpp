@@ -16,6 +16,7 @@
 #include "platform/ui/TransitionCoordinator.h"
 #include "search_client/Config/KSClientServiceNameConstants.h"
 #include "search_ui/Constants/ColorConstants.h"
+#include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Models/ViewModel/ServiceResultViewModel.h"
 #include "search_ui/OriSearchKitDelegate.h"
@@ -35,7 +36,6 @@
 #include "search_ui/Utils/KSHSVAndRGBColorConverter.h"
 #include "search_ui/Utils/NavigationControllerExtensions.h"
 #include "search_ui/Utils/SplitViewControllerExtensions.h"
-#include "search_ui/WidgetData/WidgetDataDownloader.h"
 #include "search_ui/WidgetData/WidgetDataFailure.h"
 
 namespace searchkit {
@@ -56,6 +56,13 @@ using ServiceNames = searchclient::KSClientServiceNameConstants;
 
 std::shared_ptr<const ui::Image> kitImage(const char* name) {
   return ui::Image::named(name, KeloSearchKit::frameworkBundle());
+}
+
+// A bar button showing the kit's picture; its words when the picture cannot be read, so that it
+// still shows and takes taps.
+std::shared_ptr<ui::BarButtonItem> kitBarItem(const char* imageName, std::string words) {
+  if (auto image = kitImage(imageName)) return ui::BarButtonItem::withImage(std::move(image));
+  return ui::BarButtonItem::withTitle(std::move(words));
 }
 
 // Whether the service has stored results at the portal.
@@ -228,11 +235,10 @@ void TabBarViewController::configureKSNavigationbar() {
   navigationItem().setTitleView(searchBar());
   searchBar()->setLayoutMargins({0, kTitleViewSideMargin, 0, kTitleViewSideMargin});
   const auto screen = sharedAs<TabBarViewController>();
-  auto back = ui::BarButtonItem::withImage(kitImage(kBackImage), ui::BarButtonItemStyle::plain);
+  auto back = kitBarItem(kBackImage, I18NUtil::SettingsVC::Tooltip::BackButton());
   back->setTarget(screen, &TabBarViewController::backPressed);
-  back->setTitle(std::nullopt);
   navigationItem().setLeftBarButtonItem(back);
-  auto more = ui::BarButtonItem::withImage(kitImage(kMoreImage), ui::BarButtonItemStyle::plain);
+  auto more = kitBarItem(kMoreImage, I18NUtil::QuickActions::MoreOptionsTitle());
   more->setTarget(screen, &TabBarViewController::didPressMenuOptionButton);
   navigationItem().setRightBarButtonItem(more);
 }
@@ -319,7 +325,7 @@ void TabBarViewController::reloadViewControllers() {
 void TabBarViewController::showWhyNothingIsSearched() {
   if (!isViewLoaded() || !containerView) return;
   // While a download runs the screen waits for what it brings; its end shows the tabs or this.
-  if (!WidgetDataFailure::leavesNothingToSearch() || WidgetDataDownloader::IsWidgetSyncInProgress) {
+  if (!WidgetDataFailure::stands()) {
     if (nothingToSearchView_) nothingToSearchView_->removeFromSuperview();
     nothingToSearchView_.reset();
     return;
@@ -327,11 +333,7 @@ void TabBarViewController::showWhyNothingIsSearched() {
   if (nothingToSearchView_) return;
   // No service to search: nobody was asked, so no "No results found"; the message stands where the
   // pages would, and its Retry downloads the services again.
-  nothingToSearchView_ =
-      SearchResultsErrorMessage::make(containerView->frame(), SearchResultErrorType::unKnown, {});
-  nothingToSearchView_->errorMessageSubject->setText(WidgetDataFailure::kFailedText);
-  nothingToSearchView_->retryButton->addAction([](ui::Control&) { WidgetDataFailure::downloadAgain(); },
-                                               ui::ControlEvent::touchUpInside);
+  nothingToSearchView_ = WidgetDataFailure::makeView(containerView->frame());
   nothingToSearchView_->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth |
                                             ui::AutoresizingMask::flexibleHeight);
   view()->addSubview(nothingToSearchView_);

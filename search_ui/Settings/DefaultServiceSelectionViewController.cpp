@@ -17,6 +17,7 @@
 #include "search_ui/Settings/SettingsUser.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/WidgetData/WidgetDataFailureNotice.h"
 
 namespace searchkit {
 namespace {
@@ -51,7 +52,18 @@ void DefaultServiceSelectionViewController::viewDidLoad() {
   table->setSeparatorStyle(ui::TableViewSeparatorStyle::none);
   table->setBackgroundColor(ColorConstants::ResultVC::ResultCell::CardViewbackgroundColor());
   table->setContentInset({});
+  loadServices();
+  table->registerNib(DefaultServiceTableViewCell::nib(), kCellIdentifier);
+  failureNotice_ = WidgetDataFailureNotice::make(table, [weak = weak_from_this()] {
+    const auto self = std::dynamic_pointer_cast<DefaultServiceSelectionViewController>(weak.lock());
+    if (!self) return;
+    self->loadServices();
+    self->tableView()->reloadData();
+  });
+  failureNotice_->update();
+}
 
+void DefaultServiceSelectionViewController::loadServices() {
   const auto kuid = settingsUserKuid();
   const auto ordered = kuid ? UserPrefManager::getOrderedServiceListForUser(*kuid) : std::nullopt;
   services_ = ordered ? *ordered : std::vector<std::string>{searchclient::KSClientServiceNameConstants::All};
@@ -63,11 +75,11 @@ void DefaultServiceSelectionViewController::viewDidLoad() {
     defaultServiceName_ = searchclient::KSClientServiceNameConstants::All;
     if (kuid) UserPrefManager::setDefaultServiceForUser(defaultServiceName_, *kuid);
   }
+  selectedIndexPath_.reset();
   if (const auto at = std::find(services_.begin(), services_.end(), defaultServiceName_);
       at != services_.end()) {
     selectedIndexPath_ = ui::IndexPath{0, static_cast<int>(at - services_.begin())};
   }
-  table->registerNib(DefaultServiceTableViewCell::nib(), kCellIdentifier);
 }
 
 void DefaultServiceSelectionViewController::viewDidAppear(bool animated) {

@@ -12,6 +12,8 @@
 
 namespace searchkit {
 
+class WidgetDataFailureNotice;
+
 // The default service chooser: the user's ordered services, a tick on the default; a tap stores
 // the new default for the user and tells the host. Without a listed default no row is ticked and
 // nothing scrolls; a user id that is not a decimal number shows "all" alone and stores nothing.
@@ -41,9 +43,13 @@ class DefaultServiceSelectionViewController : public KSTableViewController,
   void didSelectRow(platform::ui::TableView& tableView, const platform::ui::IndexPath& indexPath) override;
 
  private:
+  // The user's services and default, read from the stored order.
+  void loadServices();
+
   std::vector<std::string> services_;
   std::string defaultServiceName_ = "all";
   std::optional<platform::ui::IndexPath> selectedIndexPath_;
+  std::shared_ptr<WidgetDataFailureNotice> failureNotice_;
 };
 
 }  // namespace searchkit

@@ -11,6 +11,7 @@
 #include "search_ui/Settings/ServiceReorderDataModal.h"
 #include "search_ui/Settings/SettingsUser.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/WidgetData/WidgetDataFailureNotice.h"
 
 namespace searchkit {
 namespace {
@@ -47,6 +48,11 @@ void ServiceReorderingViewController::viewDidLoad() {
   ReorderingViewController::viewDidLoad();
   setDataSource(std::dynamic_pointer_cast<AppReorderingDataSource>(sharedAs<ReorderingViewController>()));
   initDataSource();
+  failureNotice_ = WidgetDataFailureNotice::make(tableView(), [weak = weak_from_this()] {
+    if (const auto self = std::dynamic_pointer_cast<ServiceReorderingViewController>(weak.lock()))
+      self->initDataSource();
+  });
+  failureNotice_->update();
 }
 
 std::string ServiceReorderingViewController::viewControllerTitle() const {

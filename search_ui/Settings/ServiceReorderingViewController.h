@@ -7,6 +7,8 @@
 
 namespace searchkit {
 
+class WidgetDataFailureNotice;
+
 // The service order editor: "Include" holds the user's ordered services (the fixed "all" tab
 // left out), "More Apps" the removed ones. Saving stores both lists and has the results screen
 // search again and rebuild its tabs; leaving drops the excluded services' results and resets an
@@ -28,6 +30,9 @@ class ServiceReorderingViewController : public ReorderingViewController, public 
   Apps getIncludeAppsData() override;
   Apps getExcludeAppsData() override;
   void savedAndUpdateChanges() override;
+
+ private:
+  std::shared_ptr<WidgetDataFailureNotice> failureNotice_;
 };
 
 }  // namespace searchkit

@@ -15,9 +15,16 @@ namespace {
 // Gregorian calendar and Western digits whatever the user's settings.
 constexpr const char* kFilterLocale = "en_US_POSIX";
 
+// A formatter keeps the zone and locale it was made in; the phone's may change while the app runs.
+struct CachedFormatter {
+  std::string timeZone;
+  std::string locale;
+  std::shared_ptr<const platform::DateFormatter> formatter;
+};
+
 struct FormatterCache {
   std::mutex mutex;
-  std::map<std::string, std::shared_ptr<const platform::DateFormatter>> formatters;
+  std::map<std::string, CachedFormatter> formatters;
 };
 
 FormatterCache& formatterCache() {
@@ -49,11 +56,16 @@ std::string DateUtils::getDisaplayableDate(std::int64_t timestamp) {
 }
 
 std::shared_ptr<const platform::DateFormatter> DateUtils::cachedFormatter(const std::string& pattern) {
+  auto timeZone = platform::Locale::currentTimeZone();
+  auto locale = platform::Locale::currentIdentifier();
   auto& cache = formatterCache();
   std::lock_guard lock(cache.mutex);
-  auto& formatter = cache.formatters[pattern];
-  if (!formatter) formatter = std::make_shared<const platform::DateFormatter>(pattern);
-  return formatter;
+  auto& cached = cache.formatters[pattern];
+  if (!cached.formatter || cached.timeZone != timeZone || cached.locale != locale) {
+    auto formatter = std::make_shared<const platform::DateFormatter>(pattern, locale, timeZone);
+    cached = {std::move(timeZone), std::move(locale), std::move(formatter)};
+  }
+  return cached.formatter;
 }
 
 void DateUtils::resetCachedFormatters() {

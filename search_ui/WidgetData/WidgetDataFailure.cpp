@@ -8,7 +8,9 @@
 #include "search_client/Config/KSClientServiceNameConstants.h"
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/SearchResults/SearchResultsErrorMessage.h"
 #include "search_ui/UserPrefManager.h"
+#include "search_ui/WidgetData/WidgetDataDownloader.h"
 #include "search_ui/WidgetData/WidgetDataDownloaderVC.h"
 
 namespace searchkit {
@@ -21,6 +23,18 @@ bool WidgetDataFailure::leavesNothingToSearch() {
   return std::all_of(order->begin(), order->end(), [](const std::string& key) {
     return key.empty() || key == searchclient::KSClientServiceNameConstants::All;
   });
+}
+
+bool WidgetDataFailure::stands() {
+  return leavesNothingToSearch() && !WidgetDataDownloader::IsWidgetSyncInProgress;
+}
+
+std::shared_ptr<SearchResultsErrorMessage> WidgetDataFailure::makeView(const platform::ui::Rect& frame) {
+  auto view = SearchResultsErrorMessage::make(frame, SearchResultErrorType::unKnown, {});
+  view->errorMessageSubject->setText(kFailedText);
+  view->retryButton->addAction([](platform::ui::Control&) { downloadAgain(); },
+                               platform::ui::ControlEvent::touchUpInside);
+  return view;
 }
 
 bool WidgetDataFailure::inSight(const platform::ui::ViewController& screen) {

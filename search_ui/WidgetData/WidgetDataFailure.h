@@ -6,9 +6,12 @@
 
 namespace platform::ui {
 class ViewController;
+struct Rect;
 }
 
 namespace searchkit {
+
+class SearchResultsErrorMessage;
 
 // What the screens that read the downloaded service order say when its download failed, and the
 // way they offer to try again. Main queue.
@@ -19,6 +22,10 @@ class WidgetDataFailure {
   // Whether the current user's stored order names no service to search, so that the search has
   // nothing to ask for until a download brings one. Reads the order without starting a download.
   static bool leavesNothingToSearch();
+  // Whether the failure stands: nothing to search, and no download under way that may bring it.
+  static bool stands();
+  // The failure said where a list would be: the words, and a Retry that downloads again.
+  static std::shared_ptr<SearchResultsErrorMessage> makeView(const platform::ui::Rect& frame);
   // Whether `screen` is what the person sees of its navigation stack: on top, or under the download
   // screen alone.
   static bool inSight(const platform::ui::ViewController& screen);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 #include "KAnalytics/common/KAEngine.h"
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAGlobalQueue.h"
@@ -151,7 +152,11 @@ TEST_F(KAPIIManagerTest, ARegisteredUserMovesToItsAnalyticsIdAndTheSameUserAgain
   EXPECT_EQ(identity.getPrivacyStatusForUser("someone", std::string("com")), 1);
   EXPECT_EQ(identity.getPrivacyStatusForUser("nobody", std::string("com")), -1);
 
+  // Logging the same user in again gives the crash and feedback identity back, and nothing else.
+  identity.clearCrashUserInfo();
+  ASSERT_EQ(kanalytics::KBugSquashKit::listener().emailAddress(), "");
   identity.trackLogIn("someone", true, 1);
+  EXPECT_EQ(kanalytics::KBugSquashKit::listener().emailAddress(), "someone");
   identity.setCurrentUser("someone", true, 1);
   ASSERT_TRUE(waitUntilIdle());
   EXPECT_EQ(requestsTo("reguser"), 1u);

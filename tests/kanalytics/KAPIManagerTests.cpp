@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "KAnalytics/common/KABundle.h"
@@ -9,6 +11,7 @@
 #include "localkelo/analytics/AnalyticsService.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/StoreProductViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
 
@@ -165,20 +168,31 @@ TEST_F(KAPIManagerTest, MappingAndStoreReviewAction) {
 
 class ReviewedScreen : public platform::ui::ViewController {};
 
-// The store-review action names the screen on top, or says there is none.
+// The store-review action names the screen on top by its class, or says there is none; a screen
+// that shows what it holds (a store item) is named by its class alone.
 TEST_F(KAPIManagerTest, TheStoreReviewActionNamesTheTopScreen) {
   registerDevice();
   identity.setTrackingStatus(1);
   struct Case {
-    bool hostWindow;
+    std::function<std::shared_ptr<platform::ui::ViewController>()> make;
     const char* screenName;
   };
+  const Case cases[] = {
+      {nullptr, "ScreenName Not Found"},
+      {[] { return std::make_shared<ReviewedScreen>(); }, "ReviewedScreen"},
+      {[] {
+         auto sheet = std::make_shared<platform::ui::StoreProductViewController>();
+         sheet->loadProduct({{platform::ui::StoreProductViewController::kParameterITunesItemIdentifier, "1348"}});
+         return sheet;
+       },
+       "StoreProductViewController"},
+  };
   std::shared_ptr<platform::ui::Window> window;
-  for (const auto& row : {Case{false, "ScreenName Not Found"}, Case{true, "ReviewedScreen"}}) {
+  for (const auto& row : cases) {
     SCOPED_TRACE(row.screenName);
-    if (row.hostWindow) {
+    if (row.make) {
       window = std::make_shared<platform::ui::Window>();
-      window->setRootViewController(std::make_shared<ReviewedScreen>());
+      window->setRootViewController(row.make());
       window->makeKeyAndVisible();
     }
     idOf([](auto done) { KAPIManager::sharedManager().updateRateUsAction(1, 0, 2, 3, std::nullopt, done); });

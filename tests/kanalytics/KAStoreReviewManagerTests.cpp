@@ -18,6 +18,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/StoreProductViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/kanalytics/AnalyticsServerFixture.h"
 #include "tests/support/WindowKeeper.h"
@@ -182,6 +183,26 @@ INSTANTIATE_TEST_SUITE_P(Consent, ScreenVisitTest,
                          ::testing::Values(ScreenVisitCase{"CollectionOff", false, 0},
                                            ScreenVisitCase{"CollectionOn", true, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A screen that shows what it holds (the store sheet's item) counts under its class alone, so that
+// one rule names it and no item makes a counter of its own.
+TEST_F(StoreReviewTest, AScreenCountsByItsClassWhateverItShows) {
+  kanalytics::UIViewControllerTrackable::load();
+  load(ruleBook(R"({"criteriaid": 1, "screenconf": [{"hitcount": 2, "screens": [{"name": "StoreProductViewController"}]}]})"));
+  std::vector<std::shared_ptr<platform::ui::Window>> windows;
+  for (const char* item : {"1348", "2040"}) {
+    auto sheet = std::make_shared<platform::ui::StoreProductViewController>();
+    sheet->loadProduct({{platform::ui::StoreProductViewController::kParameterITunesItemIdentifier, item}});
+    windows.push_back(std::make_shared<platform::ui::Window>());
+    windows.back()->setRootViewController(sheet);
+    windows.back()->makeKeyAndVisible();
+    drainMain();
+  }
+  EXPECT_EQ(counter("kKA_screenHit_storeproductviewcontroller"), 2);
+  EXPECT_EQ(counter("kKA_screenHit_storeproductviewcontroller item 1348"), -1);
+  check();
+  EXPECT_EQ(StoreReviewController::requestCount(), 1u);
+}
 
 TEST_F(StoreReviewTest, SessionsLongerThanMinCountOncePerCriterion) {
   load(ruleBook(R"({"criteriaid": 1, "session": {"hitcount": 9, "sessionduration": {"min": 30, "max": 40}}},

@@ -87,6 +87,17 @@ TEST_F(KAnalyticsUIApplicationTest, TheAppsNavigationIsFoundThroughColumnsTabsAn
   EXPECT_EQ(KAnalyticsUIApplication::navigationController(), nullptr);
 }
 
+// The app's scene has a key window only in the foreground, active or not.
+TEST_F(KAnalyticsUIApplicationTest, TheKeyWindowIsNoneWhileTheAppIsInTheBackground) {
+  auto& application = platform::ui::Application::shared();
+  ASSERT_NE(application.applicationState(), platform::ui::ApplicationState::background);
+  EXPECT_EQ(KAnalyticsUIApplication::keyWindow(), window);
+  application.enterBackground();
+  EXPECT_EQ(KAnalyticsUIApplication::keyWindow(), nullptr);
+  application.enterForeground();
+  EXPECT_EQ(KAnalyticsUIApplication::keyWindow(), window);
+}
+
 TEST_F(KAnalyticsUIApplicationTest, ThePrimaryColourIsTheAppsBarTintElseTheBarsAppearances) {
   using platform::ui::Color;
   EXPECT_FALSE(KAnalyticsUIApplication::primaryColor());

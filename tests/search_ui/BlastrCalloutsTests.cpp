@@ -496,6 +496,27 @@ std::vector<std::string> openedSince(std::size_t before) {
   return texts;
 }
 
+// The campaign's sender and reply-to addresses are mail links, tapped where the screen shows them;
+// its subject stays plain text.
+TEST_F(BlastrCalloutsTest, CampaignSenderAndReplyToAddressesOpenANewMail) {
+  seed("c7", {{"ES", "Spring"}, {"EF", "news@kelo.test"}, {"RT", "reply+spring@kelo.test"}});
+  show(detailFor(blastrRow("1", {{"campaign_key", "c7"}, {"campaigntype", "regular"}})));
+  waitForCallouts(1);
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"news@kelo.test", {"kelomailto://compose?to=news%40kelo.test"}},
+      {"reply+spring@kelo.test", {"kelomailto://compose?to=reply%2Bspring%40kelo.test"}},
+      {"Spring", {}},
+  };
+  for (const auto& [shown, opened] : cases) {
+    SCOPED_TRACE(shown);
+    const auto before = ui::Application::shared().openRequests().size();
+    const auto tapped = driver.tap(ui::ViewQuery::text(shown));
+    if (!opened.empty()) ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
+    drainMain();
+    EXPECT_EQ(openedSince(before), opened);
+  }
+}
+
 // The card as the results list opens it: the hand-off first, then the card.
 std::shared_ptr<BlastrCalloutViewController> cardFor(std::shared_ptr<BlastrResultViewModal> row) {
   BlastrCalloutViewController::blastrResultViewModal = std::move(row);

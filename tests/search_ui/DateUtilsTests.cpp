@@ -130,6 +130,24 @@ TEST_F(DateUtilsTest, CachedFormatterIsMadeOncePerPattern) {
   EXPECT_NE(DateUtils::cachedFormatter("yyyy-MM-dd h:mm a"), first);
 }
 
+// The phone's zone or language changed while the app runs: times already shown once follow the
+// phone as it is now.
+TEST_F(DateUtilsTest, TimesFollowThePhonesZoneAndLanguageOfNow) {
+  setDevice("Asia/Kolkata", "2024-03-05 15:07:30");
+  const auto time = at("2024-03-05 10:00:00");
+  EXPECT_EQ(DateUtils::getDisaplayableDate(time), "10:00 AM");
+  const auto first = DateUtils::cachedFormatter("dd MMM yyyy h:mm a ");
+  EXPECT_EQ(first->string(time), "05 Mar 2024 10:00 AM ");
+
+  platform::Locale::setCurrentTimeZone("UTC");
+  EXPECT_EQ(DateUtils::getDisaplayableDate(time), "4:30 AM");
+  EXPECT_EQ(DateUtils::cachedFormatter("dd MMM yyyy h:mm a ")->string(time), "05 Mar 2024 4:30 AM ");
+  platform::Locale::setCurrentTimeZone("America/Los_Angeles");
+  EXPECT_EQ(DateUtils::getDisaplayableDate(time), "04 Mar");
+  platform::Locale::setCurrentIdentifier("fr_FR");
+  EXPECT_EQ(DateUtils::cachedFormatter("dd MMM yyyy")->string(time), "04 mars 2024");
+}
+
 TEST(MillisecondsSince1970Test, RoundsHalvesAwayFromZero) {
   EXPECT_EQ(searchkit::millisecondsSince1970(1.0005), 1001);
   EXPECT_EQ(searchkit::millisecondsSince1970(1.0004), 1000);

@@ -12,6 +12,7 @@
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/TokenStore.h"
 #include "localkelo/search/SampleSearchData.h"
+#include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -39,6 +41,7 @@
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchResults/ResultVCUseCases.h"
+#include "search_ui/SearchResults/SearchResultsErrorMessage.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
 #include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
@@ -623,6 +626,37 @@ TEST_F(FilterRoadTest, TheHRDepartmentGoesOutEncodedAndAllDepartmentsNotAtAll) {
     }
     panel = nullptr;
   }
+}
+
+// While the service download has failed, the panel the query screen's filter button opens says so
+// over its empty list, with Retry, which brings the services and takes the words away.
+TEST_F(FilterRoadTest, WhileTheServiceDownloadHasFailedThePanelSaysSoWithRetry) {
+  searchkit::UserPrefManager::setOrderedServiceListForUser({}, kFilterRoadUser);
+  searchkit::UserPrefManager::setDefaultServiceForUser("staffa", kFilterRoadUser);
+  kelo.searchService().widgetDataScript().failNext(503);
+  kit->openSearchUI(host, nullptr);
+  waitUntilIdle();
+  const auto query = navigation->topViewController();
+  ASSERT_TRUE(std::dynamic_pointer_cast<searchkit::SearchQueryViewController>(query));
+  const auto panel = openPanel(*query);
+  ASSERT_TRUE(panel);
+  const auto table = panel->tableView.lock();
+  ASSERT_TRUE(table);
+  const auto failureShown = [&table] {
+    for (const auto& view : table->subviews()) {
+      const auto message = std::dynamic_pointer_cast<searchkit::SearchResultsErrorMessage>(view);
+      if (message && message->errorMessageSubject->text() == "Data sync failed" && !message->isHidden())
+        return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(failureShown()) << ui::ScreenRenderer::renderKeyWindow();
+
+  ui::ScreenDriver driver;
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::title("Retry")).succeeded()) << ui::ScreenRenderer::renderKeyWindow();
+  EXPECT_TRUE(pumpUntil([] { return searchkit::UserPrefManager::isWidgetDataDownloadCompleted(kFilterRoadUser); }));
+  waitUntilIdle();
+  EXPECT_FALSE(failureShown()) << ui::ScreenRenderer::renderKeyWindow();
 }
 
 TEST_F(FilterRoadTest, ApplyOnTheQueryScreenOpensTheResultsWhoseFirstSearchCarriesTheFilter) {

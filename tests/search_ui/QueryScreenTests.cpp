@@ -26,7 +26,6 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewQuery.h"
@@ -683,9 +682,9 @@ TEST_F(QueryBarTest, TheMentionChipFoldsAndUnfoldsItsNameAndItsCloseControlRemov
   EXPECT_EQ(chip->layer().zPosition, 999999999);
   EXPECT_EQ(bar->textRect(bar->bounds()).minX(), 2 * side) << "the text starts past both chips";
 
-  ASSERT_EQ(chip->gestureRecognizers().size(), 1u);
-  auto tap = std::dynamic_pointer_cast<ui::TapGestureRecognizer>(chip->gestureRecognizers().front());
-  ASSERT_TRUE(tap && tap->recognizeTap(chip, {side + 5, 10}));
+  ui::ScreenDriver driver;
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::identifier(Bar::kContactChipIdentifier)).succeeded());
+  drainMain();
   EXPECT_TRUE(QueryVC::isNamelabledisplay);
   const auto pill = find(bar->leftView(), Bar::kNamePillIdentifier);
   ASSERT_TRUE(pill);
@@ -707,7 +706,7 @@ TEST_F(QueryBarTest, TheMentionChipFoldsAndUnfoldsItsNameAndItsCloseControlRemov
   const auto close = find(bar->leftView(), Bar::kNamePillCloseIdentifier);
   ASSERT_TRUE(close);
   suggestions->calls.clear();
-  std::dynamic_pointer_cast<ui::TapGestureRecognizer>(close->gestureRecognizers().front())->recognizeTap(close, {});
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::identifier(Bar::kNamePillCloseIdentifier)).succeeded());
   drainMain();
   EXPECT_FALSE(QueryVC::isAtMensionSelected);
   EXPECT_FALSE(QueryVC::isNamelabledisplay);
@@ -864,7 +863,7 @@ TEST_F(QueryBarTest, TheServiceChipTakesTheGradientInTheLightAndAFlatCircleInThe
   EXPECT_EQ(chip->subviews()[0]->layer().borderWidth, 1);
 
   suggestions->calls.clear();
-  std::dynamic_pointer_cast<ui::TapGestureRecognizer>(chip->gestureRecognizers().front())->recognizeTap(chip, {});
+  ASSERT_TRUE(ui::ScreenDriver().tap(ui::ViewQuery::identifier(Bar::kServiceChipIdentifier)).succeeded());
   EXPECT_EQ(suggestions->calls, std::vector<std::string>{"showServices"});
 }
 

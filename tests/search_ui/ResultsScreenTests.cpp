@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -19,11 +20,13 @@
 #include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "search_ui/Filters/FilterButtonView.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/Resources.h"
 #include "search_ui/SearchKitConfig.h"
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/SearchResults/ResultVCSearchBar.h"
@@ -193,6 +196,27 @@ TEST_F(ResultsScreenTest, OpensOnTheDefaultTabWithATabPerServiceAndSearchesIt) {
   EXPECT_EQ(delegate->backPresses, 1);
 }
 
+// The bar's pictures cannot be read: its back and more buttons show their words, and a tap on the
+// back button's words leaves the search.
+TEST_F(ResultsScreenTest, BarButtonsWhosePicturesCannotBeReadShowTheirWords) {
+  const auto kit = device.path() / "kit";
+  std::filesystem::copy(searchkit::resourcesDirectory(), kit, std::filesystem::copy_options::recursive);
+  for (const char* picture : {"searchsdk-back.png", "searchsdk-more.png"}) std::filesystem::remove(kit / picture);
+  KeloSearchKit::setFrameworkBundle(platform::Bundle(kit));
+  const auto screen = search();
+  KeloSearchKit::setFrameworkBundle(std::nullopt);
+  ASSERT_TRUE(screen);
+  const auto& item = screen->navigationItem();
+  ASSERT_EQ(item.leftBarButtonItems().size(), 1U);
+  ASSERT_EQ(item.rightBarButtonItems().size(), 1U);
+  EXPECT_EQ(item.leftBarButtonItems().front()->displayTitle(), "Back");
+  EXPECT_EQ(item.rightBarButtonItems().front()->displayTitle(), "More options");
+  ui::ScreenDriver driver;
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::title("Back")).succeeded()) << ui::ScreenRenderer::renderKeyWindow();
+  waitUntilIdle();
+  EXPECT_EQ(delegate->backPresses, 1);
+}
+
 TEST_F(ResultsScreenTest, OnTheAllTabTheFirstSearchAsksForTheFirstServicesOfTheList) {
   const auto screen = search(kScreenServices, "all");
   ASSERT_TRUE(screen);
@@ -312,6 +336,8 @@ TEST_F(ResultsScreenTest, TheSearchBarReadsTheTabItShowsClampedToTheTabs) {
   EXPECT_EQ(searchkit::QueryVCSearchBar::selectedServiceKey(), "personalContacts");
 }
 
+// Taps by what the screen prints: the photo unfolds into one name chip and the search stays where
+// it is (the bar around it does not take the tap); the chip's close control folds it back.
 TEST_F(ResultsScreenTest, TheMentionPhotoUnfoldsIntoOneNameChipAndFoldsBack) {
   const auto screen = search();
   ASSERT_TRUE(screen);
@@ -324,39 +350,40 @@ TEST_F(ResultsScreenTest, TheMentionPhotoUnfoldsIntoOneNameChipAndFoldsBack) {
   const double height = bar->frame().height();
   ASSERT_GT(height, 8);
   ASSERT_TRUE(bar->leftView());
-  const auto photo = bar->leftView()->subviews().front();
-  EXPECT_EQ(photo->frame(), ui::Rect(8, 4, height - 8, height - 8));
   EXPECT_EQ(bar->leftView()->frame(), ui::Rect(0, 0, height - 8, height));
+  const auto printed = [] { return ui::ScreenRenderer::renderKeyWindow(); };
+  const std::string photo = std::string("View [") + ResultVCSearchBar::kContactViewIdentifier + "]";
+  const std::string close = std::string("View [") + ResultVCSearchBar::kNameChipCloseIdentifier + "]";
+  ASSERT_NE(printed().find(photo), std::string::npos) << printed();
+  EXPECT_EQ(printed().find("Mira Shah"), std::string::npos) << printed();
 
-  const auto tapPhoto = [&] {
-    const auto tap = std::dynamic_pointer_cast<ui::TapGestureRecognizer>(photo->gestureRecognizers().front());
-    ASSERT_TRUE(tap && tap->recognizeTap(photo, {10, 10}));
-  };
-  const auto chips = [&] {
-    const auto& views = bar->leftView()->subviews();
-    return std::count_if(views.begin(), views.end(), [](const auto& view) {
-      return view->accessibilityIdentifier() == ResultVCSearchBar::kNameChipIdentifier;
-    });
-  };
-  tapPhoto();
-  tapPhoto();
-  EXPECT_EQ(chips(), 1) << "a second tap adds no second chip";
+  ui::ScreenDriver driver;
+  for (int tap = 0; tap < 2; ++tap) {
+    const auto tapped = driver.tap(ui::ViewQuery::any(ResultVCSearchBar::kContactViewIdentifier));
+    ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason() << "\n" << printed();
+    waitUntilIdle();
+  }
+  EXPECT_EQ(navigation->topViewController(), screen) << "the query screen stays closed";
+  EXPECT_FALSE(screen->presentedViewController());
+  EXPECT_FALSE(bar->isFirstResponder());
+  const auto unfolded = printed();
+  const auto name = unfolded.find("Label \"Mira Shah\"");
+  ASSERT_NE(name, std::string::npos) << unfolded;
+  EXPECT_EQ(unfolded.find("Label \"Mira Shah\"", name + 1), std::string::npos) << "one chip\n" << unfolded;
+  EXPECT_NE(unfolded.find(close), std::string::npos) << unfolded;
   EXPECT_TRUE(SearchResultsViewModel::ResultVC::isNamelabledisplay);
   const double c = height - 8;
   const double nameWidth = ui::Font::systemFont(15).widthOf("Mira Shah");
   const double chipWidth = std::min(bar->frame().width() / 2 - height, nameWidth) + 5 + (c + 4) + 5;
   EXPECT_EQ(bar->leftView()->frame().width(), (height - 8) + chipWidth);
 
-  const auto& views = bar->leftView()->subviews();
-  const auto close = std::find_if(views.begin(), views.end(), [](const auto& view) {
-    return view->accessibilityIdentifier() == ResultVCSearchBar::kNameChipCloseIdentifier;
-  });
-  ASSERT_NE(close, views.end());
-  const auto closeTap =
-      std::dynamic_pointer_cast<ui::TapGestureRecognizer>((*close)->gestureRecognizers().front());
-  ASSERT_TRUE(closeTap && closeTap->recognizeTap(*close, {2, 2}));
-  drainMain();
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::any(ResultVCSearchBar::kNameChipCloseIdentifier)).succeeded());
+  waitUntilIdle();
+  EXPECT_EQ(navigation->topViewController(), screen);
   EXPECT_FALSE(SearchResultsViewModel::ResultVC::isNamelabledisplay);
+  const auto folded = printed();
+  EXPECT_EQ(folded.find("Mira Shah"), std::string::npos) << folded;
+  EXPECT_NE(folded.find(photo), std::string::npos) << folded;
   EXPECT_EQ(bar->leftView()->frame().width(), height - 8) << "the photo alone again";
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
@@ -286,6 +287,59 @@ TEST_F(SearchSettingsScreenTest, OnAPhoneEachRowPushesItsScreenAndIsDeselected) 
     drainMain();
     EXPECT_TRUE(row.opened(navigation->topViewController())) << row.name;
     EXPECT_FALSE(screen->tableView()->indexPathForSelectedRow()) << row.name;
+    navigation->popToViewController(screen, false);
+    drainMain();
+  }
+}
+
+// While the service download has failed, App Order and Default App say so where their lists would
+// be, with Retry; Retry brings the services, and the lists show them without the words.
+TEST_F(SearchSettingsScreenTest, AFailedServiceDownloadIsSaidWithRetryOnAppOrderAndDefaultApp) {
+  const auto screen = openOnPhone();
+  ASSERT_TRUE(screen);
+  ui::ScreenDriver driver;
+  const struct {
+    ui::IndexPath row;
+    const char* name;
+    std::function<std::size_t(const std::shared_ptr<ui::ViewController>&)> listed;
+  } cases[] = {
+      {kAppOrder, "App Order",
+       [](const auto& shown) {
+         const auto order = std::dynamic_pointer_cast<searchkit::ServiceReorderingViewController>(shown);
+         return order ? order->includedApps().size() : 0;
+       }},
+      {kDefaultApp, "Default App",
+       [](const auto& shown) {
+         const auto choice = std::dynamic_pointer_cast<searchkit::DefaultServiceSelectionViewController>(shown);
+         return choice ? choice->services().size() : 0;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // No service stored, and each download of the services fails.
+    UserPrefManager::setOrderedServiceListForUser({}, kUser);
+    kelo.searchService().setWidgetDataReply({503, "{}", "application/json", {}});
+    const auto failedEnds = widgetEnds;
+    std::make_shared<WidgetDataDownloader>()->fetchWidgetData(true);
+    ASSERT_TRUE(pumpUntil([&] { return widgetEnds > failedEnds; }));
+    ASSERT_TRUE(driver.tapRow(c.row).succeeded());
+    ASSERT_TRUE(pumpUntil([] { return !WidgetDataDownloader::IsWidgetSyncInProgress; }));
+    waitUntilIdle();
+    drainMain();
+    const auto opened = navigation->topViewController();
+    const auto failed = ui::ScreenRenderer::renderKeyWindow();
+    EXPECT_NE(failed.find("Label \"Data sync failed\""), std::string::npos) << failed;
+
+    kelo.searchService().setWidgetDataReply({200, localkelo::SearchSeedData::widgetData(2), "application/json", {}});
+    const auto ended = widgetEnds;
+    ASSERT_TRUE(driver.tap(ui::ViewQuery::title("Retry")).succeeded()) << failed;
+    ASSERT_TRUE(pumpUntil([&] { return widgetEnds > ended; }));
+    waitUntilIdle();
+    drainMain();
+    EXPECT_EQ(navigation->topViewController(), opened);
+    const auto followed = ui::ScreenRenderer::renderKeyWindow();
+    EXPECT_EQ(followed.find("Data sync failed"), std::string::npos) << followed;
+    EXPECT_GT(c.listed(opened), 1u) << followed;
     navigation->popToViewController(screen, false);
     drainMain();
   }

@@ -20,6 +20,7 @@
 #include "search_client/Search/SearchQuery.h"
 #include "search_client/Search/SearchRequestParams.h"
 #include "search_client/Search/SearchResponse.h"
+#include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Models/ViewModel/ResultViewModelUtil.h"
 #include "search_ui/SearchQueryViewController.h"
@@ -45,9 +46,12 @@ constexpr int kResultsPerPage = 25;
 // Above every other view of the screen.
 constexpr double kNavigationBarZPosition = 999999999.0;
 
-void tintedKitImage(ui::Button& button, const char* name) {
+// The kit's picture, tinted; the button's words when the picture cannot be read, so that it still
+// shows and takes taps.
+void tintedKitImage(ui::Button& button, const char* name, const std::string& words) {
   const auto image = ui::Image::named(name, KeloSearchKit::frameworkBundle());
   button.setImage(image ? image->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate) : nullptr);
+  if (!image) button.setTitle(words, ui::ControlState::normal);
   button.setTintColor(ui::Color::white());
 }
 
@@ -102,14 +106,14 @@ double ResultsPagerScreen::calculateStretchedCellWidths(const std::vector<double
 
 void ResultsPagerScreen::configureBackButton() {
   if (!backButton) return;
-  tintedKitImage(*backButton, "searchsdk-back");
+  tintedKitImage(*backButton, "searchsdk-back", I18NUtil::SettingsVC::Tooltip::BackButton());
   backButton->addTarget(sharedAs<ResultsPagerScreen>(), &ResultsPagerScreen::backPressed,
                         ui::ControlEvent::touchUpInside);
 }
 
 void ResultsPagerScreen::configureMoreOptionButton() {
   if (!moreOptionButton) return;
-  tintedKitImage(*moreOptionButton, "searchsdk-more");
+  tintedKitImage(*moreOptionButton, "searchsdk-more", I18NUtil::QuickActions::MoreOptionsTitle());
   moreOptionButton->addTarget(sharedAs<ResultsPagerScreen>(), &ResultsPagerScreen::didPressOptionButton,
                               ui::ControlEvent::touchUpInside);
 }

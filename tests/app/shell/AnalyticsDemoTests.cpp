@@ -221,6 +221,8 @@ struct EmbeddedScreenRoad {
   const char* shown;
   // None where the screen around was itself in sight before.
   const char* around;
+  // The screen name of the bug report the road sends, when it sends one.
+  const char* reported = nullptr;
 };
 
 class EmbeddedScreenRoadTest : public AnalyticsDemoTest, public ::testing::WithParamInterface<EmbeddedScreenRoad> {
@@ -251,12 +253,39 @@ TEST_P(EmbeddedScreenRoadTest, TheScreenRecordedIsTheOneShownNotTheOneAroundIt) 
   };
   ASSERT_TRUE(pumpUntil(sent)) << ::testing::PrintToString(recordedScreens());
   const auto names = recordedScreens();
-  EXPECT_EQ(names.back(), road.shown) << ::testing::PrintToString(names);
+  // A bug report's form and its thanks come after the screen it was sent from.
+  if (!road.reported) EXPECT_EQ(names.back(), road.shown) << ::testing::PrintToString(names);
   if (road.around) {
     EXPECT_EQ(std::find(names.begin(), names.end(), road.around), names.end())
         << ::testing::PrintToString(names);
   }
+  // A screen is named by its class alone, never by what it shows: in its records, in the events
+  // recorded over it and in a bug report sent from it.
+  for (const auto& name : names) EXPECT_EQ(name.find_first_of("\" "), std::string::npos) << name;
+  for (const auto& device : analyticsServer().devices()) {
+    for (const auto& record : analyticsServer().records(device.id, "events")) {
+      const auto screen = nlohmann::json::parse(record).value("screenname", "");
+      EXPECT_EQ(screen.find_first_of("\" "), std::string::npos) << record;
+    }
+  }
+  if (road.reported) {
+    const auto reports = analyticsServer().feedback().reports();
+    ASSERT_EQ(reports.size(), 1u) << run.output;
+    EXPECT_EQ(nlohmann::json::parse(reports.front().feedinfo)["feedinfo"]["screenname"], road.reported);
+  }
 }
+
+// Ravi Kumar signs in beside Asha Rao, who has closed home's tour, and passes his own tour.
+constexpr const char* kRaviBesideAshaCommands =
+    "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+    "open-url kkvmdm://open?showscreen=switchaccounts\ntap Add\nwait\ntap \"Share with my identity\"\nwait\n"
+    "tap coachMarkHint\ntap coachMarkHint\n";
+// Ravi's Spring campaign's page in the in-app browser, and a bug reported from it with a shake.
+const std::string kCampaignPreviewCommands =
+    std::string(kRaviBesideAshaCommands) +
+    "tap Search\nwait\ntype searchQueryBar \"newsletter\"\nreturn\nwait\ntap \"View All\" in Blastr\nwait\n"
+    "row 0.0\nwait\ntap \"Preview Campaign\"\nwait\n"
+    "shake\nalert \"Report a bug\"\ntap Done\ntap Send\nalert OK\nwait\n";
 
 // Asha signs in, closes home's tour and takes the tour from the settings.
 constexpr const char* kTourCommands =
@@ -273,7 +302,10 @@ INSTANTIATE_TEST_SUITE_P(
                            "PVDIYContainerViewController"},
         // The filter panel slides in over the help-desk results as the search screen's last child.
         EmbeddedScreenRoad{"FilterPanel", true, "swipe left\nwait\ntap searchFilterButton\nwait\n",
-                           "FilterViewController", nullptr}),
+                           "FilterViewController", nullptr},
+        // The in-app browser prints the page it shows; it is recorded by its class alone.
+        EmbeddedScreenRoad{"CampaignPreview", false, kCampaignPreviewCommands.c_str(), "BrowserViewController",
+                           nullptr, "BrowserViewController"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A host that shows the consent notice instead of the dialog and keeps the SDK's own log lines.

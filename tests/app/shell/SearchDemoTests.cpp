@@ -573,11 +573,12 @@ TEST_F(SearchDemoTest, TheVoiceScreenClosesByItsButtonAndItsMicrophoneStopsAndSt
   const auto shown = voice.find("KOSVoiceSearchVC (presented)\n  TextField [textDisplay] (disabled)\n  Button [voiceSearchClose]");
   EXPECT_NE(shown, std::string::npos) << run.output;
   EXPECT_NE(voice.find("\n  Button [voiceSearchMicrophone]", shown), std::string::npos) << run.output;
-  // Stopped and started again, it heard what was said; closed, the query screen keeps it.
+  // Stopped and started again, it heard what was said; closed, the query screen keeps it. The bar
+  // gave up the keyboard to the voice screen and does not take it back.
   const auto closed = between(run.output, "tap voiceSearchClose", "relaunch");
   EXPECT_EQ(closed.find("KOSVoiceSearchVC"), std::string::npos) << closed;
   EXPECT_NE(closed.find("    SearchQueryViewController\n"), std::string::npos) << closed;
-  EXPECT_NE(closed.find("TextField [searchQueryBar] \"weekly report\" (editing)"), std::string::npos) << closed;
+  EXPECT_NE(closed.find("TextField [searchQueryBar] \"weekly report\"\n"), std::string::npos) << closed;
 }
 
 // A request's card that comes while the voice screen listens outlasts it: the silence closes the
@@ -649,6 +650,8 @@ TEST_P(QueryScreenServiceDataTest, AFailedDownloadIsSaidWithRetryAndTheBarFollow
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto failed = between(run.output, "screen", "tap");
   EXPECT_NE(failed.find(kSearchDemoDataFailedSnackbar), std::string::npos) << failed;
+  // The empty suggestions say it too, for after the snackbar has gone.
+  EXPECT_NE(failed.find("Label \"Data sync failed\"\n        Button \"Retry\""), std::string::npos) << failed;
   const auto followed = run.output.substr(run.output.rfind("> screen"));
   EXPECT_NE(
       followed.find("Item 0.0 (selected)\n              Image (unnamed 80x80)\n              Label \"All\""),
