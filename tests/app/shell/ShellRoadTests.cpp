@@ -298,5 +298,45 @@ TEST_F(ShellRoadTest, TheRecoveryCardsArrowShowsItsPictureAndMakesThisPhoneSecon
   EXPECT_TRUE(server().deviceState().security("1001").setupCompleted);
 }
 
+// Asha's company sets her password and MFA policies at the accounts server: her sign-in brings
+// them, and each screen that reads them takes its branch: the password's rules, the Security screen
+// and the sign-out card without a way to turn MFA off, and a recovery without text messages. The
+// session, device and number the server adds show where she looks for them.
+TEST_F(ShellRoadTest, WhatTheAccountsServerIsToldOfAnAccountReachesTheScreensThatReadIt) {
+  const auto run = runRoad(
+      "accounts-server password-policy 1001 {\"min_length\": 8, \"min_special_chars\": 1, "
+      "\"min_numeric_chars\": 2, "
+      "\"mixed_case_enforced\": true, \"history\": 3}\n"
+      "accounts-server mfa-policy 1001 {\"enable\": true, \"allowed_modes\": \"11,12\"}\n"
+      "accounts-server add-recovery-number 1001 +91 98450 00003\n" +
+      std::string(kOnHome) +
+      "accounts-server add-session 1001 \"Studio Mac\"\n"
+      "accounts-server add-device 1001 \"Asha's Watch\"\n"
+      "tab Settings\ntap Security\nback\ntap Recovery\nwait\nback\ntap \"Change password\"\ntap close_icon\n"
+      "row \"Sign out\"\ntap Cancel\ntab Home\ntap \"Active sessions\"\nwait\ntap coachMarkHint\ntap "
+      "buttonList\n"
+      "wait\nswipe down\nback\n"
+      "tap Devices\nwait\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto security = between(run.output, "tap Security", "back");
+  EXPECT_EQ(security.find("switchDisableMFA"), std::string::npos) << security;
+  const auto recovery = between(run.output, "tap Recovery", "tap \"Change password\"");
+  EXPECT_NE(recovery.find("Button \"Add number\" (disabled)"), std::string::npos) << recovery;
+  EXPECT_NE(recovery.find("+91 98450 00003"), std::string::npos) << recovery;
+  const auto password = between(run.output, "tap \"Change password\"", "tap close_icon");
+  EXPECT_NE(password.find("Include at least 8 characters with 1 symbol(s), 2 number(s), both upper and lower "
+                          "case letters and should not be same as previous 3 passwords"),
+            std::string::npos)
+      << password;
+  const auto card = between(run.output, "row \"Sign out\"", "tap Cancel");
+  EXPECT_NE(card.find("Your organisation requires MFA for this account."), std::string::npos) << card;
+  EXPECT_EQ(card.find("switchDisableMFA"), std::string::npos) << card;
+  const auto sessions = between(run.output, "tap buttonList", "swipe down");
+  EXPECT_NE(sessions.find("Studio Mac"), std::string::npos) << sessions;
+  const auto devices = between(run.output, "tap Devices");
+  EXPECT_NE(devices.find("Asha's Watch"), std::string::npos) << devices;
+}
+
 }  // namespace
 }  // namespace shelltest
