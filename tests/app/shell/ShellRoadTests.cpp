@@ -338,5 +338,39 @@ TEST_F(ShellRoadTest, WhatTheAccountsServerIsToldOfAnAccountReachesTheScreensTha
   EXPECT_NE(devices.find("Asha's Watch"), std::string::npos) << devices;
 }
 
+// Seven accounts signed in, four of them the server's samples: the chooser's card stops short of
+// the screen's top and its list scrolls, so that its header's buttons and every row take a finger.
+// Over the chooser, the feedback form's Close is the one in reach.
+TEST_F(ShellRoadTest, TheChooserOfSevenAccountsKeepsEveryControlAndRowInReach) {
+  const std::string toChooser = "open-url kkvmdm://open?showscreen=switchaccounts\n";
+  const std::string shared = "tap \"Share with my identity\"\nwait\n";
+  // Ravi, then Mira, who puts off her MFA set-up, then the samples, each asked about its usage.
+  std::string road = "accounts-server sample-accounts 4\n" + std::string(kSignedIn) + toChooser +
+                     "tap Add\nwait\n" + shared + toChooser + "tap Add\nwait\ntap Skip\nwait\n" + shared;
+  for (int sample = 0; sample < 4; ++sample) road += toChooser + "tap Add\nwait\n" + shared;
+  road += toChooser + "row 0\ntap Cancel\ntap Manage\ntap backButton\ntap Close\n" + toChooser + "row 6\n" +
+          // The feedback form over the chooser: its own Close is in reach, not the chooser's under it.
+          toChooser + "shake\nalert Feedback\ntap Close\n";
+  const auto run = runRoad(road);
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  EXPECT_EQ(consoleLinesWith("sample accounts"),
+            std::vector<std::string>{"sample accounts 1004 1005 1006 1007"});
+  const auto chooser = lastStep(run.output, "row 0");
+  EXPECT_NE(chooser.find("Do you want to set Asha Rao as your primary account?"), std::string::npos)
+      << chooser;
+  const auto managing = between(run.output, "tap Manage", "tap backButton");
+  EXPECT_NE(managing.find("Button \"Back\""), std::string::npos) << managing;
+  // Sample 1007, the current account, below the rows the card first shows.
+  for (const auto* left : {"tap Close", "row 6"}) {
+    const auto app = between(run.output, left, "open-url");
+    EXPECT_EQ(app.find("PVAccountChooserViewController"), std::string::npos) << left << app;
+    EXPECT_NE(app.find("PVAuthHomeViewController"), std::string::npos) << left << app;
+  }
+  const auto formClosed = lastStep(run.output, "tap Close");
+  EXPECT_EQ(formClosed.find("NewBugViewController"), std::string::npos) << formClosed;
+  EXPECT_NE(formClosed.find("PVAccountChooserViewController"), std::string::npos) << formClosed;
+}
+
 }  // namespace
 }  // namespace shelltest
