@@ -3,6 +3,7 @@ target_sources(keyvant_core PRIVATE
   AnimationFactory.cpp
   AppAssets.cpp
   AppNibs.cpp
+  CardFit.cpp
   DateExtension.cpp
   GradientView.cpp
   LoadFailureView.cpp

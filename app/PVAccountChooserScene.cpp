@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AppAssets.h"
+#include "app/CardFit.h"
 #include "app/PVAccountChooserTableViewCell.h"
 #include "app/PVAccountChooserViewController.h"
 #include "app/Utils/Localized.h"
@@ -42,8 +43,8 @@ double tabBarCover(const std::shared_ptr<ui::ViewController>& chooser) {
 }
 
 // The scene's constraints, solved: the card spans the bottom of the screen (above a tab bar that
-// covers it) as tall as its height constraint, with the header on top, the table below it and the
-// other-account area at the bottom.
+// covers it) as tall as its height constraint, capped to the screen, with the header on top, the
+// table below it and the other-account area at the bottom.
 class ChooserBackdropView : public ui::View {
  public:
   using ui::View::View;
@@ -65,8 +66,10 @@ class ChooserBackdropView : public ui::View {
     const auto card = this->card.lock();
     if (!card) return;
     const double width = bounds().width();
-    const double height = ui::LayoutConstraint::constantOf(contentHeight);
-    card->setFrame({0, bounds().height() - tabBarCover(chooser.lock()) - height, width, height});
+    const double available = bounds().height() - tabBarCover(chooser.lock());
+    const double wanted = ui::LayoutConstraint::constantOf(contentHeight);
+    const double height = CardFit::height(wanted, available);
+    card->setFrame({0, available - height, width, height});
     const double buttonY = (kHeaderHeight - kHeaderButtonSide) / 2;
     const double closeX = width - kChooserMargin - kHeaderButtonSide;
     const double addX = closeX - kChooserMargin / 2 - kHeaderButtonSide;
@@ -76,8 +79,10 @@ class ChooserBackdropView : public ui::View {
     place(manage, {addX - kChooserMargin / 2 - kManageWidth, buttonY, kManageWidth, kHeaderButtonSide});
     place(add, {addX, buttonY, kHeaderButtonSide, kHeaderButtonSide});
     place(close, {closeX, buttonY, kHeaderButtonSide, kHeaderButtonSide});
-    const double tableHeight = ui::LayoutConstraint::constantOf(this->tableHeight);
+    // The list gives up what the card could not have, and scrolls through the rest.
+    const double tableHeight = ui::LayoutConstraint::constantOf(this->tableHeight) - (wanted - height);
     place(table, {0, kHeaderHeight, width, tableHeight});
+    if (const auto list = table.lock()) list->setScrollEnabled(CardFit::overflows(wanted, available));
     place(anotherAccount, {0, kHeaderHeight + tableHeight, width, kAnotherAccountHeight});
     place(anotherAccountButton, {kChooserMargin, 0, width - 2 * kChooserMargin, kAnotherAccountHeight});
   }

@@ -46,7 +46,6 @@ void PVAccountChooserViewController::loadView() {
 
 void PVAccountChooserViewController::viewDidLoad() {
   ViewController::viewDidLoad();
-  if (const auto table = tableAccounts.lock()) table->setScrollEnabled(false);
   if (const auto saved = PVUserHandler::shared()->getAllSavedUsers()) {
     users = *saved;
     sizeToAccounts();

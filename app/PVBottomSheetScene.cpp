@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppAssets.h"
+#include "app/CardFit.h"
 #include "app/PVBottomSheetCell.h"
 #include "app/PVBottomSheetController.h"
 #include "app/PVView.h"
@@ -32,7 +33,7 @@ double layoutConstant(const std::weak_ptr<ui::LayoutConstraint>& constraint) {
 }
 
 // The scene's constraints, solved: the card spans the bottom of the screen, as tall as its
-// title row and table say.
+// title row and table say, capped to the screen.
 class SheetBackdropView : public ui::View {
  public:
   using ui::View::View;
@@ -47,13 +48,15 @@ class SheetBackdropView : public ui::View {
     const auto card = this->card.lock();
     if (!card) return;
     const double titleHeight = layoutConstant(this->titleHeight);
-    const double tableHeight = layoutConstant(this->tableHeight);
-    const double height = titleHeight + tableHeight + kBottomPadding;
+    const double wanted = titleHeight + layoutConstant(this->tableHeight) + kBottomPadding;
+    const double height = CardFit::height(wanted, bounds().height());
     const double width = bounds().width();
     card->setFrame({0, bounds().height() - height, width, height});
     if (const auto title = this->title.lock())
       title->setFrame({kSceneMargin, 0, width - 2 * kSceneMargin, titleHeight});
-    if (const auto table = this->table.lock()) table->setFrame({0, titleHeight, width, tableHeight});
+    // The list gives up what the card could not have, and scrolls through the rest.
+    if (const auto table = this->table.lock())
+      table->setFrame({0, titleHeight, width, height - titleHeight - kBottomPadding});
   }
 };
 

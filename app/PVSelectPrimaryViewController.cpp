@@ -1,5 +1,6 @@
 #include "app/PVSelectPrimaryViewController.h"
 
+#include "app/CardFit.h"
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/PVDeviceAPIHandler.h"
 #include "app/PVDeviceCell.h"
@@ -30,7 +31,7 @@ void PVSelectPrimaryViewController::loadView() {
   ui::ViewController::loadView();
   const auto root = view();
   const auto bounds = root->bounds();
-  const double height = PVDeviceCell::kRowHeight * static_cast<double>(arrayDevices.size()) + kCardExtraHeight;
+  const double height = cardHeight();
   auto card = std::make_shared<ui::View>(ui::Rect{0, bounds.height() - height, bounds.width(), height});
   auto title = std::make_shared<ui::Label>(ui::Rect{20, 20, bounds.width() - 40, kSelectionTitleHeight - 20});
   auto table = std::make_shared<ui::TableView>(ui::Rect{0, kSelectionTitleHeight, bounds.width(), height - kSelectionTitleHeight});
@@ -55,7 +56,7 @@ void PVSelectPrimaryViewController::viewDidLoad() {
   const auto card = viewContent.lock();
   if (card) UIViewExtension::roundCorners(*card, RectCorner::topRight, kSelectionCornerRadius);
   if (const auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
-  const double height = PVDeviceCell::kRowHeight * static_cast<double>(arrayDevices.size()) + kCardExtraHeight;
+  const double height = cardHeight();
   if (const auto constraint = heightViewContent.lock()) constraint->setConstant(height);
   if (card) {
     auto frame = card->frame();
@@ -75,6 +76,14 @@ void PVSelectPrimaryViewController::viewDidLoad() {
 void PVSelectPrimaryViewController::viewDidAppear(bool animated) {
   ui::ViewController::viewDidAppear(animated);
   view()->setBackgroundColor(UIColorExtension::fromHexString("10131C").withAlphaComponent(kSelectionDimAlpha));
+}
+
+double PVSelectPrimaryViewController::contentHeight() const {
+  return PVDeviceCell::kRowHeight * static_cast<double>(arrayDevices.size()) + kCardExtraHeight;
+}
+
+double PVSelectPrimaryViewController::cardHeight() {
+  return CardFit::height(contentHeight(), view()->bounds().height());
 }
 
 void PVSelectPrimaryViewController::dismissView() { dismiss(false); }

@@ -20,7 +20,8 @@ namespace keyvant {
 class PVDevice;
 
 // The sheet on which the user picks the device that takes over from the primary device being
-// deleted; deletion and hand-over are one request. A tap outside the card closes it.
+// deleted; deletion and hand-over are one request. A tap outside the card closes it; past the
+// screen's height the card stops short of its top and its list scrolls.
 class PVSelectPrimaryViewController : public platform::ui::ViewController,
                                       public platform::ui::TableViewDataSource,
                                       public platform::ui::TableViewDelegate,
@@ -51,6 +52,11 @@ class PVSelectPrimaryViewController : public platform::ui::ViewController,
   void makePrimary();
   bool shouldReceiveTouch(platform::ui::GestureRecognizer& recognizer,
                           const std::shared_ptr<platform::ui::View>& touchedView) override;
+
+ private:
+  // The card as tall as its rows ask, and as the screen lets it be.
+  double contentHeight() const;
+  double cardHeight();
 };
 
 }  // namespace keyvant

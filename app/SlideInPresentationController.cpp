@@ -1,6 +1,7 @@
 #include "app/SlideInPresentationController.h"
 
 #include "app/BottomPresent.h"
+#include "app/CardFit.h"
 #include "app/UIViewExtension.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -66,8 +67,9 @@ void SlideInPresentationController::containerViewWillLayoutSubviews() {
 ui::Size SlideInPresentationController::sizeForChildContentContainer(ui::ViewController& container,
                                                                      ui::Size parentSize) const {
   auto* bottomPresent = bottomPresentOf(container);
-  return {parentSize.width,
-          bottomPresent ? bottomPresent->contentViewHeight() : parentSize.height * kDefaultHeightShare};
+  return {parentSize.width, bottomPresent
+                                ? CardFit::height(bottomPresent->contentViewHeight(), parentSize.height)
+                                : parentSize.height * kDefaultHeightShare};
 }
 
 ui::Rect SlideInPresentationController::frameOfPresentedViewInContainerView() const {

@@ -12,8 +12,8 @@ class GestureRecognizer;
 namespace keyvant {
 
 // Shows a presented screen as a panel along the bottom of the container over a dimmed
-// background: as tall as a `BottomPresent` screen asks, else two thirds of the container. A tap
-// on the dimmed area dismisses the panel.
+// background: as tall as a `BottomPresent` screen asks (capped to the container, see CardFit),
+// else two thirds of the container. A tap on the dimmed area dismisses the panel.
 class SlideInPresentationController : public platform::ui::PresentationController,
                                       public std::enable_shared_from_this<SlideInPresentationController> {
  public:

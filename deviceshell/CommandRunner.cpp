@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -54,6 +55,12 @@ constexpr const char* kPhoneElsewhereURL = "https://accounts.kelo.test/phones/el
 constexpr const char* kUnfinishedSetupURL = "https://accounts.kelo.test/phones/unfinished-setup";
 // Where the accounts server signs an account out of every device.
 constexpr const char* kSignOutURL = "https://accounts.kelo.test/accounts/sign-out";
+// Where the accounts server is told an account's state elsewhere, and of more accounts.
+constexpr const char* kPoliciesURL = "https://accounts.kelo.test/accounts/policies";
+constexpr const char* kSessionsURL = "https://accounts.kelo.test/accounts/sessions";
+constexpr const char* kDevicesURL = "https://accounts.kelo.test/accounts/devices";
+constexpr const char* kRecoveryNumbersURL = "https://accounts.kelo.test/accounts/recovery-numbers";
+constexpr const char* kSamplesURL = "https://accounts.kelo.test/accounts/samples";
 // The text messages the accounts server sent, oldest first.
 constexpr const char* kTextsURL = "https://accounts.kelo.test/texts";
 // The scheme of the app the shell runs, under which a sign-in link opens it.
@@ -421,14 +428,30 @@ ActionResult CommandRunner::controlAccountsServer(const ShellCommand& command) {
     return ActionResult::failure("the accounts server holds no reply");
   }
   const auto& kuid = command.argument;
-  const bool signOut = command.text == "sign-out";
-  const nlohmann::json body = {{"kuid", kuid}};
-  const auto answer = fetchJSON(jsonPost(signOut ? kSignOutURL : kUnfinishedSetupURL, body), *this);
+  // Each step's control, and what it does, as a refusal says it.
+  const std::map<std::string, std::pair<const char*, std::string>> steps = {
+      {"unfinished-setup", {kUnfinishedSetupURL, "leave the set-up of " + kuid + " unfinished"}},
+      {"sign-out", {kSignOutURL, "sign " + kuid + " out"}},
+      {"password-policy", {kPoliciesURL, "set the password policy of " + kuid}},
+      {"mfa-policy", {kPoliciesURL, "set the MFA policy of " + kuid}},
+      {"add-session", {kSessionsURL, "add a session to " + kuid}},
+      {"add-device", {kDevicesURL, "add a device to " + kuid}},
+      {"add-recovery-number", {kRecoveryNumbersURL, "add a recovery number to " + kuid}},
+      {"sample-accounts", {kSamplesURL, "add sample accounts"}},
+  };
+  const auto step = steps.find(command.text);
+  if (step == steps.end() || !command.payload) return ActionResult::failure("no such accounts-server step");
+  const auto& [url, deed] = step->second;
+  const auto answer = fetchJSON(jsonPost(url, *command.payload), *this);
   if (!answer || !answer->succeeded()) {
-    return ActionResult::failure(
-        "the accounts server did not " +
-        (signOut ? "sign " + kuid + " out" : "leave the set-up of " + kuid + " unfinished") +
-        (answer ? answer->refusal() : std::string()));
+    return ActionResult::failure("the accounts server did not " + deed +
+                                 (answer ? answer->refusal() : std::string()));
+  }
+  if (answer->body.contains("kuids") && answer->body["kuids"].is_array()) {
+    std::string added;
+    for (const auto& each : answer->body["kuids"])
+      added += " " + (each.is_string() ? each.get<std::string>() : "?");
+    platform::Console::log("sample accounts" + added);
   }
   return ActionResult::success();
 }

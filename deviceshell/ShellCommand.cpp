@@ -484,6 +484,42 @@ bool parsePhoneElsewhere(ArgumentReader& arguments, ShellCommand& command, std::
   return arguments.atEnd() || reject(error, "phone-elsewhere takes only --passwordless");
 }
 
+constexpr const char* kAccountsServerUsage =
+    "accounts-server needs unfinished-setup KUID, sign-out KUID, password-policy KUID JSON, mfa-policy KUID "
+    "JSON, add-session KUID [NAME], add-device KUID NAME, add-recovery-number KUID NUMBER or sample-accounts "
+    "COUNT, hold PATH-PART or release";
+// The most sample accounts one command adds.
+constexpr int kMaxSampleAccounts = 50;
+
+// What the step sends the accounts server besides the account: its name in the body, and the
+// step's argument after the account (the rest of the line); none for a step without one.
+struct AccountsServerStep {
+  const char* name;
+  const char* member;
+  bool needsArgument;
+};
+constexpr AccountsServerStep kAccountsServerSteps[] = {
+    {"unfinished-setup", nullptr, false},
+    {"sign-out", nullptr, false},
+    {"password-policy", "password_policy", true},
+    {"mfa-policy", "mfa_policy", true},
+    {"add-session", "name", false},
+    {"add-device", "name", true},
+    {"add-recovery-number", "number", true},
+};
+
+bool parseSampleAccounts(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto count = arguments.next();
+  const auto value = count ? index(count->value) : std::nullopt;
+  if (!value || *value < 1 || *value > kMaxSampleAccounts || !arguments.atEnd()) {
+    return reject(error, "accounts-server sample-accounts needs a COUNT from 1 to " +
+                             std::to_string(kMaxSampleAccounts));
+  }
+  command.payload = std::make_shared<const nlohmann::json>(nlohmann::json{{"count", *value}});
+  return true;
+}
+
+// The step's body: the account, and a JSON object (the policies) or a text after it.
 bool parseAccountsServer(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto step = arguments.next();
   if (step && step->value == "release") {
@@ -499,13 +535,28 @@ bool parseAccountsServer(ArgumentReader& arguments, ShellCommand& command, std::
     command.argument = std::move(part->value);
     return true;
   }
-  auto kuid = arguments.next();
-  if (!step || (step->value != "unfinished-setup" && step->value != "sign-out") || !kuid ||
-      !arguments.atEnd()) {
-    return reject(error, "accounts-server needs unfinished-setup KUID, sign-out KUID, hold PATH-PART or release");
-  }
-  command.argument = std::move(kuid->value);
+  if (!step) return reject(error, kAccountsServerUsage);
   command.text = std::move(step->value);
+  if (command.text == "sample-accounts") return parseSampleAccounts(arguments, command, error);
+  const auto* known = std::find_if(std::begin(kAccountsServerSteps), std::end(kAccountsServerSteps),
+                                   [&](const auto& each) { return command.text == each.name; });
+  auto kuid = arguments.next();
+  if (known == std::end(kAccountsServerSteps) || !kuid) return reject(error, kAccountsServerUsage);
+  command.argument = std::move(kuid->value);
+  nlohmann::json body = {{"kuid", command.argument}};
+  const bool policy = command.text.ends_with("-policy");
+  if (policy) {
+    if (!readPayload(arguments, command, error, "accounts-server " + command.text)) return false;
+    body[known->member] = *command.payload;
+  } else if (!arguments.atEnd() && known->member) {
+    auto value = arguments.remainder();
+    if (!value) return false;
+    body[known->member] = std::move(value->value);
+  }
+  if (!arguments.atEnd() || (known->needsArgument && !body.contains(known->member))) {
+    return reject(error, kAccountsServerUsage);
+  }
+  command.payload = std::make_shared<const nlohmann::json>(std::move(body));
   return true;
 }
 
@@ -692,11 +743,16 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "none"}},
       {"accounts-server",
        {Kind::accountsServer, parseAccountsServer,
-        "accounts-server unfinished-setup KUID | accounts-server sign-out KUID | accounts-server hold PATH-PART | "
-        "accounts-server release",
+        "accounts-server unfinished-setup KUID | accounts-server sign-out KUID | accounts-server "
+        "password-policy|mfa-policy KUID JSON | accounts-server add-session KUID [NAME] | accounts-server "
+        "add-device KUID NAME | accounts-server add-recovery-number KUID NUMBER | accounts-server "
+        "sample-accounts COUNT | accounts-server hold PATH-PART | accounts-server release",
         "the accounts server reports the account's set-up on the phone as not completed, until the phone "
-        "chooses its role or its MFA mode; or signs the account out, refusing every token it holds; or holds "
-        "its reply to the next request whose path contains PATH-PART; release sends the earliest held reply"}},
+        "chooses its role or its MFA mode; or signs the account out, refusing every token it holds; or sets "
+        "the account's password or MFA policy, the JSON object its launch sync sends; or adds to the "
+        "account a web session on a machine of that name, a device elsewhere of that name or a verified "
+        "recovery number; or adds COUNT new accounts, signed in to by turn after the others; or holds its "
+        "reply to the next request whose path contains PATH-PART; release sends the earliest held reply"}},
       {"search-server",
        {Kind::searchServer, parseSearchServer,
         "search-server [callout|widget-data|contacts] fail STATUS|hold|release",

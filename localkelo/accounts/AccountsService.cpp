@@ -4,6 +4,7 @@
 
 #include "localkelo/LocalKelo.h"
 #include "localkelo/accounts/AccountSignOutEndpoint.h"
+#include "localkelo/accounts/AccountStateControls.h"
 #include "localkelo/accounts/AccountsData.h"
 #include "localkelo/accounts/DeviceEndpoints.h"
 #include "localkelo/accounts/DeviceListEndpoints.h"
@@ -34,6 +35,7 @@ AccountsService::AccountsService(Server& server) : server_(server), data_(std::m
   SignInAttemptEndpoints::install(server_, data_, deviceState_);
   PhoneElsewhereEndpoint::install(server_, data_, deviceState_);
   UnfinishedSetupEndpoint::install(server_, data_, deviceState_);
+  AccountStateControls::install(server_, data_, deviceState_);
   AccountSignOutEndpoint::install(server_, data_);
   DeviceRegistrationEndpoint::install(server_, data_, deviceState_);
   DeviceListEndpoints::install(server_, data_);

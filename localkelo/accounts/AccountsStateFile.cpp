@@ -145,14 +145,17 @@ json encodeSecurity(const AccountSecurity& security) {
                   {"hasBackupNumber", security.hasBackupNumber},
                   {"restrictSignin", security.restrictSignin}};
   if (security.totpSecret) encoded["totpSecret"] = *security.totpSecret;
+  if (security.passwordPolicy) encoded["passwordPolicy"] = *security.passwordPolicy;
+  if (security.mfaPolicy) encoded["mfaPolicy"] = *security.mfaPolicy;
   return encoded;
 }
 
 AccountSecurity decodeSecurity(const json& security) {
-  return {integer<std::int64_t>(security.at("mode")),       integer<std::int64_t>(security.at("modePref")),
-          integer<std::int64_t>(security.at("bioType")),    security.at("setupCompleted").get<bool>(),
-          security.at("tpSecretSync").get<bool>(),          security.at("hasBackupNumber").get<bool>(),
-          security.at("restrictSignin").get<bool>(),        optionalText(security, "totpSecret")};
+  return {integer<std::int64_t>(security.at("mode")),    integer<std::int64_t>(security.at("modePref")),
+          integer<std::int64_t>(security.at("bioType")), security.at("setupCompleted").get<bool>(),
+          security.at("tpSecretSync").get<bool>(),       security.at("hasBackupNumber").get<bool>(),
+          security.at("restrictSignin").get<bool>(),     optionalText(security, "totpSecret"),
+          optionalText(security, "passwordPolicy"),      optionalText(security, "mfaPolicy")};
 }
 
 json encodeSecret(const TPSecretRecord& secret) {

@@ -27,6 +27,10 @@ struct AccountSecurity {
   bool restrictSignin = false;
   // The account's own TOTP secret on its phones.
   std::optional<std::string> totpSecret = std::nullopt;
+  // The policies of the account's company, as the JSON objects the launch sync sends, in text;
+  // none while it has none.
+  std::optional<std::string> passwordPolicy = std::nullopt;
+  std::optional<std::string> mfaPolicy = std::nullopt;
 };
 
 // One of the maker's apps in the launcher list.

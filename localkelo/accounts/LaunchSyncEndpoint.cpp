@@ -5,6 +5,7 @@
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/RequestAuthentication.h"
 #include "platform/foundation/Base32.h"
+#include "platform/foundation/BoundedJSON.h"
 
 namespace localkelo {
 namespace {
@@ -47,6 +48,16 @@ nlohmann::json userDetails(const AccountsData& data, const AccountSecurity& secu
   return details;
 }
 
+// The account's policies as the server keeps them; none while it has none.
+std::optional<nlohmann::json> policies(const AccountSecurity& security) {
+  nlohmann::json policies = nlohmann::json::object();
+  if (security.passwordPolicy)
+    policies["password_policy"] = platform::BoundedJSON::parse(*security.passwordPolicy);
+  if (security.mfaPolicy) policies["mfa_policy"] = platform::BoundedJSON::parse(*security.mfaPolicy);
+  if (policies.empty()) return std::nullopt;
+  return policies;
+}
+
 }  // namespace
 
 Server::Handler LaunchSyncEndpoint::handler(std::shared_ptr<AccountsData> data,
@@ -68,8 +79,9 @@ Server::Handler LaunchSyncEndpoint::handler(std::shared_ptr<AccountsData> data,
     if (const auto* refusal = std::get_if<Response>(&caller)) return *refusal;
     const auto& device = std::get<SignedCaller>(caller).device;
     const auto security = state->security(device.kuid);
-    const nlohmann::json entry = {{"device_details", deviceDetails(device, security)},
-                                  {"user_details", userDetails(*data, security, device.kuid)}};
+    nlohmann::json entry = {{"device_details", deviceDetails(device, security)},
+                            {"user_details", userDetails(*data, security, device.kuid)}};
+    if (auto kept = policies(security)) entry["policies"] = std::move(*kept);
     return AccountsReplies::resource(200, "launchsync", {{"launchsync", nlohmann::json::array({entry})}});
   };
 }

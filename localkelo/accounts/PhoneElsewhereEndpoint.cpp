@@ -24,11 +24,8 @@ Response registerPhone(Server& server, const std::shared_ptr<AccountsData>& data
   if (body.contains("passwordless") && !body["passwordless"].is_boolean()) {
     return AccountsReplies::errorList(400, "Z150", "\"passwordless\" is not a boolean");
   }
-  DeviceSeed phone{kuid, randomToken(kPhoneTokenBytes),
-                   BrowserSignIns::kElsewherePushTokenPrefix + randomToken(kPhoneTokenBytes), kPublicKey};
-  phone.description.deviceName = PhoneElsewhereEndpoint::kDeviceName;
-  phone.description.deviceType = "0";
-  phone.description.deviceInfo = "iPhone14,2";
+  const auto phone =
+      PhoneElsewhereEndpoint::deviceElsewhere(kuid, PhoneElsewhereEndpoint::kDeviceName, "iPhone14,2");
   const auto registered = DeviceEndpoints::open(server, data, state, phone);
   if (body.value("passwordless", false)) {
     auto security = state->security(kuid);
@@ -39,6 +36,16 @@ Response registerPhone(Server& server, const std::shared_ptr<AccountsData>& data
 }
 
 }  // namespace
+
+DeviceSeed PhoneElsewhereEndpoint::deviceElsewhere(const std::string& kuid, const std::string& name,
+                                                   const std::string& model) {
+  DeviceSeed device{kuid, randomToken(kPhoneTokenBytes),
+                    BrowserSignIns::kElsewherePushTokenPrefix + randomToken(kPhoneTokenBytes), kPublicKey};
+  device.description.deviceName = name;
+  device.description.deviceType = "0";
+  device.description.deviceInfo = model;
+  return device;
+}
 
 void PhoneElsewhereEndpoint::install(Server& server, std::shared_ptr<AccountsData> data,
                                      std::shared_ptr<DeviceState> state) {

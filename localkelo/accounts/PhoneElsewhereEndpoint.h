@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "localkelo/LocalKelo.h"
 #include "localkelo/accounts/AccountsData.h"
@@ -19,6 +20,10 @@ class PhoneElsewhereEndpoint {
   static constexpr const char* kDeviceName = "Phone elsewhere";
 
   static void install(Server& server, std::shared_ptr<AccountsData> data, std::shared_ptr<DeviceState> state);
+  // A device of the account on no phone here, of that name and model: fresh tokens, a key nothing
+  // here signs with.
+  static DeviceSeed deviceElsewhere(const std::string& kuid, const std::string& name,
+                                    const std::string& model);
 };
 
 }  // namespace localkelo

@@ -140,6 +140,7 @@ ActionResult aim(Window& window, const std::shared_ptr<View>& target, const std:
   if (control && !control->isEnabled()) return ActionResult::failure(name + " is disabled");
   const Rect frame = target->frameInWindow();
   touch.point = {frame.midX(), frame.midY()};
+  if (!window.bounds().contains(touch.point)) return ActionResult::failure(name + " lies outside the screen");
   touch.hit = VisibleHierarchy::hitTest(window, touch.point);
   if (!touch.hit) return ActionResult::failure(name + " does not take touches");
   const auto hitsTarget = [&] { return touch.hit->isDescendant(*target) || target->isDescendant(*touch.hit); };
@@ -234,14 +235,18 @@ bool backdropOver(const View& target, Point point) {
   return false;
 }
 
-// Success unless a finger at `point` (in the window) lands on a screen or overlay shown over
+// Success unless `point` (in the window) lies outside the screen, nothing there takes a finger, or
+// it lands on a screen or overlay shown over
 // `target`'s, as a sheet presented over a table, or a screen laid over it inside the same one, as
 // cards over the tab bar, or a backdrop the screen raised over it; else why not. Otherwise, within
 // one screen the headless layout is approximate (bars over a table's first row), so it does not
 // decide.
 ActionResult reachAt(Window& window, const View& target, Point point, const std::string& name) {
+  // Nothing takes a finger outside the screen, a row scrolled above its top included.
+  if (!window.bounds().contains(point)) return ActionResult::failure(name + " lies outside the screen");
   const auto hit = VisibleHierarchy::hitTest(window, point);
-  if (!hit || hit->isDescendant(target) || target.isDescendant(*hit)) return ActionResult::success();
+  if (!hit) return ActionResult::failure(name + " does not take touches");
+  if (hit->isDescendant(target) || target.isDescendant(*hit)) return ActionResult::success();
   const auto* hitScreen = screenViewOf(*hit);
   if (layerIndex(window, *hit) > layerIndex(window, target) ||
       (hitScreen && !target.isDescendant(*hitScreen)) || backdropOver(target, point)) {
@@ -376,23 +381,23 @@ std::optional<ActionResult> tapTabOf(Window& window, const std::shared_ptr<View>
 
 }  // namespace
 
-std::shared_ptr<View> ScreenDriver::find(const ViewQuery& query) const { return locate(query, true); }
+std::shared_ptr<View> ScreenDriver::find(const ViewQuery& query) const { return locate(query, true).view; }
 
-std::shared_ptr<View> ScreenDriver::locate(const ViewQuery& query, bool shownOnly) const {
+ScreenDriver::Match ScreenDriver::locate(const ViewQuery& query, bool shownOnly) const {
   // Whichever way the view is named, the match a finger reaches is meant (a filter panel's value
   // over a title behind it); a covered one only when none is in reach, so that a tap says so.
-  std::shared_ptr<View> firstCovered;
+  Match firstCovered;
   const auto tryKind = [&](ViewQuery::Kind kind) {
     const auto match = findIn(query, kind, shownOnly);
-    if (!firstCovered && match.outOfReach) firstCovered = match.view;
+    if (!firstCovered.view && match.outOfReach) firstCovered = match;
     return match.outOfReach ? nullptr : match.view;
   };
   if (query.kind != ViewQuery::Kind::any) {
-    if (auto found = tryKind(query.kind)) return found;
+    if (auto found = tryKind(query.kind)) return {found, false};
     return firstCovered;
   }
   for (auto kind : kKindsOfAny) {
-    if (auto found = tryKind(kind)) return found;
+    if (auto found = tryKind(kind)) return {found, false};
   }
   return firstCovered;
 }
@@ -515,10 +520,16 @@ std::vector<std::string> ScreenDriver::visibleTexts() const {
 
 ActionResult ScreenDriver::tap(const ViewQuery& query) {
   return act([&] {
-    if (auto view = find(query)) return deliverTap(view, query.description());
+    // Everything in reach first, bar items included: a covered view of the name only says why the
+    // tap cannot land when nothing in reach has it.
+    const auto match = locate(query, true);
+    if (match.view && !match.outOfReach) return deliverTap(match.view, query.description());
+    std::optional<ActionResult> coveredBarItem;
     if (query.kind == ViewQuery::Kind::title || query.kind == ViewQuery::Kind::any) {
-      if (auto tapped = tapBarItem(query.value)) return *tapped;
+      if (auto tapped = tapBarItem(query.value, coveredBarItem)) return *tapped;
     }
+    if (match.view) return deliverTap(match.view, query.description());
+    if (coveredBarItem) return *coveredBarItem;
     return unusable(query);
   });
 }
@@ -1232,7 +1243,7 @@ std::optional<std::string> ScreenDriver::nameReaching(const View& view) const {
 }
 
 ActionResult ScreenDriver::unusable(const ViewQuery& query) const {
-  if (locate(query, false)) return ActionResult::failure(query.description() + " is hidden");
+  if (locate(query, false).view) return ActionResult::failure(query.description() + " is hidden");
   return ActionResult::failure("nothing visible matches " + query.description());
 }
 
@@ -1280,11 +1291,10 @@ ActionResult ScreenDriver::deliverTouch(const std::shared_ptr<View>& hit, Point 
   return ActionResult::failure("nothing at " + name + " responds to a tap");
 }
 
-std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
+std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title,
+                                                     std::optional<ActionResult>& coveredMatch) {
   auto window = keyWindow();
   std::optional<ActionResult> result;
-  // A match behind another view says so only when no other one is in reach.
-  std::optional<ActionResult> coveredMatch;
   const auto covered = [&](const std::shared_ptr<View>& bar) -> bool {
     auto reached = VisibleHierarchy::touchLandsIn(*window, bar, VisibleHierarchy::placeOfBarItems(*bar),
                                                   "the bar button \"" + title + "\"");
@@ -1339,7 +1349,7 @@ std::optional<ActionResult> ScreenDriver::tapBarItem(const std::string& title) {
       return !result;
     });
   }
-  return result ? result : coveredMatch;
+  return result;
 }
 
 }  // namespace platform::ui

@@ -177,20 +177,22 @@ class ScreenDriver {
   std::function<bool()> betweenKeys() const;
   // A failure for a view that matched but cannot be acted on (hidden, disabled), or that did not match.
   ActionResult unusable(const ViewQuery& query) const;
-  // `shownOnly` leaves out hidden views; the kinds of "any" are tried in order.
-  std::shared_ptr<View> locate(const ViewQuery& query, bool shownOnly) const;
   // A view that matches, and whether a tap at it would miss it: one a tap reaches when any does.
   struct Match {
     std::shared_ptr<View> view;
     bool outOfReach = false;
   };
+  // `shownOnly` leaves out hidden views; the kinds of "any" are tried in order.
+  Match locate(const ViewQuery& query, bool shownOnly) const;
   Match findIn(const ViewQuery& query, ViewQuery::Kind kind, bool shownOnly) const;
   ActionResult deliverTap(const std::shared_ptr<View>& target, const std::string& name);
   // The first point of a backdrop laid over a screen, tapped.
   ActionResult tapBackdrop(Window& window);
   // A tap at `point` of the window, which lands on `hit`: its recognisers, then the control or row there.
   ActionResult deliverTouch(const std::shared_ptr<View>& hit, Point point, const std::string& name);
-  std::optional<ActionResult> tapBarItem(const std::string& title);
+  // The bar item (or back button, or tab) titled `title` a finger reaches, tapped; none when no
+  // such item is in reach, and then `coveredMatch` says why of the first one covered, if any.
+  std::optional<ActionResult> tapBarItem(const std::string& title, std::optional<ActionResult>& coveredMatch);
   template <class Action>
   ActionResult act(Action&& action);
   // Runs `action` on the front-most view of the kind, once a finger can reach it.

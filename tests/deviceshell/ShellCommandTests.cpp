@@ -96,7 +96,10 @@ std::string summary(const ShellCommand& command) {
 
 constexpr const char* kOwnerCheckNeeds = "owner-check needs allow, deny, cancel, lockout or unlock";
 constexpr const char* kAccountsServerNeeds =
-    "accounts-server needs unfinished-setup KUID, sign-out KUID, hold PATH-PART or release";
+    "accounts-server needs unfinished-setup KUID, sign-out KUID, password-policy KUID JSON, mfa-policy KUID "
+    "JSON, add-session KUID [NAME], add-device KUID NAME, add-recovery-number KUID NUMBER or sample-accounts "
+    "COUNT, hold PATH-PART or release";
+constexpr const char* kSampleAccountsNeeds = "accounts-server sample-accounts needs a COUNT from 1 to 50";
 constexpr const char* kTimeZoneNeeds = "time-zone needs the name of a time zone, such as Asia/Kolkata or UTC";
 constexpr const char* kClockNeeds =
     "clock needs +SECONDS or next SECONDS, a positive number, or D-M-YYYY HH:MM";
@@ -193,7 +196,24 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TapNotificationCold", R"(tap-notification --cold {"rfid": "a=1"})",
                  R"(tap-notification payload {"rfid":"a=1"} launching)"},
         LineCase{"AccountsServerSignsOut", "accounts-server sign-out 1001",
-                 "accounts-server [1001] text [sign-out]"},
+                 R"(accounts-server [1001] text [sign-out] payload {"kuid":"1001"})"},
+        LineCase{
+            "AccountsServerSetsAPasswordPolicy", R"(accounts-server password-policy 1001 {"min_length": 8})",
+            R"(accounts-server [1001] text [password-policy] payload {"kuid":"1001","password_policy":{"min_length":8}})"},
+        LineCase{
+            "AccountsServerSetsAnMFAPolicy", R"(accounts-server mfa-policy 1002 {"allowed_modes": "11"})",
+            R"(accounts-server [1002] text [mfa-policy] payload {"kuid":"1002","mfa_policy":{"allowed_modes":"11"}})"},
+        LineCase{"AccountsServerAddsASessionOfTheServersName", "accounts-server add-session 1001",
+                 R"(accounts-server [1001] text [add-session] payload {"kuid":"1001"})"},
+        LineCase{"AccountsServerAddsANamedSession", "accounts-server add-session 1001 Studio Mac",
+                 R"(accounts-server [1001] text [add-session] payload {"kuid":"1001","name":"Studio Mac"})"},
+        LineCase{"AccountsServerAddsADevice", "accounts-server add-device 1001 \"Asha's Watch\"",
+                 R"(accounts-server [1001] text [add-device] payload {"kuid":"1001","name":"Asha's Watch"})"},
+        LineCase{
+            "AccountsServerAddsARecoveryNumber", "accounts-server add-recovery-number 1001 +91 98450 00003",
+            R"(accounts-server [1001] text [add-recovery-number] payload {"kuid":"1001","number":"+91 98450 00003"})"},
+        LineCase{"AccountsServerAddsSampleAccounts", "accounts-server sample-accounts 5",
+                 R"(accounts-server text [sample-accounts] payload {"count":5})"},
         LineCase{"TimeZone", "time-zone Asia/Kolkata", "time-zone [Asia/Kolkata]"},
         LineCase{"TimeZoneUTC", "time-zone UTC", "time-zone [UTC]"},
         LineCase{"ClockWholeSeconds", "clock +30", "clock 30000 ms"},
@@ -234,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PhoneElsewherePasswordless", "phone-elsewhere 1002 --passwordless",
                  "phone-elsewhere [1002] passwordless"},
         LineCase{"AccountsServerUnfinishedSetUp", "accounts-server unfinished-setup 1001",
-                 "accounts-server [1001] text [unfinished-setup]"},
+                 R"(accounts-server [1001] text [unfinished-setup] payload {"kuid":"1001"})"},
         LineCase{"AccountsServerHoldsAPath", "accounts-server hold /device/delete",
                  "accounts-server [/device/delete] text [hold]"},
         LineCase{"AccountsServerReleases", "accounts-server release", "accounts-server text [release]"}),
@@ -334,6 +354,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "accounts-server hold needs a part of a path"},
         LineCase{"AccountsServerReleaseOfAPath", "accounts-server release /device",
                  "accounts-server release takes nothing more"},
+        LineCase{"AccountsServerPolicyWithoutJSON", "accounts-server password-policy 1001",
+                 "accounts-server password-policy needs a JSON payload"},
+        LineCase{"AccountsServerPolicyOfAnArray", "accounts-server mfa-policy 1001 [1]",
+                 "accounts-server mfa-policy: the payload must be a JSON object"},
+        LineCase{"AccountsServerDeviceWithoutName", "accounts-server add-device 1001", kAccountsServerNeeds},
+        LineCase{"AccountsServerNumberWithoutDigits", "accounts-server add-recovery-number 1001",
+                 kAccountsServerNeeds},
+        LineCase{"AccountsServerNoSampleAccounts", "accounts-server sample-accounts 0", kSampleAccountsNeeds},
+        LineCase{"AccountsServerTooManySampleAccounts", "accounts-server sample-accounts 51",
+                 kSampleAccountsNeeds},
+        LineCase{"AccountsServerSampleAccountsOfAWord", "accounts-server sample-accounts few",
+                 kSampleAccountsNeeds},
         LineCase{"TapNotificationWithoutPayload", "tap-notification --cold",
                  "tap-notification needs a JSON payload"},
         LineCase{"TapNotificationWithAnArray", "tap-notification [1]",

@@ -33,6 +33,7 @@ class ControlAudit {
   static constexpr const char* kInert = "does nothing when tapped";
   static constexpr const char* kCovered = "is covered by another view";
   static constexpr const char* kOutOfTouch = "does not take touches";
+  static constexpr const char* kOffScreen = "lies outside the screen";
   static constexpr const char* kSizeless = "has no size";
   static constexpr const char* kClipped = "lies in a parent of no size";
   // Covered by a view of a window shown over the app's, named by its identifier.

@@ -209,6 +209,21 @@ TEST_F(BottomSheets, ATapOutsideTheCardClosesItSilentlyWhileTheCardItselfKeepsIt
   EXPECT_TRUE(delegate->selections.empty());
 }
 
+// More options than the screen holds: the card stops short of the screen's top and its list
+// scrolls, so that the first and last rows take a finger, and so does the space beside the card.
+TEST_F(BottomSheets, PastTheScreenTheCardStopsShortOfItsTopAndItsListScrolls) {
+  const auto sheet = showSheet("Country", std::vector<std::string>(20, "Option"));
+  ASSERT_TRUE(sheet);
+  const auto card = sheet->contentView.lock();
+  EXPECT_EQ(card->frame(), (ui::Rect{0, 88, 390, 844 - 88}));
+  EXPECT_EQ(sheet->tableOptions.lock()->frame().height(), 844 - 88 - 60 - 20);
+  ASSERT_TRUE(driver.tapRow({0, 19}));
+  ASSERT_TRUE(driver.tapRow({0, 0}));
+  EXPECT_EQ(delegate->selections.size(), 2U);
+  ASSERT_TRUE(driver.tapBesidePresented());
+  EXPECT_FALSE(root->presentedViewController());
+}
+
 TEST_F(BottomSheets, AScreenFromNoStoryboardShowsNone) {
   showRoot(std::make_shared<ui::ViewController>());
   EXPECT_FALSE(showSheet("Actions", {"Rename"}));

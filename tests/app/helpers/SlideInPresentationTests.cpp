@@ -70,6 +70,8 @@ TEST_P(SlideInPanels, CoverTheBottomOfTheContainer) {
 INSTANTIATE_TEST_SUITE_P(
     Panels, SlideInPanels,
     testing::Values(PanelCase{"SizedPanel", 250, {0, 594, 390, 250}},
+                    // Taller than the screen: it stops short of the top, where a tap beside it lands.
+                    PanelCase{"PanelPastTheScreen", 2000, {0, 88, 390, 844 - 88}},
                     PanelCase{"OtherScreen", std::nullopt, {0, 844 - 844.0 * 2 / 3, 390, 844.0 * 2 / 3}}),
     [](const auto& info) { return std::string(info.param.name); });
 

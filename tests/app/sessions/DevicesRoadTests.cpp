@@ -61,5 +61,26 @@ TEST_F(DevicesRoadTest, ASecondaryPhoneIsMarkedAsItselfOnHomeAndAmongTheNewPrima
   EXPECT_EQ(choice.find("Image current_device", tablet), std::string::npos) << choice;
 }
 
+// Nine candidates for the new primary device: the card stops short of the screen's top and its
+// list scrolls, so that its first and last rows take a finger and a tap beside it closes it.
+TEST_F(DevicesRoadTest, TheChoiceAmongNineDevicesKeepsEveryRowAndTheSpaceBesideInReach) {
+  std::string road =
+      std::string(kAshaOnHomeCommands) +
+      "tap Devices\nwait\ntap coachMarkHint\nrow \"Asha's Tablet\"\ntap \"Make primary\"\ntap OK\n"
+      "wait\nback\n";
+  for (int device = 1; device <= 8; ++device)
+    road += "accounts-server add-device 1001 \"Desk " + std::to_string(device) + "\"\n";
+  road += "tap Devices\nwait\ntap buttonDeletePrimary\nrow 0\ntap Cancel\nrow 8\ntap Cancel\ntap-outside\n";
+  const auto run = runRoad(road);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto last = between(run.output, "row 8", "tap-outside");
+  EXPECT_NE(last.find("Desk 8"), std::string::npos) << last;
+  const auto closed = between(run.output, "tap-outside");
+  EXPECT_EQ(closed.find("PVSelectPrimaryViewController"), std::string::npos) << closed;
+  EXPECT_NE(closed.find("PVDevicesViewController"), std::string::npos) << closed;
+  EXPECT_EQ(requestsTo("POST", kDevicesPath + std::string("/delete")), 0u);
+}
+
 }  // namespace
 }  // namespace sessionstest

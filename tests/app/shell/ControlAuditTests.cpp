@@ -271,7 +271,7 @@ const UnusableControlCase kUnusableControlCases[] = {
        root.addSubview(list);
      },
      nullptr,
-     {{"CaseScreen", "Button \"Parked\"", ControlAudit::kOutOfTouch}}},
+     {{"CaseScreen", "Button \"Parked\"", ControlAudit::kOffScreen}}},
     {"beside a label that stands nearer another field or switch",
      [](ui::View& root) {
        auto names = std::make_shared<ui::View>(ui::Rect(0, 200, 390, 44));
@@ -389,7 +389,7 @@ TEST_F(ControlAuditTest, NamesEachControlAPersonCannotUseAndLeavesTheOthers) {
       {"FaultyControlsScreen", "TextField [fieldEmptySide]", ControlAudit::kUnnamed},
       {"FaultyControlsScreen", "TextField [fieldBlank]", ControlAudit::kUnnamed},
       {"FaultyControlsScreen", "View [chip]", ControlAudit::kUnnamed},
-      {"FaultyControlsScreen", "Button \"Off edge\"", ControlAudit::kOutOfTouch},
+      {"FaultyControlsScreen", "Button \"Off edge\"", ControlAudit::kOffScreen},
       {"NavigationController", "BarButton []", ControlAudit::kUnnamed},
       {"NavigationController", "BarButton \"Done\"", ControlAudit::kInert},
       {"TabBarController", "Tab \"\"", ControlAudit::kUnnamed},

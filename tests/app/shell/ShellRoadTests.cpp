@@ -298,5 +298,79 @@ TEST_F(ShellRoadTest, TheRecoveryCardsArrowShowsItsPictureAndMakesThisPhoneSecon
   EXPECT_TRUE(server().deviceState().security("1001").setupCompleted);
 }
 
+// Asha's company sets her password and MFA policies at the accounts server: her sign-in brings
+// them, and each screen that reads them takes its branch: the password's rules, the Security screen
+// and the sign-out card without a way to turn MFA off, and a recovery without text messages. The
+// session, device and number the server adds show where she looks for them.
+TEST_F(ShellRoadTest, WhatTheAccountsServerIsToldOfAnAccountReachesTheScreensThatReadIt) {
+  const auto run = runRoad(
+      "accounts-server password-policy 1001 {\"min_length\": 8, \"min_special_chars\": 1, "
+      "\"min_numeric_chars\": 2, "
+      "\"mixed_case_enforced\": true, \"history\": 3}\n"
+      "accounts-server mfa-policy 1001 {\"enable\": true, \"allowed_modes\": \"11,12\"}\n"
+      "accounts-server add-recovery-number 1001 +91 98450 00003\n" +
+      std::string(kOnHome) +
+      "accounts-server add-session 1001 \"Studio Mac\"\n"
+      "accounts-server add-device 1001 \"Asha's Watch\"\n"
+      "tab Settings\ntap Security\nback\ntap Recovery\nwait\nback\ntap \"Change password\"\ntap close_icon\n"
+      "row \"Sign out\"\ntap Cancel\ntab Home\ntap \"Active sessions\"\nwait\ntap coachMarkHint\ntap "
+      "buttonList\n"
+      "wait\nswipe down\nback\n"
+      "tap Devices\nwait\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto security = between(run.output, "tap Security", "back");
+  EXPECT_EQ(security.find("switchDisableMFA"), std::string::npos) << security;
+  const auto recovery = between(run.output, "tap Recovery", "tap \"Change password\"");
+  EXPECT_NE(recovery.find("Button \"Add number\" (disabled)"), std::string::npos) << recovery;
+  EXPECT_NE(recovery.find("+91 98450 00003"), std::string::npos) << recovery;
+  const auto password = between(run.output, "tap \"Change password\"", "tap close_icon");
+  EXPECT_NE(password.find("Include at least 8 characters with 1 symbol(s), 2 number(s), both upper and lower "
+                          "case letters and should not be same as previous 3 passwords"),
+            std::string::npos)
+      << password;
+  const auto card = between(run.output, "row \"Sign out\"", "tap Cancel");
+  EXPECT_NE(card.find("Your organisation requires MFA for this account."), std::string::npos) << card;
+  EXPECT_EQ(card.find("switchDisableMFA"), std::string::npos) << card;
+  const auto sessions = between(run.output, "tap buttonList", "swipe down");
+  EXPECT_NE(sessions.find("Studio Mac"), std::string::npos) << sessions;
+  const auto devices = between(run.output, "tap Devices");
+  EXPECT_NE(devices.find("Asha's Watch"), std::string::npos) << devices;
+}
+
+// Seven accounts signed in, four of them the server's samples: the chooser's card stops short of
+// the screen's top and its list scrolls, so that its header's buttons and every row take a finger.
+// Over the chooser, the feedback form's Close is the one in reach.
+TEST_F(ShellRoadTest, TheChooserOfSevenAccountsKeepsEveryControlAndRowInReach) {
+  const std::string toChooser = "open-url kkvmdm://open?showscreen=switchaccounts\n";
+  const std::string shared = "tap \"Share with my identity\"\nwait\n";
+  // Ravi, then Mira, who puts off her MFA set-up, then the samples, each asked about its usage.
+  std::string road = "accounts-server sample-accounts 4\n" + std::string(kSignedIn) + toChooser +
+                     "tap Add\nwait\n" + shared + toChooser + "tap Add\nwait\ntap Skip\nwait\n" + shared;
+  for (int sample = 0; sample < 4; ++sample) road += toChooser + "tap Add\nwait\n" + shared;
+  road += toChooser + "row 0\ntap Cancel\ntap Manage\ntap backButton\ntap Close\n" + toChooser + "row 6\n" +
+          // The feedback form over the chooser: its own Close is in reach, not the chooser's under it.
+          toChooser + "shake\nalert Feedback\ntap Close\n";
+  const auto run = runRoad(road);
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  EXPECT_EQ(consoleLinesWith("sample accounts"),
+            std::vector<std::string>{"sample accounts 1004 1005 1006 1007"});
+  const auto chooser = lastStep(run.output, "row 0");
+  EXPECT_NE(chooser.find("Do you want to set Asha Rao as your primary account?"), std::string::npos)
+      << chooser;
+  const auto managing = between(run.output, "tap Manage", "tap backButton");
+  EXPECT_NE(managing.find("Button \"Back\""), std::string::npos) << managing;
+  // Sample 1007, the current account, below the rows the card first shows.
+  for (const auto* left : {"tap Close", "row 6"}) {
+    const auto app = between(run.output, left, "open-url");
+    EXPECT_EQ(app.find("PVAccountChooserViewController"), std::string::npos) << left << app;
+    EXPECT_NE(app.find("PVAuthHomeViewController"), std::string::npos) << left << app;
+  }
+  const auto formClosed = lastStep(run.output, "tap Close");
+  EXPECT_EQ(formClosed.find("NewBugViewController"), std::string::npos) << formClosed;
+  EXPECT_NE(formClosed.find("PVAccountChooserViewController"), std::string::npos) << formClosed;
+}
+
 }  // namespace
 }  // namespace shelltest

@@ -70,14 +70,21 @@ TEST_F(AccountsStateFileTest, ANewServerGetsBackEveryAccountTokenAndDevice) {
   EXPECT_TRUE(kept.tokens().refresh(kRefreshToken, kClientId, kClientSecret, {}, 0)) << "the refresh token works";
 }
 
-// What the phones change in a run: its password, sign-in security, uploaded secrets, recovery
+// What the phones change in a run: its password, sign-in security and policies, uploaded secrets, recovery
 // numbers (one pending, its code texted and guessed at once), sessions, a recovery-only device and
 // a signed-out account's tokens.
 TEST_F(AccountsStateFileTest, ANewServerGetsBackWhatThePhonesChanged) {
   service().accounts().setPassword(kKuid, "old words");
   ASSERT_TRUE(service().accounts().changePassword(kKuid, "old words", "new words", {true, false}));
-  service().deviceState().setSecurity(kKuid, {.mode = 2, .modePref = 0, .bioType = 1, .setupCompleted = false,
-                                              .tpSecretSync = true, .restrictSignin = true, .totpSecret = "GEZDGNBV"});
+  service().deviceState().setSecurity(kKuid, {.mode = 2,
+                                              .modePref = 0,
+                                              .bioType = 1,
+                                              .setupCompleted = false,
+                                              .tpSecretSync = true,
+                                              .restrictSignin = true,
+                                              .totpSecret = "GEZDGNBV",
+                                              .passwordPolicy = R"({"min_length":8})",
+                                              .mfaPolicy = R"({"allowed_modes":"11"})"});
   service().tpSecrets().replaceList(kKuid, {{"cipher-1", "Example", "alice"},
                                             {"cipher-2", std::nullopt, std::nullopt, 60, 8, "SHA256"}});
   service().tpSecrets().setSyncEnabled(kKuid, true);
@@ -116,6 +123,8 @@ TEST_F(AccountsStateFileTest, ANewServerGetsBackWhatThePhonesChanged) {
   EXPECT_EQ(security.mode, 2);
   EXPECT_FALSE(security.setupCompleted);
   EXPECT_EQ(security.totpSecret, "GEZDGNBV");
+  EXPECT_EQ(security.passwordPolicy, R"({"min_length":8})");
+  EXPECT_EQ(security.mfaPolicy, R"({"allowed_modes":"11"})");
   EXPECT_EQ(kept.tpSecrets().list(kKuid), service().tpSecrets().list(kKuid));
   EXPECT_EQ(kept.tpSecrets().syncEnabled(kKuid), true);
   ASSERT_EQ(kept.recoveryNumbers().verified(kKuid).size(), 1U);

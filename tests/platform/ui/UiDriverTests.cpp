@@ -1113,6 +1113,55 @@ TEST_F(UiDriver, OfTwoBarButtonsOrTabsOfOneTitleTheOneInReachIsTapped) {
   EXPECT_EQ(tabs->selectedViewController(), navigation);
 }
 
+// A button of the screen beneath and a bar button of the screen presented over it show one title:
+// the bar button in reach is meant, not the covered button, and the button again once the bar goes.
+TEST_F(UiDriver, ABarButtonInReachIsMeantBeforeACoveredViewOfItsName) {
+  int formCloses = 0;
+  form->signIn->setTitle("Close");
+  form->signIn->addAction([&](ui::Control&) { ++formCloses; }, ui::ControlEvent::touchUpInside);
+  auto feedback = std::make_shared<ui::ViewController>();
+  int barCloses = 0;
+  feedback->navigationItem().setLeftBarButtonItem(
+      ui::BarButtonItem::withTitle("Close", ui::BarButtonItemStyle::plain, [&](ui::BarButtonItem&) { ++barCloses; }));
+  auto sheet = ui::NavigationController::withRootViewController(feedback);
+  sheet->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
+  navigation->present(sheet, false);
+  drainMain();
+
+  EXPECT_TRUE(driver.tap(ViewQuery::any("Close")));
+  EXPECT_TRUE(driver.tap(ViewQuery::title("Close")));
+  EXPECT_EQ(barCloses, 2);
+  EXPECT_EQ(formCloses, 0);
+  feedback->navigationItem().setLeftBarButtonItem(nullptr);
+  EXPECT_EQ(driver.tap(ViewQuery::any("Close")).failureReason(), "\"Close\" is covered by another view")
+      << "covered, when nothing in reach has the name";
+  sheet->dismiss(false);
+  drainMain();
+  EXPECT_TRUE(driver.tap(ViewQuery::any("Close")));
+  EXPECT_EQ(formCloses, 1);
+}
+
+// A list laid past the top of the screen that does not scroll: its rows above the top take no
+// finger, those on the screen do.
+TEST_F(UiDriver, WhatLiesOutsideTheScreenIsNotInReach) {
+  auto accounts = std::make_shared<Accounts>();
+  accounts->count = 10;
+  auto table = addAccountsTable(*form, accounts);
+  table->setFrame({0, -400, 390, 800});
+  table->setScrollEnabled(false);
+  auto offScreen = std::make_shared<ui::Button>(ui::Rect(20, -100, 100, 40));
+  offScreen->setTitle("Above");
+  form->view()->addSubview(offScreen);
+  drainMain();
+
+  EXPECT_EQ(driver.tapRow({0, 0}).failureReason(), "row 0.0 lies outside the screen");
+  EXPECT_EQ(driver.tap(ViewQuery::text("account1")).failureReason(),
+            "text \"account1\" lies outside the screen");
+  EXPECT_EQ(driver.tap(ViewQuery::title("Above")).failureReason(), "title \"Above\" lies outside the screen");
+  EXPECT_TRUE(driver.tapRow({0, 9}));
+  EXPECT_EQ(accounts->selected, std::vector<int>{9});
+}
+
 // A chip of a strip: a button that lets touches through to its item, which the strip selects.
 class ChipCell : public ui::CollectionViewCell {
  public:
