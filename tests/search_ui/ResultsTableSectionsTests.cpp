@@ -613,6 +613,8 @@ TEST_F(ResultsTableTest, EachKindOfRowOpensItsOwnScreenOrSaysItHasNone) {
     const auto window = std::make_shared<ui::Window>();
     window->setRootViewController(navigation_);
     window->makeKeyAndVisible();
+    // As tall as the screen a finger reaches it on: a row below scrolls into it.
+    table->tableView()->setFrame(window->bounds());
     drainMain();
     ui::ScreenDriver driver;
     ASSERT_TRUE(driver.tapRow({0, *row}).succeeded()) << what;
