@@ -96,7 +96,7 @@ class KSCalloutAPITest : public SearchClientFixture {
           std::optional<platform::Data> data;
           if (location)
             data = platform::dataFromString(
-                platform::AtomicFile::read(*location, platform::AtomicFile::kDocumentBytes).value_or(""));
+                platform::AtomicFile::read(*location, searchclient::KSCalloutAPI::kMaximumAttachmentBytes).value_or(""));
           outcomes->record({std::move(data), std::move(response), std::move(error)});
         });
     pumpUntil([&] { return outcomes->count() > 0; });

@@ -269,9 +269,10 @@ TEST_F(FilterApplyTest, ApplyFromANonSearchHostStoresTheFilterAndTellsTheHostWit
   auto folders = dropDown("Folders", {"Inbox", "Sent"});
   ASSERT_TRUE(open("quillos", {folders}));
   // Moved into a plain screen: the panel's host is now neither search screen nor navigation.
+  // Taken out first: an open filter panel keeps its place against a new root.
   auto plain = std::make_shared<ui::ViewController>();
-  window->setRootViewController(plain);
   screen->view()->removeFromSuperview();
+  window->setRootViewController(plain);
   plain->view()->addSubview(screen->view());
   State::ResultVC::isFilterEnabled = false;
   folders->selectionValueName = "Sent";

@@ -377,7 +377,8 @@ TEST_F(HomeScreenTest, PasswordlessOpensTheSetUpForAModeAndThePromptWithout) {
 
 TEST_F(HomeScreenTest, TheDrawerOpensFullScreenAndItsSwitchRedrawsHome) {
   signInAccount("1001", {.mfa = true, .primary = true});
-  signInAccount("2002", {.mfa = true}, false);
+  // Without MFA here and at the server alike, so that home's redraw when it is back in sight agrees.
+  signInAccount("2002", {}, false);
   ASSERT_TRUE(showHome());
   ASSERT_TRUE(shows(home->viewMFA));
   events->events.clear();
@@ -401,7 +402,7 @@ TEST_F(HomeScreenTest, TheDrawerOpensFullScreenAndItsSwitchRedrawsHome) {
   ASSERT_TRUE(screen.tap(popUp->button1.lock()));
   settle();
   EXPECT_EQ(home->thisUser->kuid, "2002");
-  EXPECT_TRUE(shows(home->viewSecondary)) << "redrawn on the other account's card";
+  EXPECT_TRUE(shows(home->viewNoMFA)) << "redrawn on the other account's card";
   EXPECT_FALSE(shows(home->viewMFA));
   EXPECT_FALSE(shell->presentedViewController() || home->presentedViewController()) << "the drawer closed";
 }

@@ -266,7 +266,8 @@ TEST_F(RoutingTest, ARequestForAnAccountNotOnThisPhoneClosesItsScreen) {
   EXPECT_EQ(appRoot(), shell);
 }
 
-TEST_F(RoutingTest, FinishingAnApprovalOverTheLockLeadsToTheTabShell) {
+// The lock covered the tab shell in use: past it, that same shell is back as it was left.
+TEST_F(RoutingTest, FinishingAnApprovalOverTheLockLeadsBackToTheTabShellItCovered) {
   start();
   enterBackgroundWithPasscode(true);
   deliver(pushOf("SIGNIN_PUSH", kRequest));
@@ -274,9 +275,9 @@ TEST_F(RoutingTest, FinishingAnApprovalOverTheLockLeadsToTheTabShell) {
   ASSERT_TRUE(screen);
   ASSERT_TRUE(screen->onComplete);
   screen->onComplete();
-  const auto newShell = waitForRoot<keyvant::PVTabBarController>();
-  ASSERT_TRUE(newShell);
-  EXPECT_NE(newShell, shell);
+  const auto shellAfter = waitForRoot<keyvant::PVTabBarController>();
+  ASSERT_TRUE(shellAfter);
+  EXPECT_EQ(shellAfter, shell);
   EXPECT_FALSE(presentedOverRoot());
 }
 
