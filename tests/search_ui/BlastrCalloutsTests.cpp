@@ -511,7 +511,9 @@ TEST_F(BlastrCalloutsTest, CampaignSenderAndReplyToAddressesOpenANewMail) {
     SCOPED_TRACE(shown);
     const auto before = ui::Application::shared().openRequests().size();
     const auto tapped = driver.tap(ui::ViewQuery::text(shown));
-    if (!opened.empty()) ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
+    if (!opened.empty()) {
+      ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
+    }
     drainMain();
     EXPECT_EQ(openedSince(before), opened);
   }
