@@ -63,6 +63,11 @@ function(keyvant_add_test_executable target)
   if(NOT test_SHARDS)
     set(test_SHARDS 1)
   endif()
+  # ThreadSanitizer slows some suites far more than others, so the costs AddressSanitizer's run
+  # measured share its work less evenly: twice the processes keep its costliest within the limit.
+  if(KEYVANT_TSAN)
+    math(EXPR test_SHARDS "${test_SHARDS} * 2")
+  endif()
   add_executable(${target})
   keyvant_target_defaults(${target})
   target_link_libraries(${target} PRIVATE keyvant_test_support GTest::gmock GTest::gtest)
