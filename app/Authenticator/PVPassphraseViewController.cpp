@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AccountsServerReply.h"
 #include "app/AppAssets.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/PreferredSyncAccount.h"
@@ -133,7 +134,7 @@ void Screen::setPassphrase(const std::string& passphrase) {
         if (!screen) return;
         if (error) {
           platform::Console::log("Setting the passphrase failed: " + error->description());
-          return screen->showToast(error->localizedDescription(), false);
+          return UIViewControllerExtension::showFailure(screen, *error);
         }
         const auto user = kuid ? PVUserHandler::shared()->getUser(*kuid) : nullptr;
         if (!user) return screen->showToast(Localized::string("PVPassphrase_failure"), false);
@@ -170,7 +171,9 @@ void Screen::moveBackupToNewPassphrase(PVUser& user, const std::string& syncedUn
         if (!screen) return;
         if (error) {
           platform::Console::log("The backup stays under the old passphrase: " + error->description());
-          screen->showToast(Localized::format("PVPassphrase_backup_kept", {error->localizedDescription()}), false);
+          if (!AccountsServerReply::isRefusedAuthorisation(*error)) {
+            screen->showToast(Localized::format("PVPassphrase_backup_kept", {error->localizedDescription()}), false);
+          }
         } else {
           screen->showToast(Localized::string("PVPassphrase_success"), true);
         }
@@ -202,8 +205,10 @@ void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
         const auto screen = weak.lock();
         if (!screen) return;
         // A list that could not be fetched is told as that failure, never as a wrong passphrase.
-        if (!accepted)
-          return screen->showToast(error ? error->localizedDescription() : "Invalid passphrase", false);
+        if (!accepted) {
+          if (error) return UIViewControllerExtension::showFailure(screen, *error);
+          return screen->showToast("Invalid passphrase", false);
+        }
         const auto user = screen->kuid ? PVUserHandler::shared()->getUser(*screen->kuid) : nullptr;
         if (!user) return screen->showToast(Localized::string("PVPassphrase_failure"), false);
         user->hasPassphrase = true;
@@ -216,8 +221,7 @@ void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
         // why it brought nothing.
         if (const auto list = screen->delegate.lock()) list->reloadCodes();
         if (error) {
-          UIViewControllerExtension::showToast(presenter ? presenter : screen, error->localizedDescription(),
-                                               false);
+          UIViewControllerExtension::showFailure(presenter ? presenter : screen, *error);
         }
       });
 }
@@ -236,7 +240,7 @@ void Screen::clearSecretsAndResetPassphrase() {
               PVUIUtil::shared()->removeLoadingScreen();
               const auto screen = weak.lock();
               if (!screen) return;
-              if (error) return screen->showToast(error->localizedDescription(), false);
+              if (error) return UIViewControllerExtension::showFailure(screen, *error);
               if (const auto field = screen->fieldPassphrase.lock()) field->setText("");
               screen->verifyPassphrase = false;
               screen->setLabels();
