@@ -130,14 +130,19 @@ void Screen::setPassphrase(const std::string& passphrase) {
                    kuid = current ? std::optional(current->kuid) : std::nullopt](
                       std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen();
+        // The server holds the passphrase from now on: the account's record takes it also when the
+        // screen has gone meanwhile (an account switch closes it).
         const auto screen = weak.lock();
-        if (!screen) return;
         if (error) {
           platform::Console::log("Setting the passphrase failed: " + error->description());
-          return UIViewControllerExtension::showFailure(screen, *error);
+          if (screen) UIViewControllerExtension::showFailure(screen, *error);
+          return;
         }
         const auto user = kuid ? PVUserHandler::shared()->getUser(*kuid) : nullptr;
-        if (!user) return screen->showToast(Localized::string("PVPassphrase_failure"), false);
+        if (!user) {
+          if (screen) screen->showToast(Localized::string("PVPassphrase_failure"), false);
+          return;
+        }
         if (reply && reply->is_object()) {
           const auto passphraseObject = reply->find("passphrase");
           if (passphraseObject != reply->end() && passphraseObject->is_object()) {
@@ -150,19 +155,21 @@ void Screen::setPassphrase(const std::string& passphrase) {
         // The codes sync under the passphrase this account's record holds: their backup goes up
         // under the new one before the record takes it, or the record keeps the old one.
         if (syncedUnder && *syncedUnder != passphrase && preferred == user->kuid) {
-          return screen->moveBackupToNewPassphrase(*user, *syncedUnder, passphrase);
+          return moveBackupToNewPassphrase(weak, *user, *syncedUnder, passphrase);
         }
         keepPassphrase(*user, passphrase);
+        if (!screen) return;
         screen->showToast(Localized::string("PVPassphrase_success"), true);
         screen->closeAfterSet();
       });
 }
 
-void Screen::moveBackupToNewPassphrase(PVUser& user, const std::string& syncedUnder, const std::string& passphrase) {
-  PVUIUtil::shared()->showLoadingScreen(view());
+void Screen::moveBackupToNewPassphrase(const std::weak_ptr<Screen>& screen, PVUser& user,
+                                       const std::string& syncedUnder, const std::string& passphrase) {
+  if (const auto shown = screen.lock()) PVUIUtil::shared()->showLoadingScreen(shown->view());
   AuthenticatorDataHandler::shared()->changeBackupPassphrase(
       user.kuid, syncedUnder, passphrase,
-      [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), kuid = user.kuid, syncedUnder, passphrase](
+      [weak = screen, kuid = user.kuid, syncedUnder, passphrase](
           std::optional<nlohmann::json>, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto user = PVUserHandler::shared()->getUser(kuid);
