@@ -18,6 +18,8 @@ constexpr std::int64_t kInvalidTokenCode = 221;
 // The server found the signature's time too far from its own: the phone's clock is off.
 constexpr std::int64_t kStaleNonceCode = 116;
 constexpr const char* kWrongPhoneTime = "This phone's date and time are wrong";
+// Marks an error whose request the account's refused authorisation ended.
+constexpr const char* kRefusedAuthorisationKey = "PVRefusedAuthorisation";
 
 using Failure = AccountsServerReply::AuthenticationFailure;
 
@@ -106,6 +108,15 @@ platform::Error AccountsServerReply::jsonParseError() {
 bool AccountsServerReply::isUnreadableReply(const platform::Error& error) {
   const bool notJSON = error.domain == kParseErrorDomain && error.code == kParseErrorCode;
   return notJSON || (error.code == 1 && error.localizedDescription() == kBadResponse);
+}
+
+platform::Error AccountsServerReply::refusedAuthorisation(platform::Error error) {
+  error.userInfo[kRefusedAuthorisationKey] = "1";
+  return error;
+}
+
+bool AccountsServerReply::isRefusedAuthorisation(const platform::Error& error) {
+  return error.userInfo.contains(kRefusedAuthorisationKey);
 }
 
 AccountsServerReply AccountsServerReply::interpret(

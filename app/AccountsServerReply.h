@@ -36,6 +36,11 @@ struct AccountsServerReply {
   // Whether `error` says only that the reply was not one of the server's shapes (not JSON, or JSON
   // without an error the server named): words for a developer, not for the person.
   static bool isUnreadableReply(const platform::Error& error);
+  // `error` as the request's caller gets it once the account's authorisation was refused (by the
+  // server, or when no token could be had): the session-expired pop-up speaks for it, so a screen
+  // says nothing more of it.
+  static platform::Error refusedAuthorisation(platform::Error error);
+  static bool isRefusedAuthorisation(const platform::Error& error);
 };
 
 }  // namespace keyvant

@@ -32,11 +32,19 @@ void PVASWebAuthenticationSession::useASWebAuthenticationSession(const std::stri
         runner->sessionEnded(callbackURL, error);
       });
   ASWebAuthSession->setPresentationContextProvider(runner);
-  ASWebAuthSession->start();
+  // The sheet lies over the whole window, whatever screen is beneath: a way in that would change
+  // the screens waits for it, as for a request's card.
+  holdPlace(ASWebAuthSession->start());
+}
+
+void PVASWebAuthenticationSession::holdPlace(bool held) {
+  if (const auto screen = std::dynamic_pointer_cast<platform::ui::ViewController>(dismissDelegate))
+    screen->setKeepsPlace(held);
 }
 
 void PVASWebAuthenticationSession::sessionEnded(const std::optional<platform::URL>& callbackURL,
                                                 const std::optional<platform::Error>& error) {
+  holdPlace(false);
   if (!error) {
     if (const auto app =
             AppDelegate::current()) {
@@ -52,6 +60,8 @@ void PVASWebAuthenticationSession::sessionEnded(const std::optional<platform::UR
   UIViewControllerExtension::showToast(
       std::dynamic_pointer_cast<platform::ui::ViewController>(dismissDelegate),
       "Unable to login, please try again later", false);
+  // The sheet has gone: a way in that waited for it comes now.
+  if (const auto window = ASWebAuthSession ? ASWebAuthSession->presentationAnchor() : nullptr) window->showWaiting();
 }
 
 }  // namespace keyvant

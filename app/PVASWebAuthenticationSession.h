@@ -31,6 +31,10 @@ class PVASWebAuthenticationSession : public PVLoginSafariViewController,
   // other failure is shown as a toast and leaves it up.
   void sessionEnded(const std::optional<platform::URL>& callbackURL,
                     const std::optional<platform::Error>& error);
+
+ private:
+  // The sign-in screen keeps its place while the sheet shows (ViewController::keepsPlace).
+  void holdPlace(bool held);
 };
 
 }  // namespace keyvant

@@ -93,7 +93,7 @@ void PVAccountChooserViewController::deleteAccount(const std::shared_ptr<PVUser>
   const auto self = sharedAs<PVAccountChooserViewController>();
   PVAccountHandler::shared()->logout(self, user, [weak = std::weak_ptr(self)](std::optional<platform::Error> error) {
     if (!error) return PVUIUtil::shared()->showAccountChooserIfNeeded();
-    UIViewControllerExtension::showToast(weak.lock(), error->localizedDescription(), false);
+    UIViewControllerExtension::showFailure(weak.lock(), *error);
   });
 }
 
@@ -174,7 +174,7 @@ void PVAccountChooserViewController::switchTo(const std::shared_ptr<PVUser>& use
       [weak = std::weak_ptr(sharedAs<PVAccountChooserViewController>())](const platform::Error& error) {
         // The account is current already; the user may try again from here.
         PVUIUtil::shared()->removeLoadingScreen();
-        UIViewControllerExtension::showToast(weak.lock(), error.localizedDescription(), false);
+        UIViewControllerExtension::showFailure(weak.lock(), error);
       });
 }
 

@@ -21,7 +21,7 @@ namespace {
 bool needsMFAOffFirst(const PVUser& user) { return user.isMFA() && user.isPrimary(); }
 
 void failed(const PVAccountHandler::Screen& from, const platform::Error& error) {
-  UIViewControllerExtension::showToast(from, error.localizedDescription(), false);
+  UIViewControllerExtension::showFailure(from, error);
 }
 
 }  // namespace

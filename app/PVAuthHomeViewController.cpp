@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AccountsServerReply.h"
 #include "app/AnalyticsFacade.h"
 #include "app/AppDelegate.h"
 #include "app/Authenticator/SceneViews.h"
@@ -335,7 +336,7 @@ void PVAuthHomeViewController::launchSyncFailed(const platform::Error& error) {
   if (const auto scroll = scrollViewHome.lock(); scroll && scroll->refreshControl()) {
     scroll->refreshControl()->endRefreshing();
   }
-  UIViewControllerExtension::showToast(sharedAs<Home>(), error.localizedDescription(), false);
+  UIViewControllerExtension::showFailure(sharedAs<Home>(), error);
 }
 
 void PVAuthHomeViewController::viewDidLayoutSubviews() {
@@ -494,9 +495,10 @@ void PVAuthHomeViewController::makeSecondary() {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto home = weak.lock();
         if (!home) return;
-        if (error)
-          return UIViewControllerExtension::showAlert(home, std::nullopt, error->localizedDescription(), {},
-                                                      {});
+        if (error) {
+          if (AccountsServerReply::isRefusedAuthorisation(*error)) return;
+          return UIViewControllerExtension::showAlert(home, std::nullopt, error->localizedDescription(), {}, {});
+        }
         if (!result) return;
         PVUIUtil::shared()->showLoadingScreen(home->view());
         const auto app = AppDelegate::current();

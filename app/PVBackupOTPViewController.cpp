@@ -183,7 +183,7 @@ void PVBackupOTPViewController::save() {
         if (!screen) return;
         if (error) {
           platform::Console::log("Recovery code not accepted: " + error->localizedDescription());
-          return UIViewControllerExtension::showToast(screen, error->localizedDescription(), false);
+          return UIViewControllerExtension::showFailure(screen, *error);
         }
         KAnalytics::trackEvent(KAEventType::RECOVERY_TYPE_BACK_UP_VERIFY_CODE);
         platform::Console::log("Recovery code accepted: " + PVBackupPhoneViewController::replyForLog(reply));
@@ -213,7 +213,7 @@ void PVBackupOTPViewController::resendOTP() {
         if (!screen) return;
         if (error) {
           platform::Console::log("Recovery code not sent again: " + error->localizedDescription());
-          return UIViewControllerExtension::showToast(screen, error->localizedDescription(), false);
+          return UIViewControllerExtension::showFailure(screen, *error);
         }
         platform::Console::log("Recovery code sent again: " + PVBackupPhoneViewController::replyForLog(reply));
         UIViewControllerExtension::showToast(screen, Localized::string("PVBackupPhone_setup_OTP_resent"), true);

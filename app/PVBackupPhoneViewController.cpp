@@ -3,6 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "app/AccountsServerReply.h"
 #include "app/PVBackupOTPViewController.h"
 #include "app/PVMFAPrefAPIHandler.h"
 #include "app/PVUIUtil.h"
@@ -172,6 +173,7 @@ void PVBackupPhoneViewController::save() {
         if (!screen) return;
         if (error) {
           platform::Console::log("Recovery number not accepted: " + error->localizedDescription());
+          if (AccountsServerReply::isRefusedAuthorisation(*error)) return;
           return screen->showError(error->localizedDescription());
         }
         platform::Console::log("Recovery number accepted: " + replyForLog(reply));

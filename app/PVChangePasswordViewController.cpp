@@ -175,7 +175,7 @@ void PVChangePasswordViewController::changePassword() {
         }
         platform::Console::log("Password change: " + error->description());
         const auto description = error->localizedDescription();
-        UIViewControllerExtension::showToast(self, description, false);
+        UIViewControllerExtension::showFailure(self, *error);
         KAnalytics::trackEvent(KAEventType::CHANGE_PASSWORD_PAGE_CP_FAILURE);
         if (UnicodeText::lowercased(StringExtension::removingSpaces(description)) == "invalidpassword") {
           if (const auto stack = self->navigationController()) stack->popViewController(true);

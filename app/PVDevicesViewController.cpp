@@ -140,8 +140,8 @@ void PVDevicesViewController::viewWillDisappear(bool animated) {
 
 void PVDevicesViewController::showErrorLater(const platform::Error& error) {
   platform::DispatchQueue::main()->async(
-      [weak = std::weak_ptr(sharedAs<PVDevicesViewController>()), message = error.localizedDescription()] {
-        if (const auto screen = weak.lock()) UIViewControllerExtension::showToast(screen, message, false);
+      [weak = std::weak_ptr(sharedAs<PVDevicesViewController>()), error] {
+        if (const auto screen = weak.lock()) UIViewControllerExtension::showFailure(screen, error);
       });
 }
 
@@ -158,7 +158,7 @@ void PVDevicesViewController::getDeviceList() {
           // A list shown before stays; without one the screen says what failed, with a way to try again.
           const auto failure = screen->loadFailure_.lock();
           if (failure && !screen->listShown_) {
-            failure->show(Localized::string("Devices_loadFailure"), error->localizedDescription(), [weak] {
+            failure->show(Localized::string("Devices_loadFailure"), UIViewControllerExtension::failureReason(*error), [weak] {
               if (const auto screen = weak.lock()) screen->getDeviceList();
             });
           }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AccountsServerReply.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/MFAModeImages.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -288,6 +289,7 @@ void PVEditMFAViewController::configureMode() {
     const auto screen = weak.lock();
     if (!screen) return;
     if (error) {
+      if (AccountsServerReply::isRefusedAuthorisation(*error)) return;
       return UIViewControllerExtension::showAlert(screen, "", error->localizedDescription(), nullptr, nullptr);
     }
     const bool biometricNow = screen->editMode ? isOn(screen->switchBiometric) : screen->isBiometricSignIn;

@@ -301,7 +301,7 @@ void PVEditProfileViewController::fetchUserProfile(std::function<void(const PVPr
         const auto form = weak.lock();
         if (!form) return;
         PVUIUtil::shared()->removeLoadingScreen();
-        if (error) return UIViewControllerExtension::showToast(form, error->localizedDescription(), false);
+        if (error) return UIViewControllerExtension::showFailure(form, *error);
         if (!profile) return;
         if (const auto current = PVUserHandler::shared()->getCurrentUser()) {
           current->profile = profile;
@@ -578,7 +578,7 @@ void PVEditProfileViewController::update(const ProfileValues& values) {
         if (!form) return;
         PVUIUtil::shared()->removeLoadingScreen();
         if (error) {
-          UIViewControllerExtension::showToast(form, error->localizedDescription(), false);
+          UIViewControllerExtension::showFailure(form, *error);
           return form->setLabels();
         }
         UIViewControllerExtension::showToast(form, Localized::string("Common_success"), true);

@@ -16,6 +16,7 @@
 #include "app/PercentDrivenInteractor.h"
 #include "app/UIColorExtension.h"
 #include "app/UIStoryboardExtension.h"
+#include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
 #include "platform/foundation/Console.h"
 #include "platform/ui/Application.h"
@@ -110,7 +111,7 @@ void Launcher::fetchApps() {
           // Tiles shown before stay; an empty grid would read as no apps at all.
           const auto failure = self ? self->loadFailure_.lock() : nullptr;
           if (!failure || !self->arrayApps.empty()) return;
-          return failure->show(Localized::string("Launcher_loadFailure"), error->localizedDescription(), [weakSelf] {
+          return failure->show(Localized::string("Launcher_loadFailure"), UIViewControllerExtension::failureReason(*error), [weakSelf] {
             const auto self = weakSelf.lock();
             if (!self) return;
             PVUIUtil::shared()->showLoadingScreen(self->view());

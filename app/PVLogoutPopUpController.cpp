@@ -132,7 +132,7 @@ void PVLogoutPopUpController::disableMFAAnswered(const std::optional<platform::E
   const auto toggle = switchDisableMFA.lock();
   if (toggle) toggle->setHidden(false);
   if (error) {
-    UIViewControllerExtension::showToast(sharedAs<PVLogoutPopUpController>(), error->localizedDescription(), false);
+    UIViewControllerExtension::showFailure(sharedAs<PVLogoutPopUpController>(), *error);
     return setSwitch();
   }
   if (toggle) {

@@ -140,8 +140,11 @@ void PVMFAOptionsViewController::didScanQRCodeWithSecret(const std::string& secr
         const auto screen = weak.lock();
         if (!screen) return;
         PVUIUtil::shared()->removeLoadingScreen();
-        UIViewControllerExtension::showToast(screen, error ? error->localizedDescription() : named ? "Success!" : "Success",
-                                             !error);
+        if (error) {
+          UIViewControllerExtension::showFailure(screen, *error);
+        } else {
+          UIViewControllerExtension::showToast(screen, named ? "Success!" : "Success", true);
+        }
         if (screen->onComplete) screen->onComplete();
       });
 }

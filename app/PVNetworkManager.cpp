@@ -223,7 +223,7 @@ void PVNetworkManager::getTokenAndContinue(platform::net::URLRequest request, co
         if (error) {
           platform::DispatchQueue::main()->async([delegate, error, kuid, completionBlock] {
             delegate->authenticationFailed(error, kuid);
-            completionBlock(std::optional<nlohmann::json>{}, error);
+            completionBlock(std::optional<nlohmann::json>{}, AccountsServerReply::refusedAuthorisation(*error));
           });
           return;
         }
@@ -287,6 +287,7 @@ void PVNetworkManager::processRequest(const platform::net::URLRequest& request,
             using Failure = AccountsServerReply::AuthenticationFailure;
             if (reply.authenticationFailure == Failure::beforeCompletion && delegate) {
               delegate->authenticationFailed(reply.error, kuid);
+              if (reply.error) reply.error = AccountsServerReply::refusedAuthorisation(*reply.error);
             }
             if (reply.authenticationFailure != Failure::onMainQueue || !delegate) {
               completeOnMain(std::move(completionHandler), std::move(reply.dictionary),
@@ -296,7 +297,9 @@ void PVNetworkManager::processRequest(const platform::net::URLRequest& request,
             platform::DispatchQueue::main()->async(
                 [delegate, kuid, reply = std::move(reply), completionHandler = std::move(completionHandler)] {
                   delegate->authenticationFailed(reply.error, kuid);
-                  completeOnMain(completionHandler, reply.dictionary, reply.error);
+                  completeOnMain(completionHandler, reply.dictionary,
+                                 reply.error ? std::optional(AccountsServerReply::refusedAuthorisation(*reply.error))
+                                             : std::nullopt);
                 });
           })
       ->resume();

@@ -150,7 +150,7 @@ void PVProfileImageViewController::imagePickerControllerDidFinishPicking(
 void PVProfileImageViewController::uploadFinished(const std::shared_ptr<const ui::Image>& picture,
                                                   const std::optional<platform::Error>& error) {
   if (error) {
-    UIViewControllerExtension::showToast(sharedAs<ui::ViewController>(), error->localizedDescription(), false);
+    UIViewControllerExtension::showFailure(sharedAs<ui::ViewController>(), *error);
     return;
   }
   if (const auto photo = imageView.lock()) photo->setImage(picture);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AccountsServerReply.h"
 #include "app/AnalyticsFacade.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -131,7 +132,9 @@ void PVPushVerifyViewController::approveSignin() {
 void PVPushVerifyViewController::finishApproval(const std::optional<platform::Error>& error, bool asksForReview) {
   PVUIUtil::shared()->removeLoadingScreen();
   const auto self = sharedAs<ApprovalScreen>();
-  if (error) {
+  if (error && AccountsServerReply::isRefusedAuthorisation(*error)) {
+    if (onComplete) onComplete();
+  } else if (error) {
     UIViewControllerExtension::showAlert(self, std::nullopt, error->localizedDescription(),
                                          [weak = weakSelf()](platform::ui::AlertAction&) {
                                            const auto screen = weak.lock();
@@ -168,8 +171,11 @@ void PVPushVerifyViewController::approveThirdPartySignin() {
         const auto screen = weak.lock();
         if (!screen) return;
         PVUIUtil::shared()->removeLoadingScreen();
-        UIViewControllerExtension::showToast(
-            screen, error ? error->localizedDescription() : Localized::string("PV_MFA_verify_alert_approve"), !error);
+        if (error) {
+          UIViewControllerExtension::showFailure(screen, *error);
+        } else {
+          UIViewControllerExtension::showToast(screen, Localized::string("PV_MFA_verify_alert_approve"), true);
+        }
         SignInRequestCard::close(*screen, true);
       });
 }
@@ -189,8 +195,11 @@ void PVPushVerifyViewController::deny() {
         const auto screen = weak.lock();
         if (!screen) return;
         PVUIUtil::shared()->removeLoadingScreen();
-        UIViewControllerExtension::showToast(
-            screen, error ? error->localizedDescription() : Localized::string("PV_MFA_verify_alert_deny"), !error);
+        if (error) {
+          UIViewControllerExtension::showFailure(screen, *error);
+        } else {
+          UIViewControllerExtension::showToast(screen, Localized::string("PV_MFA_verify_alert_deny"), true);
+        }
         if (screen->onComplete) screen->onComplete();
       });
 }

@@ -182,7 +182,7 @@ void PVSecondaryConfigurationController::configure(bool makePrimary) {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto screen = weak.lock();
         if (!screen) return;
-        if (error) return UIViewControllerExtension::showToast(screen, error->localizedDescription(), false);
+        if (error) return UIViewControllerExtension::showFailure(screen, *error);
         PVUIUtil::shared()->showLoadingScreen(screen->view());
         const auto app = AppDelegate::current();
         if (!app) return PVUIUtil::shared()->removeLoadingScreen();
@@ -195,8 +195,7 @@ void PVSecondaryConfigurationController::configure(bool makePrimary) {
             // The role changed; only the refresh failed. The proposal stays and can be sent again.
             [weak](const platform::Error& failure) {
               PVUIUtil::shared()->removeLoadingScreen();
-              if (const auto again = weak.lock())
-                UIViewControllerExtension::showToast(again, failure.localizedDescription(), false);
+              if (const auto again = weak.lock()) UIViewControllerExtension::showFailure(again, failure);
             });
       });
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AccountsServerReply.h"
 #include "app/AppDelegate.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/MFATurnOffQuestion.h"
@@ -192,7 +193,7 @@ void PVSecurityPolicyViewController::sendRestrictSignIn(bool setOn, bool showOve
         const auto screen = weak.lock();
         const auto toggle = screen ? screen->switchRestrictSignin.lock() : nullptr;
         if (error) {
-          if (screen) UIViewControllerExtension::showToast(screen, error->localizedDescription(), false);
+          if (screen) UIViewControllerExtension::showFailure(screen, *error);
           if (toggle) toggle->setOn(!setOn, true);
         }
         // The account keeps what the switch now shows, the reverted state after a failure.
@@ -261,7 +262,8 @@ void PVSecurityPolicyViewController::sendDisableMode() {
     if (!screen) return;
     const auto toggle = screen->switchDisableMFA.lock();
     if (error) {
-      UIViewControllerExtension::showAlert(screen, std::nullopt, error->localizedDescription(), {}, {});
+      if (!AccountsServerReply::isRefusedAuthorisation(*error))
+        UIViewControllerExtension::showAlert(screen, std::nullopt, error->localizedDescription(), {}, {});
       if (toggle) toggle->setOn(true, true);
       return;
     }

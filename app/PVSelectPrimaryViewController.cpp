@@ -132,7 +132,7 @@ void PVSelectPrimaryViewController::makePrimary() {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto screen = weak.lock();
         if (!screen) return;
-        if (error) return UIViewControllerExtension::showToast(screen, error->localizedDescription(), false);
+        if (error) return UIViewControllerExtension::showFailure(screen, *error);
         if (done && screen->delegate) screen->delegate->didDeletePrimary(screen);
       });
 }

@@ -144,7 +144,7 @@ void PVSessionsMapController::fetchAllSessions() {
         const auto screen = weak.lock();
         if (!screen) return;
         if (error) {
-          UIViewControllerExtension::showToast(screen, error->localizedDescription(), false);
+          UIViewControllerExtension::showFailure(screen, *error);
           if (const auto list = screen->buttonList.lock()) list->setHidden(true);
           if (const auto empty = screen->imageNoSession.lock()) empty->setHidden(false);
           return;

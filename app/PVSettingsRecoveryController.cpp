@@ -178,7 +178,7 @@ void PVSettingsRecoveryController::fetchNumbers() {
         const auto failure = self->loadFailure_.lock();
         // An empty list would read as an account without numbers: the failure is said instead.
         if (!numbers) {
-          const auto why = error.value_or(AccountsServerReply::jsonParseError()).localizedDescription();
+          const auto why = UIViewControllerExtension::failureReason(error.value_or(AccountsServerReply::jsonParseError()));
           if (failure) {
             failure->show(Localized::string("PVBackupPhone_loadFailure"), why, [weak] {
               if (const auto self = weak.lock()) self->fetchNumbers();
@@ -247,7 +247,7 @@ void PVSettingsRecoveryController::deleteNumber(const std::string& encryptedNumb
         self->deletingNumbers_.erase(encryptedNumber);
         if (error) {
           if (const auto table = self->tableMobile.lock()) table->reloadData();
-          UIViewControllerExtension::showToast(self, error->localizedDescription(), false);
+          UIViewControllerExtension::showFailure(self, *error);
           return;
         }
         UIViewControllerExtension::showToast(self, Localized::string("PVBackupPhone_alert_deleteNumber_success"), true);

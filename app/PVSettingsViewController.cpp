@@ -271,7 +271,7 @@ void PVSettingsViewController::logout() {
       sharedAs<ui::ViewController>(), [weak = std::weak_ptr<PVSettingsViewController>(sharedAs<PVSettingsViewController>())](std::optional<platform::Error> error) {
         if (error) {
           if (const auto self = weak.lock()) {
-            UIViewControllerExtension::showToast(self, error->localizedDescription(), false);
+            UIViewControllerExtension::showFailure(self, *error);
           }
           return;
         }

@@ -229,8 +229,13 @@ void PVUtil::callPassgateCheckAndLogout(const std::optional<std::string>& kuid) 
 }
 
 void PVUtil::signOutLocally(const std::string& kuid, const std::function<void()>& letGo) {
-  auto alsoRemoved = build()->removedWithAccount(kuid);
-  removeSignedOutAccount(kuid, letGo);
+  std::optional<std::string> alsoRemoved;
+  {
+    std::lock_guard lock(signOutMutex_);
+    if (!PVUserHandler::shared()->getUser(kuid)) return;
+    alsoRemoved = build()->removedWithAccount(kuid);
+    removeSignedOutAccount(kuid, letGo);
+  }
   showSessionExpired(std::move(alsoRemoved));
 }
 

@@ -129,6 +129,9 @@ class PVUtil final : public UtilityState,
   void showSessionExpired(std::optional<std::string> alsoRemoved);
 
   mutable std::mutex mutex_;
+  // Several requests can find one session dead at once: the first signs the account out and says
+  // so, the others find it gone.
+  std::mutex signOutMutex_;
   PVConfiguration appConfig_ = PVConfiguration::Local;
   std::optional<std::string> inDeviceLoginURL_;
   std::shared_ptr<PVUtilBuild> build_;

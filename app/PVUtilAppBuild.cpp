@@ -5,7 +5,9 @@
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVEnvironment.h"
+#include "app/PVPopUpAlertController.h"
 #include "app/PVSearchUtil.h"
+#include "app/PVTabBarController.h"
 #include "app/PVUIUtil.h"
 #include "app/SignOutCodesNotice.h"
 #include "app/UIDeviceExtension.h"
@@ -58,9 +60,23 @@ void PVUtilAppBuild::sessionExpired(const std::optional<std::string>& alsoRemove
       window ? UIWindowExtension::getVisibleViewControllerFrom(window->rootViewController()) : nullptr;
   if (!visible) return;
   const auto expired = Localized::string("Common_session_expired");
+  // Said once, however many of the account's requests found the session dead.
+  if (const auto shown = std::dynamic_pointer_cast<PVPopUpAlertController>(visible);
+      shown && shown->subTitleString && shown->subTitleString->starts_with(expired)) {
+    return;
+  }
   UIViewControllerExtension::showPopUpAlert(
       visible, std::nullopt, alsoRemoved ? expired + "\n\n" + *alsoRemoved : expired, nullptr,
-      Localized::string("Common_ok"), std::nullopt, [] { PVUIUtil::shared()->showAccountChooserIfNeeded(); },
+      Localized::string("Common_ok"), std::nullopt,
+      [] {
+        // With no account current the tabs' screens were the signed-out account's: what was typed
+        // in them can no longer be sent, so it holds the chooser back no longer.
+        const auto shown = platform::ui::Application::shared().keyWindow();
+        const auto tabs =
+            std::dynamic_pointer_cast<PVTabBarController>(shown ? shown->rootViewController() : nullptr);
+        if (tabs && !PVUserHandler::shared()->getCurrentUser()) tabs->closeFormerAccountsScreens();
+        PVUIUtil::shared()->showAccountChooserIfNeeded();
+      },
       nullptr);
 }
 

@@ -69,7 +69,7 @@ void sendApproval(const std::shared_ptr<platform::ui::ViewController>& screen, c
         if (!shown) return;
         if (error) {
           platform::Console::log("QR approval failed: " + error->localizedDescription());
-          return UIViewControllerExtension::showToast(shown, error->localizedDescription(), false);
+          return UIViewControllerExtension::showFailure(shown, *error);
         }
         platform::Console::log("QR approval answered: " +
                                (reply ? platform::JSONText::of(*reply) : std::string("{}")));

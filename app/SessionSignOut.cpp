@@ -29,7 +29,7 @@ void SessionSignOut::confirm(const std::shared_ptr<ui::ViewController>& screen, 
           // An answer for a screen that has gone is dropped.
           const auto screen = weakScreen.lock();
           if (!screen) return;
-          if (error) return UIViewControllerExtension::showToast(screen, error->localizedDescription(), false);
+          if (error) return UIViewControllerExtension::showFailure(screen, *error);
           if (!done) return;
           UIViewControllerExtension::showToast(screen, Localized::string("Sessions_delete_success"), true);
           if (signedOut) signedOut();

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "app/AccountsServerReply.h"
 #include "app/AppAssets.h"
 #include "app/PVBottomSheetController.h"
 #include "app/PVPopUpAlertController.h"
@@ -133,6 +134,16 @@ void UIViewControllerExtension::showToast(const std::shared_ptr<ui::ViewControll
   window->showWhenFree([controller, message, isSuccess](ui::Window& shownIn) {
     raiseToast(&shownIn, *controller, message, isSuccess);
   });
+}
+
+void UIViewControllerExtension::showFailure(const std::shared_ptr<ui::ViewController>& controller,
+                                            const platform::Error& error) {
+  if (AccountsServerReply::isRefusedAuthorisation(error)) return;
+  showToast(controller, error.localizedDescription(), false);
+}
+
+std::string UIViewControllerExtension::failureReason(const platform::Error& error) {
+  return AccountsServerReply::isRefusedAuthorisation(error) ? std::string() : error.localizedDescription();
 }
 
 void UIViewControllerExtension::showPopUpAlert(const std::shared_ptr<ui::ViewController>& controller,

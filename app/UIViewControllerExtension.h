@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Error.h"
+
 namespace platform::ui {
 class AlertAction;
 class Image;
@@ -29,6 +31,12 @@ class UIViewControllerExtension {
   // instead, over the screen on top once no screen is on its way in or out.
   static void showToast(const std::shared_ptr<platform::ui::ViewController>& controller,
                         const std::string& message, bool isSuccess);
+  // A request's failure as an error toast. A refused authorisation shows none: the session-expired
+  // pop-up is the one message the person reads of it.
+  static void showFailure(const std::shared_ptr<platform::ui::ViewController>& controller,
+                          const platform::Error& error);
+  // The words a screen shows for why a request failed; empty for a refused authorisation.
+  static std::string failureReason(const platform::Error& error);
   // The app's pop-up over `controller`, without animation: the message, an OK button (or the
   // given primary title) and an optional second button. A button closes the pop-up, then runs
   // its action.

@@ -176,11 +176,17 @@ void UserPrefManager::setUserAccessableServiceList(const std::vector<std::string
   storeList(services, keyFor(kUserAccessableServicesPrefix, currentUserKuid));
 }
 
-std::string UserPrefManager::getDefaultServiceForUser(std::int64_t currentUserKuid) {
+std::optional<std::string> UserPrefManager::storedDefaultServiceForUser(std::int64_t currentUserKuid) {
   const auto stored =
       platform::UserDefaults::standard().stringForKey(keyFor(kDefaultUserServicePrefix, currentUserKuid));
+  if (!stored) return std::nullopt;
+  return EncryptionHelper::decrypt(*stored);
+}
+
+std::string UserPrefManager::getDefaultServiceForUser(std::int64_t currentUserKuid) {
+  const auto stored = storedDefaultServiceForUser(currentUserKuid);
   if (!stored) return kAllServices;
-  const auto service = EncryptionHelper::decrypt(*stored);
+  const auto& service = *stored;
   const auto ordered = getOrderedServiceListForUser(currentUserKuid);
   if (!ordered || std::find(ordered->begin(), ordered->end(), service) == ordered->end()) return kAllServices;
   return service;

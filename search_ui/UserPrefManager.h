@@ -47,6 +47,8 @@ class UserPrefManager {
   static void setUserAccessableServiceList(const std::vector<std::string>& services, std::int64_t currentUserKuid);
   // The stored default when it is still one of the ordered services, else "all".
   static std::string getDefaultServiceForUser(std::int64_t currentUserKuid);
+  // The default as stored, listed or not; absent when none is stored.
+  static std::optional<std::string> storedDefaultServiceForUser(std::int64_t currentUserKuid);
   static void setDefaultServiceForUser(const std::string& serviceName, std::int64_t currentUserKuid);
 
   // True until set.

@@ -185,7 +185,7 @@ void List::syncFinished(std::optional<platform::Error> error) {
 }
 
 void List::showSyncError(const platform::Error& error) {
-  showToast(error.localizedDescription(), false);
+  UIViewControllerExtension::showFailure(sharedAs<List>(), error);
   if (error.localizedDescription() != kInvalidPassphrase) return;
   if (const auto preferred = platform::UserDefaults::standard().stringForKey(k_PreferredSyncAccountKUID))
     promptForPassphrase(*preferred);

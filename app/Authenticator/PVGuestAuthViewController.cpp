@@ -4,6 +4,7 @@
 
 #include "app/AppAssets.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
+#include "app/UIViewControllerExtension.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -47,7 +48,7 @@ void PVGuestAuthViewController::pullToRefresh() {
         if (!list) return;
         const auto table = list->tableAuthCodes.lock();
         if (table && table->refreshControl()) table->refreshControl()->endRefreshing();
-        if (error) return list->showToast(error->localizedDescription(), false);
+        if (error) return UIViewControllerExtension::showFailure(list, *error);
         list->showToast("Codes are now saved in cloud", true);
         list->loadCodeTable();
       });

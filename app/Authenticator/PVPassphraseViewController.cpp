@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AccountsServerReply.h"
 #include "app/AppAssets.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/PreferredSyncAccount.h"
@@ -129,14 +130,19 @@ void Screen::setPassphrase(const std::string& passphrase) {
                    kuid = current ? std::optional(current->kuid) : std::nullopt](
                       std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen();
+        // The server holds the passphrase from now on: the account's record takes it also when the
+        // screen has gone meanwhile (an account switch closes it).
         const auto screen = weak.lock();
-        if (!screen) return;
         if (error) {
           platform::Console::log("Setting the passphrase failed: " + error->description());
-          return screen->showToast(error->localizedDescription(), false);
+          if (screen) UIViewControllerExtension::showFailure(screen, *error);
+          return;
         }
         const auto user = kuid ? PVUserHandler::shared()->getUser(*kuid) : nullptr;
-        if (!user) return screen->showToast(Localized::string("PVPassphrase_failure"), false);
+        if (!user) {
+          if (screen) screen->showToast(Localized::string("PVPassphrase_failure"), false);
+          return;
+        }
         if (reply && reply->is_object()) {
           const auto passphraseObject = reply->find("passphrase");
           if (passphraseObject != reply->end() && passphraseObject->is_object()) {
@@ -149,19 +155,21 @@ void Screen::setPassphrase(const std::string& passphrase) {
         // The codes sync under the passphrase this account's record holds: their backup goes up
         // under the new one before the record takes it, or the record keeps the old one.
         if (syncedUnder && *syncedUnder != passphrase && preferred == user->kuid) {
-          return screen->moveBackupToNewPassphrase(*user, *syncedUnder, passphrase);
+          return moveBackupToNewPassphrase(weak, *user, *syncedUnder, passphrase);
         }
         keepPassphrase(*user, passphrase);
+        if (!screen) return;
         screen->showToast(Localized::string("PVPassphrase_success"), true);
         screen->closeAfterSet();
       });
 }
 
-void Screen::moveBackupToNewPassphrase(PVUser& user, const std::string& syncedUnder, const std::string& passphrase) {
-  PVUIUtil::shared()->showLoadingScreen(view());
+void Screen::moveBackupToNewPassphrase(const std::weak_ptr<Screen>& screen, PVUser& user,
+                                       const std::string& syncedUnder, const std::string& passphrase) {
+  if (const auto shown = screen.lock()) PVUIUtil::shared()->showLoadingScreen(shown->view());
   AuthenticatorDataHandler::shared()->changeBackupPassphrase(
       user.kuid, syncedUnder, passphrase,
-      [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), kuid = user.kuid, syncedUnder, passphrase](
+      [weak = screen, kuid = user.kuid, syncedUnder, passphrase](
           std::optional<nlohmann::json>, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen();
         const auto user = PVUserHandler::shared()->getUser(kuid);
@@ -170,7 +178,9 @@ void Screen::moveBackupToNewPassphrase(PVUser& user, const std::string& syncedUn
         if (!screen) return;
         if (error) {
           platform::Console::log("The backup stays under the old passphrase: " + error->description());
-          screen->showToast(Localized::format("PVPassphrase_backup_kept", {error->localizedDescription()}), false);
+          if (!AccountsServerReply::isRefusedAuthorisation(*error)) {
+            screen->showToast(Localized::format("PVPassphrase_backup_kept", {error->localizedDescription()}), false);
+          }
         } else {
           screen->showToast(Localized::string("PVPassphrase_success"), true);
         }
@@ -202,8 +212,10 @@ void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
         const auto screen = weak.lock();
         if (!screen) return;
         // A list that could not be fetched is told as that failure, never as a wrong passphrase.
-        if (!accepted)
-          return screen->showToast(error ? error->localizedDescription() : "Invalid passphrase", false);
+        if (!accepted) {
+          if (error) return UIViewControllerExtension::showFailure(screen, *error);
+          return screen->showToast("Invalid passphrase", false);
+        }
         const auto user = screen->kuid ? PVUserHandler::shared()->getUser(*screen->kuid) : nullptr;
         if (!user) return screen->showToast(Localized::string("PVPassphrase_failure"), false);
         user->hasPassphrase = true;
@@ -216,8 +228,7 @@ void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
         // why it brought nothing.
         if (const auto list = screen->delegate.lock()) list->reloadCodes();
         if (error) {
-          UIViewControllerExtension::showToast(presenter ? presenter : screen, error->localizedDescription(),
-                                               false);
+          UIViewControllerExtension::showFailure(presenter ? presenter : screen, *error);
         }
       });
 }
@@ -236,7 +247,7 @@ void Screen::clearSecretsAndResetPassphrase() {
               PVUIUtil::shared()->removeLoadingScreen();
               const auto screen = weak.lock();
               if (!screen) return;
-              if (error) return screen->showToast(error->localizedDescription(), false);
+              if (error) return UIViewControllerExtension::showFailure(screen, *error);
               if (const auto field = screen->fieldPassphrase.lock()) field->setText("");
               screen->verifyPassphrase = false;
               screen->setLabels();

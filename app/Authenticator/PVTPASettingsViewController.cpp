@@ -131,7 +131,7 @@ void SettingsScreen::disableSync() {
 }
 
 void SettingsScreen::showError(const platform::Error& error) {
-  UIViewControllerExtension::showToast(sharedAs<SettingsScreen>(), error.localizedDescription(), false);
+  UIViewControllerExtension::showFailure(sharedAs<SettingsScreen>(), error);
 }
 
 }  // namespace keyvant

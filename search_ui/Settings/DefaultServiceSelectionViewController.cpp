@@ -68,13 +68,10 @@ void DefaultServiceSelectionViewController::loadServices() {
   const auto ordered = kuid ? UserPrefManager::getOrderedServiceListForUser(*kuid) : std::nullopt;
   services_ = ordered ? *ordered : std::vector<std::string>{searchclient::KSClientServiceNameConstants::All};
   const auto stored = kuid ? UserPrefManager::getDefaultServiceForUser(*kuid) : std::string(kAllServices);
-  // "all" also stands for a default never chosen or no longer listed: it is stored then.
-  if (stored != kAllServices && std::find(services_.begin(), services_.end(), stored) != services_.end()) {
-    defaultServiceName_ = stored;
-  } else {
-    defaultServiceName_ = searchclient::KSClientServiceNameConstants::All;
-    if (kuid) UserPrefManager::setDefaultServiceForUser(defaultServiceName_, *kuid);
-  }
+  // "all" also stands for a default never chosen or not listed now. Only a tap stores a default:
+  // one not listed while the services are unknown is the person's still once they are known.
+  defaultServiceName_ =
+      std::find(services_.begin(), services_.end(), stored) != services_.end() ? stored : std::string(kAllServices);
   selectedIndexPath_.reset();
   if (const auto at = std::find(services_.begin(), services_.end(), defaultServiceName_);
       at != services_.end()) {

@@ -97,19 +97,19 @@ void ServiceReorderingViewController::savedAndUpdateChanges() {
   auto removed = itemNames(excludedApps());
   std::erase(removed, std::string());
   UserPrefManager::setRemovedServiceListForUser(removed, *kuid);
+  // A default the person has just left out of the search gives way to "all"; read as stored, since
+  // the saved order no longer lists it.
+  if (const auto stored = UserPrefManager::storedDefaultServiceForUser(*kuid);
+      stored && std::find(removed.begin(), removed.end(), *stored) != removed.end()) {
+    UserPrefManager::setDefaultServiceForUser(searchclient::KSClientServiceNameConstants::All, *kuid);
+  }
   SearchResultsViewModel::isViewControllersAltered = true;
 }
 
 void ServiceReorderingViewController::viewDidDisappear(bool animated) {
   ReorderingViewController::viewDidDisappear(animated);
-  const auto kuid = settingsUserKuid();
-  if (!kuid) return;
-  const auto defaultService = UserPrefManager::getDefaultServiceForUser(*kuid);
-  for (const auto& name : itemNames(excludedApps())) {
-    SearchResultsViewModel::serviceMultiPortalSections.erase(name);
-    if (name == defaultService)
-      UserPrefManager::setDefaultServiceForUser(searchclient::KSClientServiceNameConstants::All, *kuid);
-  }
+  if (!settingsUserKuid()) return;
+  for (const auto& name : itemNames(excludedApps())) SearchResultsViewModel::serviceMultiPortalSections.erase(name);
 }
 
 }  // namespace searchkit

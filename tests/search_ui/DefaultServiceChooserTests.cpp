@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Layer.h"
@@ -13,6 +14,7 @@
 #include "search_ui/Listeners/SearchKitEventListeners.h"
 #include "search_ui/Settings/DefaultServiceSelectionViewController.h"
 #include "search_ui/Settings/DefaultServiceTableViewCell.h"
+#include "search_ui/UserPrefManager.h"
 #include "tests/search_ui/ServiceSettingsFixture.h"
 
 namespace searchkittest {
@@ -52,14 +54,16 @@ class DefaultServiceChooser : public ServiceSettingsFixture {
   }
 };
 
-TEST_F(DefaultServiceChooser, LoadingTicksTheStoredDefaultOrElseStoresAllUntold) {
+// Opening the chooser changes nothing stored: a default not listed now shows as "all" and stays
+// stored, the person's again once the services list it.
+TEST_F(DefaultServiceChooser, LoadingTicksTheStoredDefaultOrElseAllAndStoresNothing) {
   const struct {
     const char* label;
     std::optional<Services> ordered;
     std::optional<std::string> stored;
     std::optional<ui::IndexPath> selected;
     std::vector<std::string> ticks;
-    const char* storedAfter;
+    std::optional<std::string> storedAfter;
   } cases[] = {
       {"the default is listed",
        Services{"all", "quillos", "jabbro", "tribo"},
@@ -72,16 +76,20 @@ TEST_F(DefaultServiceChooser, LoadingTicksTheStoredDefaultOrElseStoresAllUntold)
        "jabbro",
        ui::IndexPath{0, 0},
        {"0 all"},
-       "all"},
-      {"never chosen", Services{"all", "quillos"}, std::nullopt, ui::IndexPath{0, 0}, {"0 all"}, "all"},
+       "jabbro"},
+      {"no order stored", std::nullopt, "jabbro", ui::IndexPath{0, 0}, {"0 all"}, "jabbro"},
+      {"never chosen", Services{"all", "quillos"}, std::nullopt, ui::IndexPath{0, 0}, {"0 all"}, std::nullopt},
       // Neither the default nor "all" listed: no row is chosen, none ticked.
-      {"a list without all", Services{"quillos", "jabbro"}, "tribo", std::nullopt, {}, "all"},
+      {"a list without all", Services{"quillos", "jabbro"}, "tribo", std::nullopt, {}, "tribo"},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.label);
+    for (const auto* prefix : {"ServiceOrder_", "DefaultUserService_"}) {
+      platform::UserDefaults::standard().removeObject(searchkit::UserPrefManager::preferenceKey(prefix, kUser));
+    }
     seed(each.ordered, std::nullopt, each.stored);
     auto chooser = open();
-    EXPECT_EQ(chooser->services(), *each.ordered);
+    EXPECT_EQ(chooser->services(), each.ordered.value_or(Services{"all"}));
     EXPECT_EQ(chooser->selectedIndexPath(), each.selected);
     EXPECT_EQ(tickedRows(*chooser), each.ticks);
     EXPECT_EQ(storedDefault(), each.storedAfter);

@@ -270,6 +270,7 @@ TEST_F(ServiceOrderEditor, AnOrderOfAllAloneLeavesIncludeEmptyStoresNoOrderAndFe
   EXPECT_EQ(joined(storedRemoved()), "[staffa]");
 }
 
+// The default as stored: the order saved without it no longer lists it.
 TEST_F(ServiceOrderEditor, LeavingDropsExcludedResultsAndResetsAnExcludedDefault) {
   const struct {
     const char* label;
@@ -291,7 +292,7 @@ TEST_F(ServiceOrderEditor, LeavingDropsExcludedResultsAndResetsAnExcludedDefault
     for (const auto& line : each.steps) step(line);
     EXPECT_EQ(SearchResultsViewModel::serviceMultiPortalSections.size(), 3U) << "nothing goes before leaving";
     leave();
-    EXPECT_EQ(searchkit::UserPrefManager::getDefaultServiceForUser(kUser), each.defaultAfter);
+    EXPECT_EQ(storedDefault(), each.defaultAfter);
     EXPECT_EQ(SearchResultsViewModel::serviceMultiPortalSections.contains("jabbro"), each.jabbroResultsKept);
     EXPECT_TRUE(SearchResultsViewModel::serviceMultiPortalSections.contains("tribo"));
     SearchResultsViewModel::serviceMultiPortalSections.clear();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "deviceshell/DeviceShell.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/objectstore/Predicate.h"
@@ -184,6 +186,29 @@ struct ScreenAtASwitch {
 };
 
 std::ostream& operator<<(std::ostream& out, const ScreenAtASwitch& row) { return out << row.name; }
+
+// Asha saves a passphrase and, while the server holds its answer, switches to Ravi: the answer is
+// Asha's, and the form that sent it saves nothing onto Ravi.
+TEST_F(AccountSwitchRoadTest, APassphraseIsKeptForTheAccountItWasSetFor) {
+  const auto run = runRoad(std::string(kAshaOnHomeCommands) + kRaviSignsIn + kChooseAsha +
+                           "tab Settings\nrow Recovery\nwait\ntap \"Set passphrase\"\nwait\n"
+                           "type fieldPassphrase \"blue harbour\"\naccounts-server hold passphrase\ntap Save\n"
+                           "tab Home\ntap viewMultiAccount\nwait\ntap buttonTick in \"Ravi Kumar\"\ntap OK\nwait\n"
+                           "accounts-server release\nwait\ntab Settings\nrow Recovery\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  EXPECT_TRUE(server().accounts().passphrase("1001"));
+  EXPECT_FALSE(server().accounts().passphrase("1002"));
+  const auto asha = keyvant::PVUserHandler::shared()->getUser("1001");
+  ASSERT_TRUE(asha);
+  EXPECT_EQ(asha->passPhrase, "blue harbour");
+  const auto ravi = keyvant::PVUserHandler::shared()->getUser("1002");
+  ASSERT_TRUE(ravi);
+  EXPECT_FALSE(ravi->passPhrase);
+  EXPECT_FALSE(ravi->hasPassphrase.value_or(false));
+  const auto ravisRecovery = lastStep(run.output, "wait");
+  EXPECT_NE(ravisRecovery.find("Set a passphrase to back up your codes"), std::string::npos) << ravisRecovery;
+}
 
 class ScreensAtADrawerSwitch : public AccountSwitchRoadTest,
                                public ::testing::WithParamInterface<ScreenAtASwitch> {};

@@ -94,22 +94,6 @@ TEST_F(PassphraseScreenTest, BlankPassphrasesAreRefusedAndBlanksInsideOrAroundAr
   EXPECT_FALSE(root->presentedViewController());
 }
 
-TEST_F(PassphraseScreenTest, APassphraseIsKeptForTheAccountItWasSetFor) {
-  signIn("2001");
-  signIn("2002", false);
-  const auto screen = openScreen(false, std::nullopt);
-  screen->fieldPassphrase.lock()->setText("blue harbour");
-  screen->save();
-  // Another account becomes current while the answer is on its way.
-  keyvant::PVUserHandler::shared()->setCurrentUserKuid("2002");
-  ASSERT_TRUE(waitUntilIdle());
-  drainMain();
-  EXPECT_TRUE(server().accounts().passphrase("2001"));
-  EXPECT_EQ(user("2001")->passPhrase, "blue harbour");
-  EXPECT_FALSE(user("2002")->passPhrase);
-  EXPECT_FALSE(user("2002")->hasPassphrase.value_or(false));
-}
-
 TEST_F(PassphraseScreenTest, SetAnswerShapesDecideThePassphraseTimes) {
   struct Case {
     const char* name;

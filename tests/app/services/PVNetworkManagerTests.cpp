@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "app/AccountsServerReply.h"
 #include "app/NSObjectExtension.h"
 #include "app/PVNetworkManager.h"
 #include "app/Utils/KVKeyChainWrapper.h"
@@ -249,13 +250,16 @@ TEST_P(ReplyShapeTest, BecomesDictionaryOrError) {
     EXPECT_EQ(error()->localizedDescription(), shape.description);
   }
   const auto failures = delegate->failures();
+  // The caller's error says the authorisation was refused only when the delegate was told.
+  EXPECT_EQ(error() && keyvant::AccountsServerReply::isRefusedAuthorisation(*error()), !shape.told.empty());
   if (shape.told.empty()) {
     EXPECT_TRUE(failures.empty());
   } else {
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].onMainThread, shape.told == "main");
     EXPECT_EQ(failures[0].kuid, "1001");
-    EXPECT_EQ(failures[0].error, error());
+    ASSERT_TRUE(failures[0].error);
+    EXPECT_EQ(keyvant::AccountsServerReply::refusedAuthorisation(*failures[0].error), error());
     EXPECT_THAT(delegate->events(), ElementsAre("failed", "completed"));
   }
 }

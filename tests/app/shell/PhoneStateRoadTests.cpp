@@ -97,6 +97,74 @@ TEST_F(PhoneStateRoadTest, ALockedOutOwnerCheckAndASignOutByTheServerReachTheApp
   EXPECT_FALSE(keyvant::PVUserHandler::shared()->getUser("1001"));
 }
 
+// The accounts server refuses the account's token (or, its token expired, the refresh) by every
+// road a request takes: at launch, at pull-to-refresh, loading a list, at a form's or a request's
+// answer. The person reads one message, the session-expired pop-up, and no server words beneath it;
+// OK leads to signing in again. One phone: each road signs in Asha or Ravi anew.
+struct RefusedSessionRoad {
+  const char* name;
+  // Once signed in, before the server refuses the account.
+  const char* before;
+  // What sends the refused request.
+  const char* refused;
+  // What the screen under the pop-up shows besides.
+  const char* alsoShown;
+};
+constexpr RefusedSessionRoad kRefusedSessionRoads[] = {
+    {"home pull-to-refresh", "", "pull-to-refresh", "PVAuthHomeViewController"},
+    {"home pull-to-refresh, refresh refused", "", "clock +3700\npull-to-refresh", "PVAuthHomeViewController"},
+    {"launch", "", "relaunch", "PVAuthHomeViewController"},
+    {"launch, refresh refused", "", "clock +3700\nrelaunch", "PVAuthHomeViewController"},
+    {"devices list", "", "tap Devices", "Your devices could not be loaded."},
+    {"sessions list", "", "tap \"Active sessions\"", "PVSessionsMapController"},
+    {"recovery numbers", "tab Settings\nwait\n", "row Recovery", "Your recovery numbers could not be loaded."},
+    {"edit profile saved", "tab Settings\ntap \"Edit profile\"\nwait\ntype fieldNickName \" R\"\n", "tap Save",
+     "PVEditProfileViewController"},
+    {"request allowed", "attempt KUID push --token refused-request\nwait\n", "tap Allow",
+     "PVAuthHomeViewController"},
+};
+
+class RefusedSessionRoadTest : public DemoScriptTest {
+ protected:
+  RefusedSessionRoadTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
+};
+
+TEST_F(RefusedSessionRoadTest, EachRoadSaysOnlyThatTheSessionExpired) {
+  // Asha and Ravi by turns, as the sign-in page signs them in.
+  const char* const accounts[] = {"1001", "1002"};
+  const auto account = [&accounts](std::size_t at) { return accounts[at % std::size(accounts)]; };
+  std::string road;
+  for (std::size_t at = 0; at < std::size(kRefusedSessionRoads); ++at) {
+    const auto& row = kRefusedSessionRoads[at];
+    server().signIns().queue(account(at));
+    std::string before = row.before;
+    if (const auto kuid = before.find("KUID"); kuid != std::string::npos) before.replace(kuid, 4, account(at));
+    // The phone's tour starts again with the first account after none.
+    road += "tap \"Sign in\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n";
+    road += before + "accounts-server sign-out " + account(at) + "\n" + row.refused + "\nwait\nscreen # " +
+            row.name + "\ntap OK\nwait\nscreen # " + row.name + " answered\n";
+  }
+  const auto run = runRoad(road);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const std::string expired = "Label \"Your session has expired. Please sign in again.\"";
+  for (std::size_t at = 0; at < std::size(kRefusedSessionRoads); ++at) {
+    const auto& row = kRefusedSessionRoads[at];
+    SCOPED_TRACE(row.name);
+    const auto refused = between(run.output, std::string("screen # ") + row.name, "tap OK");
+    const auto said = refused.find(expired);
+    ASSERT_NE(said, std::string::npos) << refused;
+    EXPECT_EQ(refused.find(expired, said + 1), std::string::npos) << "said once: " << refused;
+    EXPECT_NE(refused.find(row.alsoShown), std::string::npos) << refused;
+    for (const auto* serverWords : {"Invalid OAuth token", "invalid_grant"})
+      EXPECT_EQ(refused.find(serverWords), std::string::npos) << refused;
+    const auto answered = between(run.output, std::string("screen # ") + row.name + " answered", "tap");
+    EXPECT_NE(answered.find("Label \"Welcome to Keyvant\""), std::string::npos) << answered;
+    EXPECT_EQ(answered.find("Your session has expired"), std::string::npos) << answered;
+    EXPECT_FALSE(keyvant::PVUserHandler::shared()->getUser(account(at)));
+  }
+}
+
 // The phone in another time zone: a day and time set is the zone's, dates the app shows are the
 // zone's, and a set clock redraws the code sheet within the second with the new time's code.
 TEST_F(PhoneStateRoadTest, ThePhonesTimeZoneAndASetClockShowOnItsScreens) {

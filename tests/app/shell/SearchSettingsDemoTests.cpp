@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "deviceshell/ShellServers.h"
 #include "localkelo/search/SampleSearchData.h"
 #include "localkelo/search/SearchService.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/objectstore/Predicate.h"
 #include "platform/searchindex/SearchableIndex.h"
@@ -16,6 +18,7 @@
 #include "search_ui/DataStore/SavedSearches.h"
 #include "search_ui/DataStore/SearchHistory.h"
 #include "search_ui/KeloSearchKit.h"
+#include "search_ui/UserPrefManager.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace shelltest {
@@ -270,6 +273,55 @@ TEST_F(SearchSettingsDemoTest, EachRowShowsOnlyItsOwnTextsAfterATripToAnotherScr
   };
   EXPECT_NE(rowOf("Contacts").find("ActivityIndicator (animating)"), std::string::npos) << syncing;
   EXPECT_EQ(rowOf("Data").find("ActivityIndicator"), std::string::npos) << syncing;
+}
+
+// Only the person's choice changes the default stored. Opening Default App to Search while the phone
+// holds no order of services shows "All" alone and keeps the stored default, which is the person's
+// again once a sync brings the order back, after a relaunch too. Leaving the default out on App
+// Order gives way to "All", which stays when the service comes back.
+TEST_F(SearchSettingsDemoTest, OpeningTheDefaultAppKeepsTheStoredDefaultAndOnlyAChoiceChangesIt) {
+  const auto key = [](const char* prefix) { return searchkit::UserPrefManager::preferenceKey(prefix, kAshaAccount); };
+  std::map<std::string, std::optional<std::string>> stored;
+  alsoAfterEachStep([&](const std::string& step) {
+    // The order goes from the phone's store, as if no download had ever stored it.
+    if (step == "screen # the order lost") platform::UserDefaults::standard().removeObject(key("ServiceOrder_"));
+    if (step.starts_with("screen # ")) {
+      stored[step.substr(9)] = searchkit::UserPrefManager::storedDefaultServiceForUser(kAshaAccount);
+    }
+  });
+  const std::string toSettings = "tap searchsdk-more\nalert \"Search Settings\"\nwait\n";
+  const auto run = runRoad(std::string(kReportSearchedCommands) + toSettings +
+                           "row \"Default App to Search\"\nwait\nrow Helpa\nback\nwait\n"
+                           "screen # the order lost\nrow \"Default App to Search\"\nwait\nscreen # opened without an order\n"
+                           "back\nwait\nrow \"Data\"\nalert Sync\nwait\nscreen # the order synced\n"
+                           "relaunch\nwait\nalert \"Remind me later\"\ntap Search\nwait\n"
+                           "type searchQueryBar \"report\"\nreturn\nwait\n" +
+                           toSettings + "screen # relaunched\n"
+                           "row \"App Order\"\nwait\ntap Edit\ntap editing-control in Helpa\ntap Disable\ntap Done\n"
+                           "back\nwait\nscreen # left out\n"
+                           "row \"App Order\"\nwait\ntap Edit\ntap editing-control in Helpa\ntap Done\nback\nwait\n"
+                           "screen # taken back\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto chooser = between(run.output, "screen # opened without an order", "back");
+  EXPECT_NE(chooser.find("Row 0.0\n          Image (unnamed 70x70)\n          Label \"All\""), std::string::npos)
+      << chooser;
+  EXPECT_EQ(chooser.find("Row 0.1"), std::string::npos) << "All alone: " << chooser;
+  const struct {
+    const char* step;
+    const char* shown;
+    const char* stored;
+  } rows[] = {{"the order lost", "Helpa", "helpa"},  {"opened without an order", nullptr, "helpa"},
+              {"the order synced", nullptr, "helpa"}, {"relaunched", "Helpa", "helpa"},
+              {"left out", "All", "all"},             {"taken back", "All", "all"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.step);
+    EXPECT_EQ(stored[row.step], std::optional<std::string>(row.stored));
+    if (!row.shown) continue;
+    const auto shown = between(run.output, std::string("screen # ") + row.step, "");
+    EXPECT_EQ(rowTexts(shown, "Default App to Search"), (std::vector<std::string>{"Default App to Search", row.shown}))
+        << shown;
+  }
 }
 
 // A sync's new time stays on its row after a trip to App Order and back, the table drawn anew.

@@ -265,6 +265,9 @@ const WayIn kTappedNotification{"tapped notification", "background\ntap-notifica
 const WayIn kTappedNotificationCold{"tapped notification cold", "tap-notification --cold " + kRequest};
 const WayIn kDevicesActionFromTheBackground{"devices action in the background",
                                             "background\nquick-action ViewDevicesAction"};
+const WayIn kCodesAction = kWaysIn[11];
+const WayIn kSessionsLinkFromTheBackground{"sessions link in the background",
+                                           "background\nopen-url kkvmdm://open?showscreen=sessions\nforeground"};
 
 // The way in held by the form `held` shows, then, past `close`, where it leads.
 Cell heldBy(const WayIn& way, const Landing& held, const std::string& close, const Landing& followed) {
@@ -292,6 +295,12 @@ const Landing kPassphrase{kTabs, {"PVPassphraseViewController", "TextField [fiel
 const Landing kForcedUpdate{"KACustomAlertController", {"Keyvant 3.0 is here", "Button \"Update\""}, {}};
 // The shake's sheet, asked once the form has gone.
 const Landing kAlertsShaken{kTabs, {"Tab \"Alerts\" (selected)", "Report a bug"}, {"NewBugViewController"}};
+
+// The sign-in sheet, its page failed offline, lies over the whole window: a way in waits for its
+// Cancel, as for a request's card, and a request's card comes over it.
+// The sign-in screen it serves is presented over the whole screen, which it hides.
+const Landing kSignInSheet{"NavigationController (presented)", {"PVLoginSafariViewController", "SignInSheet"}, {}};
+const std::string kSheetCancelled = "network online\ntap Cancel";
 
 // Asha signed in with the analytics' consent question answered, and the update the analytics server
 // offers at the next start put off.
@@ -346,6 +355,30 @@ const StateCase kOpenScreens[] = {
      {},
      {heldBy(kSwitchAccountsLink, {kTabs, {"NewBugViewController"}, {}}, "tap Close", kChooserRoot)},
      true},
+    {"SignInSheetOfASecondAccount",
+     kAsha,
+     "open-url kkvmdm://open?showscreen=switchaccounts\nnetwork offline\ntap Add\nwait\n",
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kDevicesLink, kSignInSheet, kSheetCancelled, kDevices),
+      heldBy(kRecentActivityLink, kSignInSheet, kSheetCancelled, kAlerts),
+      heldBy(kCodesAction, kSignInSheet, kSheetCancelled, kCodes),
+      heldBy(kSessionsLinkFromTheBackground, kSignInSheet, kSheetCancelled, kSessions),
+      heldBy(kDevicesActionFromTheBackground, kSignInSheet, kSheetCancelled, kDevices),
+      cardOver(kRequestInFront, kSignInSheet, kApprovalCard),
+      // Back online first; the offline toast fades meanwhile.
+      cardOver({kRequestFromTheBackground.name,
+                "background\nnetwork online\n" + kRequestPush + "\nforeground\nwait\nclock +3"},
+               kSignInSheet, kApprovalCard)}},
+    {"SignInSheetOfTheFirstAccount",
+     "",
+     "network offline\ntap \"Sign in\"\nwait\n",
+     std::nullopt,
+     "",
+     {},
+     {{kDevicesLink.name, kDevicesLink.commands, kSignInSheet, kSheetCancelled, kWelcome},
+      {kSwitchAccountsAction.name, kSwitchAccountsAction.commands, kSignInSheet, kSheetCancelled, kWelcome}}},
     {"PassphraseBehindTheAppLock",
      kAsha + kAppLockOn + "relaunch\nwait\n",
      "owner-check allow\nwait\ntab Settings\nrow Recovery\nwait\ntap \"Set passphrase\"\nwait\n"
