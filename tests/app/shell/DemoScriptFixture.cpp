@@ -38,6 +38,10 @@ DemoScriptTest::DemoScriptTest() {
                   .restore(kelo.accountsService()));
   EXPECT_TRUE(localkelo::AnalyticsStateFile(kept / localkelo::KeptServerState::kAnalyticsFile)
                   .restore(kelo.analyticsService()));
+  // The browser signs the accounts in by turn: the copy's next is the prepared phone's.
+  const auto accounts = kelo.accountsService().accounts().kuids();
+  for (std::size_t turn = 0; turn < prepared_->signInTurnsTaken; ++turn)
+    kelo.accountsService().signIns().nextAccount(accounts);
   // The phone's search lives in the phone's process, not in its folder.
   auto& phoneSearch = platform::searchindex::SearchableIndex::defaultSearchableIndex();
   phoneSearch.reset();
@@ -55,13 +59,18 @@ void DemoScriptTest::keepPhoneAfter(const std::string& road) {
                   .save(kelo.accountsService()));
   ASSERT_TRUE(localkelo::AnalyticsStateFile(kept / localkelo::KeptServerState::kAnalyticsFile)
                   .save(kelo.analyticsService()));
+  // Whose turn it is to be signed in next is not kept with the servers' state.
+  const auto accounts = kelo.accountsService().accounts().kuids();
+  const auto next = kelo.accountsService().signIns().nextAccount(accounts);
+  const auto turnsTaken =
+      next ? static_cast<std::size_t>(std::find(accounts.begin(), accounts.end(), *next) - accounts.begin()) : 0;
   std::filesystem::remove(device.path() / "road.keyvant");
   const auto folder = std::filesystem::path(::testing::TempDir()) /
                       ("prepared-phone-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::copy(device.path(), folder, std::filesystem::copy_options::recursive);
   prepared_ = PreparedPhone{folder, platform::searchindex::SearchableIndex::defaultSearchableIndex().items(),
-                            clock->nowMilliseconds()};
+                            clock->nowMilliseconds(), turnsTaken};
 }
 
 void DemoScriptTest::forgetPreparedPhone() {

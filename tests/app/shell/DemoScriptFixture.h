@@ -23,11 +23,12 @@ class DemoScriptTest : public AppShellFixture {
 
   // For a suite whose roads all start from one state: `road` is run once, from the app's first
   // launch on a fresh phone beside servers set up as `Fixture` sets them up, and what it left is
-  // kept: the phone's folder, what the servers learnt (as the shell's embedded servers keep it), the
-  // phone's search and its clock. Until forgetPreparedPhone, each test starts on a copy of that
-  // phone, its servers knowing what was kept before the fixture sets them up (the order the shell's
-  // servers start in); its road then starts the app afresh, as a new process would. From the
-  // suite's SetUpTestSuite, and forgetPreparedPhone from its TearDownTestSuite.
+  // kept: the phone's folder, what the servers learnt (as the shell's embedded servers keep it, and
+  // whose turn it is to sign in next), the phone's search and its clock. Until forgetPreparedPhone,
+  // each test starts on a copy of that phone, its servers knowing what was kept before the fixture
+  // sets them up (the order the shell's servers start in); its road then starts the app afresh, as
+  // a new process would. From the suite's SetUpTestSuite, and forgetPreparedPhone from its
+  // TearDownTestSuite.
   template <class Fixture>
   static void preparePhone(const std::string& road) {
     struct Preparing : Fixture {
@@ -97,6 +98,7 @@ class DemoScriptTest : public AppShellFixture {
     std::filesystem::path folder;
     std::vector<platform::searchindex::SearchableItem> search;
     std::int64_t clockMilliseconds;
+    std::size_t signInTurnsTaken;
   };
   static inline std::optional<PreparedPhone> prepared_;
 
