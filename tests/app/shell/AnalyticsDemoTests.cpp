@@ -254,7 +254,9 @@ TEST_P(EmbeddedScreenRoadTest, TheScreenRecordedIsTheOneShownNotTheOneAroundIt) 
   ASSERT_TRUE(pumpUntil(sent)) << ::testing::PrintToString(recordedScreens());
   const auto names = recordedScreens();
   // A bug report's form and its thanks come after the screen it was sent from.
-  if (!road.reported) EXPECT_EQ(names.back(), road.shown) << ::testing::PrintToString(names);
+  if (!road.reported) {
+    EXPECT_EQ(names.back(), road.shown) << ::testing::PrintToString(names);
+  }
   if (road.around) {
     EXPECT_EQ(std::find(names.begin(), names.end(), road.around), names.end())
         << ::testing::PrintToString(names);

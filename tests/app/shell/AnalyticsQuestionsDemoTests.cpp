@@ -95,10 +95,7 @@ class CrashQuestionTest : public AnalyticsQuestionsTest, public ::testing::WithP
   void crashWithReportsOff() {
     namespace fs = std::filesystem;
     if (crashedPhone_) {
-      // What the fixture set off writes to the phone it replaces, not to the copy.
-      ASSERT_TRUE(waitUntilIdle());
-      for (const auto& entry : fs::directory_iterator(device.path())) fs::remove_all(entry.path());
-      fs::copy(*crashedPhone_, device.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+      takeCopyOf(*crashedPhone_);
     } else {
       ASSERT_NO_FATAL_FAILURE(crash());
       const auto kept = fs::path(::testing::TempDir()) / ("crashed-phone-" + std::to_string(::getpid()));

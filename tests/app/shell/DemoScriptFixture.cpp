@@ -28,11 +28,7 @@ namespace shelltest {
 
 DemoScriptTest::DemoScriptTest() {
   if (!prepared_) return;
-  namespace fs = std::filesystem;
-  // What the fixture set off writes to the phone it replaces, not to the copy.
-  EXPECT_TRUE(waitUntilIdle());
-  for (const auto& entry : fs::directory_iterator(device.path())) fs::remove_all(entry.path());
-  fs::copy(prepared_->folder, device.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  takeCopyOf(prepared_->folder);
   const auto kept = device.path() / deviceshell::ShellServers::kStateFolder;
   EXPECT_TRUE(localkelo::AccountsStateFile(kept / localkelo::KeptServerState::kAccountsFile)
                   .restore(kelo.accountsService()));
@@ -48,6 +44,14 @@ DemoScriptTest::DemoScriptTest() {
   phoneSearch.indexSearchableItems(prepared_->search);
   pumpUntil([&] { return phoneSearch.items().size() == prepared_->search.size(); });
   clock->setMilliseconds(prepared_->clockMilliseconds);
+}
+
+void DemoScriptTest::takeCopyOf(const std::filesystem::path& phone) {
+  namespace fs = std::filesystem;
+  // What the fixture set off writes to the phone it replaces, not to the copy.
+  EXPECT_TRUE(waitUntilIdle());
+  for (const auto& entry : fs::directory_iterator(device.path())) fs::remove_all(entry.path());
+  fs::copy(phone, device.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 void DemoScriptTest::keepPhoneAfter(const std::string& road) {

@@ -37,6 +37,8 @@ class DemoScriptTest : public AppShellFixture {
     Preparing().keepPhoneAfter(road);
   }
   static void forgetPreparedPhone();
+  // This test's phone, its folder, replaced by a copy of the phone kept in `phone`.
+  void takeCopyOf(const std::filesystem::path& phone);
 
   // The app as the phone runs it: its analytics calls bound to the analytics SDK, started afresh
   // and forgotten again after the test; `facade` makes the binding when the host sets the SDK up
