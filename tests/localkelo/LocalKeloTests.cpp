@@ -77,6 +77,20 @@ struct Exchange {
   std::string body;
 };
 
+// The lines as the library takes them, each appended where the last one went: its own append walks
+// the whole list every time, which for thousands of headers costs their number squared.
+curl_slist* curlListOf(const std::vector<std::string>& lines) {
+  curl_slist* first = nullptr;
+  curl_slist* last = nullptr;
+  for (const auto& line : lines) {
+    curl_slist* const appended = curl_slist_append(last, line.c_str());
+    if (appended == nullptr) break;
+    last = last == nullptr ? appended : last->next;
+    if (first == nullptr) first = last;
+  }
+  return first;
+}
+
 Exchange perform(const Call& call) {
   struct BodySink {
     std::string* body;
@@ -86,8 +100,7 @@ Exchange perform(const Call& call) {
   BodySink sink{&exchange.body, call.hangUpOnFirstData};
   curl_slist* connectTo =
       curl_slist_append(nullptr, (call.host + ":443:127.0.0.1:" + std::to_string(call.port)).c_str());
-  curl_slist* headers = nullptr;
-  for (const auto& header : call.headers) headers = curl_slist_append(headers, header.c_str());
+  curl_slist* headers = curlListOf(call.headers);
   const std::string url = "https://" + call.host + call.target;
   curl_blob authority{const_cast<char*>(call.trustedAuthorityPEM.data()), call.trustedAuthorityPEM.size(),
                       CURL_BLOB_COPY};
@@ -607,10 +620,11 @@ struct KeptHeadersCase {
 };
 
 TEST_F(LocalKeloTest, NoMoreOfManyHeaderRequestsIsKeptThanItsBytesHold) {
-  constexpr std::size_t kSent = 40;
+  // Each request costs about half a megabyte to keep: together some 12 megabytes.
+  constexpr std::size_t kSent = 24;
   constexpr std::size_t kHeaders = 8'000;
-  // Far more than the few megabytes the log keeps, far less than all it was sent would cost.
-  constexpr std::size_t kKeptCostLimit = 16 * 1024 * 1024;
+  // More than the few megabytes the log keeps, less than all it was sent would cost.
+  constexpr std::size_t kKeptCostLimit = 10 * 1024 * 1024;
   const KeptHeadersCase cases[] = {
       {"the log", "/health", 200,
        [](LocalKelo& servers) {

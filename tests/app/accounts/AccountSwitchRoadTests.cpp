@@ -46,6 +46,15 @@ class AccountSwitchRoadTest : public shelltest::TwoAccountRoadTest {
   }
 };
 
+// Asha signed in, then Ravi beside her and current: the phone each road of the suite starts from.
+class TwoAccountsSignedIn : public AccountSwitchRoadTest {
+ protected:
+  static void SetUpTestSuite() {
+    preparePhone<AccountSwitchRoadTest>(std::string(kAshaOnHomeCommands) + kRaviSignsIn);
+  }
+  static void TearDownTestSuite() { forgetPreparedPhone(); }
+};
+
 struct HeldWidgetData {
   const char* name;
   // Leaves Ravi current with his widget-data download held.
@@ -90,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Ravi's contacts sync, its first page held while Asha becomes current: the page is not written and
 // the run asks no further page, so no contact of Asha's is stored as his.
-TEST_F(AccountSwitchRoadTest, AContactsRunEndsAtASwitch) {
-  const auto run = runRoad(std::string(kAshaOnHomeCommands) + kRaviSignsIn + kSearchSettings +
+TEST_F(TwoAccountsSignedIn, AContactsRunEndsAtASwitch) {
+  const auto run = runRoad(std::string(kSearchSettings) +
                            "row \"Contacts\"\nsearch-server contacts hold\nalert Sync\n" + kChooseAsha +
                            "search-server contacts release\nwait\n" + kChooseRavi +
                            "tap Search\nwait\ntype searchQueryBar \"Meera Nair\"\nwait\n");
@@ -151,13 +160,12 @@ TEST_F(AccountSwitchRoadTest, TheDrawersSwitchChangesTheSearchsAccount) {
 
 // Asha's alerts that come while Ravi is current are kept as hers: his Alerts show none of them,
 // hers all three once home's drawer makes her current again.
-TEST_F(AccountSwitchRoadTest, AnAccountsAlertsWhileAnotherIsCurrentAreKeptForIt) {
+TEST_F(TwoAccountsSignedIn, AnAccountsAlertsWhileAnotherIsCurrentAreKeptForIt) {
   const auto push = [](const char* alert) {
     return std::string("push {\"aps\":{\"category\":\"ALERT_PUSH\",\"alert\":\"Kelo\"},\"rfid\":\"") + alert +
            "\"}\nwait\n";
   };
-  const auto run = runRoad(std::string(kAshaOnHomeCommands) + kRaviSignsIn +
-                           push("type=1&sub_category=0&kuid=1001&browser=Chrome&location=Chennai") +
+  const auto run = runRoad(push("type=1&sub_category=0&kuid=1001&browser=Chrome&location=Chennai") +
                            push("type=1&sub_category=0&kuid=1001&browser=Firefox&location=Pune") +
                            push("type=1&sub_category=1&kuid=1001") +
                            "tab Alerts\ntab Home\ntap viewMultiAccount\nwait\ntap buttonTick in \"Asha Rao\"\n"
@@ -189,8 +197,8 @@ std::ostream& operator<<(std::ostream& out, const ScreenAtASwitch& row) { return
 
 // Asha saves a passphrase and, while the server holds its answer, switches to Ravi: the answer is
 // Asha's, and the form that sent it saves nothing onto Ravi.
-TEST_F(AccountSwitchRoadTest, APassphraseIsKeptForTheAccountItWasSetFor) {
-  const auto run = runRoad(std::string(kAshaOnHomeCommands) + kRaviSignsIn + kChooseAsha +
+TEST_F(TwoAccountsSignedIn, APassphraseIsKeptForTheAccountItWasSetFor) {
+  const auto run = runRoad(std::string(kChooseAsha) +
                            "tab Settings\nrow Recovery\nwait\ntap \"Set passphrase\"\nwait\n"
                            "type fieldPassphrase \"blue harbour\"\naccounts-server hold passphrase\ntap Save\n"
                            "tab Home\ntap viewMultiAccount\nwait\ntap buttonTick in \"Ravi Kumar\"\ntap OK\nwait\n"
@@ -210,8 +218,7 @@ TEST_F(AccountSwitchRoadTest, APassphraseIsKeptForTheAccountItWasSetFor) {
   EXPECT_NE(ravisRecovery.find("Set a passphrase to back up your codes"), std::string::npos) << ravisRecovery;
 }
 
-class ScreensAtADrawerSwitch : public AccountSwitchRoadTest,
-                               public ::testing::WithParamInterface<ScreenAtASwitch> {};
+class ScreensAtADrawerSwitch : public TwoAccountsSignedIn, public ::testing::WithParamInterface<ScreenAtASwitch> {};
 
 // No screen opened for Ravi stays to show him or to act for him as Asha: the switch takes each tab
 // back to its first screen, now hers, and says so where what he typed is lost.
@@ -219,8 +226,7 @@ TEST_P(ScreensAtADrawerSwitch, TheFormerAccountsScreensClose) {
   const auto& row = GetParam();
   const std::string discarded = "Your unsaved changes were discarded when you switched accounts.";
   const auto ashasNumbers = server().recoveryNumbers().verified("1001");
-  const auto run = runRoad(std::string(kAshaOnHomeCommands) + kRaviSignsIn +
-                           "tab Authenticator\ntap Settings\ntab Settings\n" + row.opening +
+  const auto run = runRoad(std::string("tab Authenticator\ntap Settings\ntab Settings\n") + row.opening +
                            "tab Home\ntap viewMultiAccount\nwait\ntap buttonTick in \"Asha Rao\"\ntap OK\nwait\n" +
                            (row.holdsInput ? "tap OK\n" : "") + "tab Settings\ntab Authenticator\n");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;

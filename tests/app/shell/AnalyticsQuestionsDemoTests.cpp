@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,7 +91,30 @@ struct CrashAnswer {
 
 class CrashQuestionTest : public AnalyticsQuestionsTest, public ::testing::WithParamInterface<CrashAnswer> {
  protected:
+  // The shell crashes once for the suite; each later test's phone is a copy of the one it left.
   void crashWithReportsOff() {
+    namespace fs = std::filesystem;
+    if (crashedPhone_) {
+      takeCopyOf(*crashedPhone_);
+    } else {
+      ASSERT_NO_FATAL_FAILURE(crash());
+      const auto kept = fs::path(::testing::TempDir()) / ("crashed-phone-" + std::to_string(::getpid()));
+      fs::remove_all(kept);
+      fs::copy(device.path(), kept, fs::copy_options::recursive);
+      crashedPhone_ = kept;
+    }
+    ASSERT_EQ(platform::crashreport::CrashReporter::shared().reportCount(), 1u);
+    kept_ = std::make_unique<localkelo::KeptServerState>(
+        kelo, device.path() / deviceshell::ShellServers::kStateFolder);
+    deviceshell::ShellServers::prepareForSignIn(server());
+  }
+  static void TearDownTestSuite() {
+    if (crashedPhone_) std::filesystem::remove_all(*crashedPhone_);
+    crashedPhone_.reset();
+  }
+
+ private:
+  void crash() {
     const auto temporary = device.path() / "tmp";
     std::filesystem::create_directories(temporary);
     testsupport::ShellProcess crashed(KEYVANT_EXECUTABLE, {"--device", device.path().string()}, temporary);
@@ -98,19 +124,15 @@ class CrashQuestionTest : public AnalyticsQuestionsTest, public ::testing::WithP
     ASSERT_NE(crashed.output.rfind("Switch \"switchCrash\" off"), std::string::npos) << crashed.output;
     crashed.signal(SIGSEGV);
     EXPECT_EQ(crashed.finish(), -1) << "died of the signal";
-    ASSERT_EQ(platform::crashreport::CrashReporter::shared().reportCount(), 1u);
-    kept_ = std::make_unique<localkelo::KeptServerState>(
-        kelo, device.path() / deviceshell::ShellServers::kStateFolder);
-    deviceshell::ShellServers::prepareForSignIn(server());
   }
 
- private:
   std::unique_ptr<localkelo::KeptServerState> kept_;
+  static inline std::optional<std::filesystem::path> crashedPhone_;
 };
 
 TEST_P(CrashQuestionTest, TheNextStartAsksAboutTheReportAndTheAnswerIsDone) {
   const auto& answer = GetParam();
-  crashWithReportsOff();
+  ASSERT_NO_FATAL_FAILURE(crashWithReportsOff());
   const auto run =
       runRoad(std::string("wait\nalert \"") + answer.action + "\"\nwait\ntap Settings\nrow Privacy\n");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;

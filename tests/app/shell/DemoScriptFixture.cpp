@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -13,12 +15,73 @@
 #include "app/AppDelegate.h"
 #include "app/AppProcessState.h"
 #include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
+#include "localkelo/KeptServerState.h"
+#include "localkelo/accounts/AccountsStateFile.h"
+#include "localkelo/analytics/AnalyticsStateFile.h"
 #include "localkelo/ReplyHolds.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ControlAudit.h"
 
 namespace shelltest {
+
+DemoScriptTest::DemoScriptTest() {
+  if (!prepared_) return;
+  takeCopyOf(prepared_->folder);
+  const auto kept = device.path() / deviceshell::ShellServers::kStateFolder;
+  EXPECT_TRUE(localkelo::AccountsStateFile(kept / localkelo::KeptServerState::kAccountsFile)
+                  .restore(kelo.accountsService()));
+  EXPECT_TRUE(localkelo::AnalyticsStateFile(kept / localkelo::KeptServerState::kAnalyticsFile)
+                  .restore(kelo.analyticsService()));
+  // The browser signs the accounts in by turn: the copy's next is the prepared phone's.
+  const auto accounts = kelo.accountsService().accounts().kuids();
+  for (std::size_t turn = 0; turn < prepared_->signInTurnsTaken; ++turn)
+    kelo.accountsService().signIns().nextAccount(accounts);
+  // The phone's search lives in the phone's process, not in its folder.
+  auto& phoneSearch = platform::searchindex::SearchableIndex::defaultSearchableIndex();
+  phoneSearch.reset();
+  phoneSearch.indexSearchableItems(prepared_->search);
+  pumpUntil([&] { return phoneSearch.items().size() == prepared_->search.size(); });
+  clock->setMilliseconds(prepared_->clockMilliseconds);
+}
+
+void DemoScriptTest::takeCopyOf(const std::filesystem::path& phone) {
+  namespace fs = std::filesystem;
+  // What the fixture set off writes to the phone it replaces, not to the copy.
+  EXPECT_TRUE(waitUntilIdle());
+  for (const auto& entry : fs::directory_iterator(device.path())) fs::remove_all(entry.path());
+  fs::copy(phone, device.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+void DemoScriptTest::keepPhoneAfter(const std::string& road) {
+  const auto run = runRoad(road);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  ASSERT_TRUE(waitUntilIdle());
+  const auto kept = device.path() / deviceshell::ShellServers::kStateFolder;
+  ASSERT_TRUE(localkelo::AccountsStateFile(kept / localkelo::KeptServerState::kAccountsFile)
+                  .save(kelo.accountsService()));
+  ASSERT_TRUE(localkelo::AnalyticsStateFile(kept / localkelo::KeptServerState::kAnalyticsFile)
+                  .save(kelo.analyticsService()));
+  // Whose turn it is to be signed in next is not kept with the servers' state.
+  const auto accounts = kelo.accountsService().accounts().kuids();
+  const auto next = kelo.accountsService().signIns().nextAccount(accounts);
+  const auto turnsTaken =
+      next ? static_cast<std::size_t>(std::find(accounts.begin(), accounts.end(), *next) - accounts.begin()) : 0;
+  std::filesystem::remove(device.path() / "road.keyvant");
+  const auto folder = std::filesystem::path(::testing::TempDir()) /
+                      ("prepared-phone-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::copy(device.path(), folder, std::filesystem::copy_options::recursive);
+  prepared_ = PreparedPhone{folder, platform::searchindex::SearchableIndex::defaultSearchableIndex().items(),
+                            clock->nowMilliseconds(), turnsTaken};
+}
+
+void DemoScriptTest::forgetPreparedPhone() {
+  if (!prepared_) return;
+  std::filesystem::remove_all(prepared_->folder);
+  prepared_.reset();
+}
 
 DemoScriptTest::~DemoScriptTest() {
   if (!boundToSDK_) return;

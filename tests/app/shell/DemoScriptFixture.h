@@ -9,6 +9,7 @@
 
 #include "deviceshell/InstalledApp.h"
 #include "deviceshell/ShellOptions.h"
+#include "platform/searchindex/SearchableIndex.h"
 #include "tests/app/shell/AppShellFixture.h"
 
 namespace shelltest {
@@ -16,7 +17,28 @@ namespace shelltest {
 // A demo script of the scripts folder, run by the device shell against the local servers.
 class DemoScriptTest : public AppShellFixture {
  protected:
+  // On the phone a suite prepared, while it keeps one (see preparePhone).
+  DemoScriptTest();
   ~DemoScriptTest() override;
+
+  // For a suite whose roads all start from one state: `road` is run once, from the app's first
+  // launch on a fresh phone beside servers set up as `Fixture` sets them up, and what it left is
+  // kept: the phone's folder, what the servers learnt (as the shell's embedded servers keep it, and
+  // whose turn it is to sign in next), the phone's search and its clock. Until forgetPreparedPhone,
+  // each test starts on a copy of that phone, its servers knowing what was kept before the fixture
+  // sets them up (the order the shell's servers start in); its road then starts the app afresh, as
+  // a new process would. From the suite's SetUpTestSuite, and forgetPreparedPhone from its
+  // TearDownTestSuite.
+  template <class Fixture>
+  static void preparePhone(const std::string& road) {
+    struct Preparing : Fixture {
+      void TestBody() override {}
+    };
+    Preparing().keepPhoneAfter(road);
+  }
+  static void forgetPreparedPhone();
+  // This test's phone, its folder, replaced by a copy of the phone kept in `phone`.
+  void takeCopyOf(const std::filesystem::path& phone);
 
   // The app as the phone runs it: its analytics calls bound to the analytics SDK, started afresh
   // and forgotten again after the test; `facade` makes the binding when the host sets the SDK up
@@ -66,11 +88,21 @@ class DemoScriptTest : public AppShellFixture {
   std::vector<std::map<std::string, std::string>> searches();
 
  private:
+  void keepPhoneAfter(const std::string& road);
+
   // A new app delegate, with the analytics the test chose.
   std::shared_ptr<keyvant::AppDelegate> freshApp();
   // The script by the shell, each step's screen looked at as a person meets it; `routed`: against
   // the test's servers.
   Run runShell(deviceshell::ShellOptions options, bool routed, const std::string& scriptName);
+
+  struct PreparedPhone {
+    std::filesystem::path folder;
+    std::vector<platform::searchindex::SearchableItem> search;
+    std::int64_t clockMilliseconds;
+    std::size_t signInTurnsTaken;
+  };
+  static inline std::optional<PreparedPhone> prepared_;
 
   bool boundToSDK_ = false;
   StepCheck afterEachStep_;

@@ -220,11 +220,9 @@ class KeptPhoneRunsTest : public testsupport::PlatformFixture {
   static inline std::map<std::string, FirstRun> firstRuns_;
 };
 
-// Asha Rao's codes synced under her passphrase in one run, the app installed again in the next: her
-// phone is no longer the first, so home's tour has only its search mark, and the codes come back
-// with the passphrase, shown once the app starts again.
-TEST_F(KeptPhoneRunsTest, CodesSyncedInOneRunComeBackOnAPhoneInstalledAgainInTheNext) {
-  const auto first = run(R"(tap "Sign in"
+// Asha signs in, syncs a code under her passphrase, and opens the search, which lists her contacts
+// once her data is downloaded: the first run of the roads below that end in another run.
+constexpr const char* kCodesSyncedAndSearchOpened = R"(tap "Sign in"
 wait
 tap "Share with my identity"
 wait
@@ -241,7 +239,16 @@ tap Sync
 type fieldPassphrase "blue harbour"
 tap Continue
 wait
-)");
+tab Home
+tap Search
+wait
+)";
+
+// Asha Rao's codes synced under her passphrase in one run, the app installed again in the next: her
+// phone is no longer the first, so home's tour has only its search mark, and the codes come back
+// with the passphrase, shown once the app starts again.
+TEST_F(KeptPhoneRunsTest, CodesSyncedInOneRunComeBackOnAPhoneInstalledAgainInTheNext) {
+  const auto first = firstRun(kCodesSyncedAndSearchOpened);
   ASSERT_EQ(first.status, 0) << first.errors << first.output;
   ASSERT_NE(first.output.rfind("alice@example.com"), std::string::npos) << first.output;
 
@@ -305,16 +312,6 @@ wait
   EXPECT_EQ(home.find("Set up MFA"), std::string::npos) << second.output;
 }
 
-// Asha signs in and opens the search, which lists her contacts once her data is downloaded.
-constexpr const char* kSearchOpenedOnTheFirstRun = R"(tap "Sign in"
-wait
-tap "Share with my identity"
-wait
-tap coachMarkHint
-tap coachMarkHint
-tap Search
-wait
-)";
 // The next run opens the search again, searches, and swipes on to the help-desk tab.
 constexpr const char* kSearchOpenedOnTheNextRun = R"(wait
 alert "Remind me later"
@@ -337,7 +334,7 @@ wait
 // SQLite, downloads her widget data and contacts again, and the query screen lists her contacts and
 // the help-desk tab her portals.
 TEST_F(KeptPhoneRunsTest, ADamagedSearchStoreIsFilledAgainOnTheNextRun) {
-  const auto first = firstRun(kSearchOpenedOnTheFirstRun);
+  const auto first = firstRun(kCodesSyncedAndSearchOpened);
   ASSERT_EQ(first.status, 0) << first.errors << first.output;
   ASSERT_NE(first.output.rfind("Label \"Contacts\""), std::string::npos) << first.output;
   const auto syncedFirst = keptWidgetSyncTime();
@@ -365,7 +362,7 @@ TEST_F(KeptPhoneRunsTest, ADamagedSearchStoreIsFilledAgainOnTheNextRun) {
 
 // A sound store is kept as it is: the next run shows what it holds without downloading it again.
 TEST_F(KeptPhoneRunsTest, ASoundSearchStoreIsKeptWithoutADownloadOnTheNextRun) {
-  const auto first = firstRun(kSearchOpenedOnTheFirstRun);
+  const auto first = firstRun(kCodesSyncedAndSearchOpened);
   ASSERT_EQ(first.status, 0) << first.errors << first.output;
   const auto syncedFirst = keptWidgetSyncTime();
   ASSERT_NE(syncedFirst, 0);

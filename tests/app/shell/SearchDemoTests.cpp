@@ -49,10 +49,10 @@ const ui::Color kSearchDemoBackground = searchkit::colorFromRGB(0xF4F5FA);
 const ui::Color kSearchDemoTitle = searchkit::colorFromRGB(0x1B2240);
 constexpr const char* kSearchDemoTitleFont = "NunitoSans-SemiBold";
 
-// The search demo on a phone the app was never started on, against the local servers.
-class SearchDemoTest : public DemoScriptTest {
+// The search demo against the local servers.
+class SearchDemoFixture : public DemoScriptTest {
  protected:
-  SearchDemoTest() {
+  SearchDemoFixture() {
     deviceshell::ShellServers::prepareForSignIn(server());
     // Asha's service order and contacts, as the shell's own servers know them.
     localkelo::SampleSearchData::seed(kelo.searchService());
@@ -62,7 +62,7 @@ class SearchDemoTest : public DemoScriptTest {
     assets.registerColor("PVDarkTitle", kSearchDemoTitle);
     assets.registerFont(kSearchDemoTitleFont);
   }
-  ~SearchDemoTest() override { searchkit::KSSnackBar::reset(); }
+  ~SearchDemoFixture() override { searchkit::KSSnackBar::reset(); }
 
   std::vector<localkelo::RecordedRequest> warmUps() {
     std::vector<localkelo::RecordedRequest> matching;
@@ -80,7 +80,21 @@ class SearchDemoTest : public DemoScriptTest {
   }
 };
 
-TEST_F(SearchDemoTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTheKeyboardAndTheResultsPage) {
+// Roads from a phone the app was never started on, each signing Asha in itself.
+using SearchDemoFirstSignInTest = SearchDemoFixture;
+
+// Roads from Asha on home, signed in with her usage shared and home's tour passed, her sample
+// search data downloaded: the phone made once for the suite, each road on a copy of it.
+class SearchDemoTest : public SearchDemoFixture {
+ protected:
+  static void SetUpTestSuite() { preparePhone<SearchDemoFixture>(kAshaOnHomeCommands); }
+  static void TearDownTestSuite() { forgetPreparedPhone(); }
+};
+
+// Asha's search of "report", from home.
+constexpr const char* kReportSearched = "tap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\n";
+
+TEST_F(SearchDemoFirstSignInTest, ATypedQueryIsRecordedAndAnEmptyOneShowsTheSnackbarAboveTheKeyboardAndTheResultsPage) {
   const auto run = runScript("demo-search.keyvant");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
@@ -190,7 +204,7 @@ TEST_F(SearchDemoTest, AFailedRefreshOfEveryServiceTabShowsTheFailureAndRetry) {
     const char* item;
     const char* service;
   } tabs[] = {{"item 0.3", "Tribo"}, {"item 0.1", "Quillo"}, {"item 0.4", "Helpa"}};
-  std::string commands = kReportSearchedCommands;
+  std::string commands = kReportSearched;
   for (const auto& tab : tabs) {
     commands += std::string(tab.item) +
                 "\nwait\nsearch-server fail 500\npull-to-refresh\nwait\nscreen\ntap Retry\nwait\nscreen\n";
@@ -224,7 +238,7 @@ constexpr const char* kSearchDemoFailedSnackbar =
 // with Retry; Retry, and a later pull, search the whole list again and show what they find.
 TEST_F(SearchDemoTest, AFailedRefreshOfTheAllTabKeepsItsRowsAndSaysSoWithRetry) {
   const auto script = device.path() / "failed-all-tab.keyvant";
-  std::ofstream(script) << kReportSearchedCommands
+  std::ofstream(script) << kReportSearched
                         << "search-server fail 500\npull-to-refresh\nwait\nscreen\ntap RETRY\nwait\nscreen\n"
                            "search-server fail 500\npull-to-refresh\nwait\nclock +10\npull-to-refresh\nwait\nscreen\n";
   const auto run = runScriptFile(script);
@@ -261,7 +275,7 @@ TEST_F(SearchDemoTest, AFailedRefreshOfTheAllTabKeepsItsRowsAndSaysSoWithRetry) 
 // again and adds it.
 TEST_F(SearchDemoTest, AFailedNextPageSaysSoAndRetryAddsIt) {
   const auto script = device.path() / "failed-page.keyvant";
-  std::ofstream(script) << kReportSearchedCommands
+  std::ofstream(script) << kReportSearched
                         << "item 0.3\nwait\nsearch-server fail 500\nscroll-to-end\nwait\nscreen\ntap RETRY\nwait\nscreen\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
@@ -290,7 +304,7 @@ TEST_P(DeadSessionSearchTest, SaysTheSessionExpiredAndLeadsToSigningIn) {
   alsoAfterEachStep([this, &revoked](const std::string& step) {
     if (step == "screen" && !std::exchange(revoked, true)) server().tokens().revokeAccount("1001");
   });
-  const auto run = runRoad(std::string(kReportSearchedCommands) + "screen\n" + GetParam().before +
+  const auto run = runRoad(std::string(kReportSearched) + "screen\n" + GetParam().before +
                            "pull-to-refresh\nwait\ntap OK\nwait\n");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto refused = between(run.output, "pull-to-refresh", "tap OK");
@@ -312,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(SearchDemo, DeadSessionSearchTest,
 // A next page that fails and whose snackbar has gone is asked again when its row is drawn again:
 // the list scrolled back up and down once more brings the page and the ones after it.
 TEST_F(SearchDemoTest, AFailedNextPageIsAskedAgainWhenItsRowIsDrawnAgain) {
-  const auto run = runRoad(std::string(kReportSearchedCommands) +
+  const auto run = runRoad(std::string(kReportSearched) +
                            "item 0.3\nwait\nsearch-server fail 500\nscroll-to-end\nwait\nclock +5\nwait\nscreen\n"
                            "scroll-to-top\nscroll-to-end\nwait\nscreen\n");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
@@ -333,7 +347,7 @@ TEST_F(SearchDemoTest, AFailedNextPageIsAskedAgainWhenItsRowIsDrawnAgain) {
 // The results screen's more-options sheet shows each action's picture.
 TEST_F(SearchDemoTest, TheMoreOptionsSheetShowsEachActionsPicture) {
   const auto script = device.path() / "more-options.keyvant";
-  std::ofstream(script) << kReportSearchedCommands << "tap searchsdk-more\n";
+  std::ofstream(script) << kReportSearched << "tap searchsdk-more\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto sheet = between(run.output, "tap searchsdk-more");
@@ -355,7 +369,7 @@ TEST_F(SearchDemoTest, ARequestThatWorksTakesAwayTheSnackbarOfTheOneThatFailed) 
     const char* failing;
   } roads[] = {{"item 0.0", "search-server fail 500\npull-to-refresh\nwait\n"},
                {"item 0.3", "search-server fail 500\nscroll-to-end\nwait\n"}};
-  std::string commands = kReportSearchedCommands;
+  std::string commands = kReportSearched;
   for (const auto& road : roads) {
     commands += std::string(road.tab) + "\nwait\n" + road.failing + "screen\npull-to-refresh\nwait\nscreen\n";
   }
@@ -385,7 +399,7 @@ TEST_F(SearchDemoTest, AFailureOfTheAllTabStaysWithTheAllTab) {
       {"a new query",
        "tap resultSearchBar\ntap searchClearButton\ntype searchQueryBar \"weekly report\"\nreturn\nwait\n"},
       {"the next tab", "swipe left\nwait\n"}};
-  std::string commands = kReportSearchedCommands;
+  std::string commands = kReportSearched;
   for (const auto& road : roads) {
     commands += std::string("item 0.0\nwait\nsearch-server fail 500\npull-to-refresh\nwait\n") + road.away +
                 "screen\n";
@@ -408,7 +422,7 @@ TEST_F(SearchDemoTest, AFailureOfTheAllTabStaysWithTheAllTab) {
 // portals side by side once more.
 TEST_F(SearchDemoTest, ANewSearchStartsOnEveryPortalWhateverTheLastOneNarrowedTo) {
   const auto script = device.path() / "portal-again.keyvant";
-  std::ofstream(script) << kReportSearchedCommands << kSearchDemoToHelpa
+  std::ofstream(script) << kReportSearched << kSearchDemoToHelpa
                         << "tap \"View All\"\nwait\ntap searchsdk-back\nwait\n"
                         << "tap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\n" << kSearchDemoToHelpa;
   const auto run = runScriptFile(script);
@@ -442,7 +456,7 @@ std::string searchDemoSortOf(const std::map<std::string, std::string>& search) {
 // No help-desk ticket matches "zebra": the Helpa tab asks for each of its two portal sets once and
 // settles on its no-results view.
 TEST_F(SearchDemoTest, AHelpDeskTabWithoutRowsAsksForEachPortalSetOnceAndSaysSo) {
-  std::string commands = kReportSearchedCommands;
+  std::string commands = kReportSearched;
   commands.replace(commands.find("\"report\""), std::string("\"report\"").size(), "\"zebra\"");
   const auto script = device.path() / "empty-help-desk.keyvant";
   std::ofstream(script) << commands << kSearchDemoToHelpa << "screen\n";
@@ -464,7 +478,7 @@ TEST_F(SearchDemoTest, AHelpDeskTabWithoutRowsAsksForEachPortalSetOnceAndSaysSo)
 // sort by time on the other portal of its set.
 TEST_F(SearchDemoTest, TheSinglePortalHeaderNamesItsPortalAndMarksTheOrderOfItsRows) {
   const auto script = device.path() / "one-portal.keyvant";
-  std::ofstream(script) << kReportSearchedCommands << kSearchDemoToHelpa
+  std::ofstream(script) << kReportSearched << kSearchDemoToHelpa
                         << "tap \"View All\"\nwait\ntap sortByButton\nalert \" Time\"\nwait\n"
                            "tap \"widget plan\"\nalert \"  widget travel\"\nwait\ntap sortByButton\n";
   const auto run = runScriptFile(script);
@@ -504,7 +518,7 @@ TEST_F(SearchDemoTest, TheSinglePortalHeaderNamesItsPortalAndMarksTheOrderOfItsR
 TEST_F(SearchDemoTest, ASavedSearchSortedByTimeMarksTimeWhenRunAgainAfterARestart) {
   const auto script = device.path() / "saved-by-time.keyvant";
   std::ofstream(script)
-      << kReportSearchedCommands << kSearchDemoToHelpa
+      << kReportSearched << kSearchDemoToHelpa
       << "tap \"View All\"\nwait\ntap sortByButton\nalert \" Time\"\nwait\n"
          "tap searchsdk-more\nalert \"Save Search\"\n"
          "type \" Enter a name to save this search\" \"Newest tickets\"\nalert Save\nwait\n"
@@ -523,7 +537,7 @@ TEST_F(SearchDemoTest, ASavedSearchSortedByTimeMarksTimeWhenRunAgainAfterARestar
 // A typed query whose bytes are not all UTF-8 saves at the first try, those bytes as U+FFFD, and
 // the saved search runs it again.
 TEST_F(SearchDemoTest, ATypedQueryWithBytesThatAreNotUTF8IsSavedAndRunsAgain) {
-  std::string commands = kReportSearchedCommands;
+  std::string commands = kReportSearched;
   commands.replace(commands.find("\"report\""), std::string("\"report\"").size(), "\"report \xff\"");
   const auto script = device.path() / "saved-bytes.keyvant";
   std::ofstream(script) << commands
@@ -547,10 +561,8 @@ TEST_F(SearchDemoTest, ATypedQueryWithBytesThatAreNotUTF8IsSavedAndRunsAgain) {
   EXPECT_EQ(asked.back().at("query"), "report \xEF\xBF\xBD");
 }
 
-// Asha signed in, home's tour closed and the search opened on its query screen.
-constexpr const char* kSearchDemoQueryScreen =
-    "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
-    "tap Search\nwait\n";
+// The search opened on its query screen, from home.
+constexpr const char* kSearchDemoQueryScreen = "tap Search\nwait\n";
 
 // The voice screen's buttons, tapped by the names it prints: the microphone stops the recording
 // (nothing said is heard) and starts it again; the close button leaves for the query screen, which
@@ -566,7 +578,7 @@ TEST_F(SearchDemoTest, TheVoiceScreenClosesByItsButtonAndItsMicrophoneStopsAndSt
          "speak \"weekly report\"\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
-  EXPECT_NE(run.errors.find(":21: speak \"weekly report\": no running speech recognition hears"),
+  EXPECT_NE(run.errors.find(":15: speak \"weekly report\": no running speech recognition hears"),
             std::string::npos)
       << run.errors;
   const auto voice = between(run.output, "tap searchVoiceButton", "tap voiceSearchMicrophone");
@@ -602,7 +614,7 @@ TEST_F(SearchDemoTest, ARequestsCardThatCameWhileTheVoiceScreenListenedStaysWhen
 // While the search server holds the widget data, the download screen shows over the query screen
 // and no tap reaches what lies under it: its "Show more" is out of reach. The refused tap ends the
 // road; once the data is let go the download ends and its screen leaves the query screen on top.
-TEST_F(SearchDemoTest, NothingUnderTheDownloadScreenTakesATap) {
+TEST_F(SearchDemoFirstSignInTest, NothingUnderTheDownloadScreenTakesATap) {
   const auto script = device.path() / "download-screen.keyvant";
   std::ofstream(script) << "search-server widget-data hold\ntap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
                            "tap coachMarkHint\ntap coachMarkHint\ntap Search\ntap \"Show more\"\n";
@@ -642,7 +654,7 @@ struct ServiceDataRoad {
   const char* commands;
 };
 void PrintTo(const ServiceDataRoad& road, std::ostream* out) { *out << road.name; }
-class QueryScreenServiceDataTest : public SearchDemoTest,
+class QueryScreenServiceDataTest : public SearchDemoFirstSignInTest,
                                    public ::testing::WithParamInterface<ServiceDataRoad> {};
 
 TEST_P(QueryScreenServiceDataTest, AFailedDownloadIsSaidWithRetryAndTheBarFollowsTheServicesThatCome) {
@@ -677,7 +689,7 @@ INSTANTIATE_TEST_SUITE_P(SearchDemo, QueryScreenServiceDataTest,
 
 // A search without services asks nobody and never says "No results found": it says the services did
 // not come, with Retry, which brings them, builds the tabs and searches.
-TEST_F(SearchDemoTest, ASearchWithoutServicesAsksNobodyAndSaysWhyWithRetryThatBringsTheTabs) {
+TEST_F(SearchDemoFirstSignInTest, ASearchWithoutServicesAsksNobodyAndSaysWhyWithRetryThatBringsTheTabs) {
   std::optional<std::size_t> searchedBeforeRetry;
   alsoAfterEachStep([this, &searchedBeforeRetry](const std::string& step) {
     if (step == "return") searchedBeforeRetry = searches().size();
@@ -708,8 +720,7 @@ TEST_F(SearchDemoTest, AnOrderOfOneEntryWhoseDownloadFailedSaysSoUntilTheSyncBri
       searchkit::UserPrefManager::setOrderedServiceListForUser({"all"}, 1001);
   });
   const auto run =
-      runRoad(std::string(kAshaOnHomeCommands) +
-              "search-server widget-data fail 500\ntap Search\nwait\nscreen\n"
+      runRoad("search-server widget-data fail 500\ntap Search\nwait\nscreen\n"
               "type searchQueryBar \"report\"\nreturn\nwait\nscreen\n"
               "tap searchsdk-more\nalert \"Search Settings\"\nwait\nrow \"Data\"\nalert Sync\nwait\n"
               "back\nwait\nscreen\n");
@@ -749,8 +760,6 @@ TEST_F(SearchDemoTest, ShowMoreUnderTheContactsShowsMoreOfThem) {
 TEST_F(SearchDemoTest, TheRecentSearchesShowMoreIsTappedByItsSectionsHeader) {
   const auto script = device.path() / "show-more-recent.keyvant";
   std::ofstream road(script);
-  road << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap "
-          "coachMarkHint\n";
   for (const auto* query : {"report", "budget", "invoice", "payroll"})
     road << "tap Search\nwait\ntype searchQueryBar \"" << query
          << "\"\nreturn\nwait\ntap searchsdk-back\nwait\n";
@@ -800,7 +809,7 @@ TEST_F(SearchDemoTest, AContactsArrowTappedByHandMentionsTheContactInTheSearch) 
 // follows the query there, and return searches it.
 TEST_F(SearchDemoTest, TextTypedIntoTheResultsBarGoesToTheQueryBarItOpens) {
   const auto script = device.path() / "results-bar.keyvant";
-  std::ofstream(script) << kReportSearchedCommands << "type resultSearchBar \" budget\"\nreturn\nwait\n";
+  std::ofstream(script) << kReportSearched << "type resultSearchBar \" budget\"\nreturn\nwait\n";
   const auto run = runScriptFile(script);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto typed = between(run.output, "type resultSearchBar", "return");
@@ -815,9 +824,9 @@ TEST_F(SearchDemoTest, TextTypedIntoTheResultsBarGoesToTheQueryBarItOpens) {
 // the held reply, an earlier query's, blocks nothing once it comes: the All tab shows the corrected
 // query's rows.
 TEST_F(SearchDemoTest, ACorrectedQueryIsSearchedWhileTheFirstOnesReplyIsHeld) {
-  const auto run = runRoad(std::string(kAshaOnHomeCommands) +
-                           "tap Search\nwait\nsearch-server hold\ntype searchQueryBar \"zebra\"\nreturn\n"
-                           "type resultSearchBar \" report\"\nreturn\nsearch-server release\nwait\n");
+  const auto run = runRoad(
+      "tap Search\nwait\nsearch-server hold\ntype searchQueryBar \"zebra\"\nreturn\n"
+      "type resultSearchBar \" report\"\nreturn\nsearch-server release\nwait\n");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto asked = searches();
   const auto corrected = std::ranges::count_if(asked, [](const auto& search) {
@@ -833,7 +842,7 @@ TEST_F(SearchDemoTest, ACorrectedQueryIsSearchedWhileTheFirstOnesReplyIsHeld) {
 // Opened after a search was saved, the query screen titles each of its four sections.
 TEST_F(SearchDemoTest, TheQueryScreenShowsTheTitleOfEachSection) {
   const auto script = device.path() / "section-titles.keyvant";
-  std::ofstream(script) << kReportSearchedCommands
+  std::ofstream(script) << kReportSearched
                         << "tap searchsdk-more\nalert \"Save Search\"\n"
                            "type \" Enter a name to save this search\" \"Reports\"\nalert Save\nwait\n"
                            "tap searchsdk-back\nwait\ntap Search\nwait\n";
@@ -851,7 +860,7 @@ TEST_F(SearchDemoTest, TheQueryScreenShowsTheTitleOfEachSection) {
 
 // The results road of "report", which every sample record's title holds, and of "zebra", which
 // none does.
-void SearchDemoTest::expectResultsRoad(const Run& run) {
+void SearchDemoFixture::expectResultsRoad(const Run& run) {
   const auto road = run.output.substr(run.output.find("> type searchQueryBar \"report\""));
   // The All tab first, then a tab per service of Asha's list, in her order.
   const auto opened = between(road, "return", "wait");

@@ -26,14 +26,14 @@ constexpr const char* kSignedIn = "tap \"Sign in\"\nwait\ntap \"Share with my id
 constexpr const char* kUnfinishedSetUpSignedIn =
     "phone-elsewhere 1001\naccounts-server unfinished-setup 1001\ntap \"Sign in\"\nwait\n";
 
-// Roads of the device shell through the app on a fresh phone, against the accounts server as the
-// shell prepares it, with what the device's console says kept.
-class ShellRoadTest : public DemoScriptTest {
+// Roads of the device shell through the app, against the accounts server as the shell prepares it,
+// with what the device's console says kept.
+class ShellRoadFixture : public DemoScriptTest {
  protected:
   // Signed in as above, with home's tour tapped away.
   static constexpr const char* kOnHome = kAshaOnHomeCommands;
 
-  ShellRoadTest() {
+  ShellRoadFixture() {
     deviceshell::ShellServers::prepareForSignIn(server());
     bindAnalyticsSDK();
     platform::Console::setSink([this](std::string_view line) {
@@ -46,7 +46,7 @@ class ShellRoadTest : public DemoScriptTest {
         notConnectedOnline_.emplace_back(line);
     });
   }
-  ~ShellRoadTest() override { platform::Console::setSink({}); }
+  ~ShellRoadFixture() override { platform::Console::setSink({}); }
 
   // The console's lines that mention `text`.
   std::vector<std::string> consoleLinesWith(const std::string& text) {
@@ -81,7 +81,18 @@ class ShellRoadTest : public DemoScriptTest {
   std::vector<std::string> notConnectedOnline_;
 };
 
-TEST_F(ShellRoadTest, ARelaunchSignsItsRequestsWithNoncesOfItsOwn) {
+// Roads from a fresh phone, each signing in itself.
+using ShellRoadFirstSignInTest = ShellRoadFixture;
+
+// Roads from Asha on home, her usage shared and home's tour passed: the phone made once for the
+// suite, each road on a copy of it.
+class ShellRoadTest : public ShellRoadFixture {
+ protected:
+  static void SetUpTestSuite() { preparePhone<ShellRoadFixture>(kOnHome); }
+  static void TearDownTestSuite() { forgetPreparedPhone(); }
+};
+
+TEST_F(ShellRoadFirstSignInTest, ARelaunchSignsItsRequestsWithNoncesOfItsOwn) {
   const auto run = runRoad(std::string(kSignedIn) + "relaunch\nwait\n");
 
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
@@ -110,8 +121,7 @@ TEST_F(ShellRoadTest, ARelaunchSignsItsRequestsWithNoncesOfItsOwn) {
 // Offline, the app's requests fail as the platform's "not connected" and reach no server; online
 // again, they go through.
 TEST_F(ShellRoadTest, OfflineEveryRequestFailsAsNotConnectedUntilThePhoneIsOnlineAgain) {
-  const auto run = runRoad(std::string(kOnHome) +
-                           "network offline\n"
+  const auto run = runRoad("network offline\n"
                            "pull-to-refresh\n"
                            "open-url kkvmdm://open?showscreen=switchaccounts\n"
                            "tap Add\n"
@@ -140,7 +150,7 @@ TEST_F(ShellRoadTest, OfflineEveryRequestFailsAsNotConnectedUntilThePhoneIsOnlin
 
 // The option sheet of the codes' Add closes when a tap lands beside its card.
 TEST_F(ShellRoadTest, ATapBesideAnOptionSheetsCardClosesIt) {
-  const auto run = runRoad(std::string(kOnHome) + "tap Authenticator\ntap Add\ntap-outside\n");
+  const auto run = runRoad("tap Authenticator\ntap Add\ntap-outside\n");
 
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto sheet = between(run.output, "tap Add", "tap-outside");
@@ -153,7 +163,7 @@ TEST_F(ShellRoadTest, ATapBesideAnOptionSheetsCardClosesIt) {
 // On the codes tab, a bar button and a tab are both titled "Settings": `tap` takes the bar button,
 // `tab` the tab.
 TEST_F(ShellRoadTest, ATabIsNamedApartFromABarButtonOfItsTitle) {
-  const auto run = runRoad(std::string(kOnHome) + "tap Authenticator\ntab Settings\n");
+  const auto run = runRoad("tap Authenticator\ntab Settings\n");
 
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto codes = between(run.output, "tap Authenticator", "tab Settings");
@@ -166,8 +176,7 @@ TEST_F(ShellRoadTest, ATabIsNamedApartFromABarButtonOfItsTitle) {
 // card, whose action opens the recovery settings that hold the passphrase.
 TEST_F(ShellRoadTest, TheToursCardsTurnByASwipeToThePassphraseCardAndItsAction) {
   const auto run =
-      runRoad(std::string(kOnHome) +
-              "tab Settings\ntap \"Take the tour\"\nswipe left\nswipe left\ntap \"Enable now\"\n");
+      runRoad("tab Settings\ntap \"Take the tour\"\nswipe left\nswipe left\ntap \"Enable now\"\n");
 
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto card =
@@ -184,7 +193,7 @@ TEST_F(ShellRoadTest, TheToursCardsTurnByASwipeToThePassphraseCardAndItsAction) 
 // The code list pushed from home leads back there under its own title; as its tab's root it keeps
 // the sync settings in the bar instead.
 TEST_F(ShellRoadTest, TheCodesPushedFromHomeLeadBackToIt) {
-  const auto run = runRoad(std::string(kOnHome) + "tap \"Codes of your other services\"\nback\ntap Authenticator\n");
+  const auto run = runRoad("tap \"Codes of your other services\"\nback\ntap Authenticator\n");
 
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto codes = between(run.output, "tap \"Codes of your other services\"", "back");
@@ -202,8 +211,7 @@ TEST_F(ShellRoadTest, TheCodesPushedFromHomeLeadBackToIt) {
 // Pushed into the settings tab, the account chooser lays its card above the tab bar, where its
 // way to another account can be tapped and signs one in; its bar names the button that opened it.
 TEST_F(ShellRoadTest, TheChooserPushedFromSettingsSignsInWithAnotherAccount) {
-  const auto run = runRoad(std::string(kOnHome) +
-                           "tab Settings\ntap \"Add account\"\ntap \"Sign in with another account\"\nwait\n");
+  const auto run = runRoad("tab Settings\ntap \"Add account\"\ntap \"Sign in with another account\"\nwait\n");
 
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto chooser = between(run.output, "tap \"Add account\"", "tap \"Sign in with another account\"");
@@ -215,7 +223,7 @@ TEST_F(ShellRoadTest, TheChooserPushedFromSettingsSignsInWithAnotherAccount) {
 
 // A sign-in push on the account's first home, before its tour is tapped away: the card comes above
 // the tour, which goes, and takes Allow at once.
-TEST_F(ShellRoadTest, APushOnTheFirstHomeComesAboveItsTour) {
+TEST_F(ShellRoadFirstSignInTest, APushOnTheFirstHomeComesAboveItsTour) {
   const auto run = runRoad(std::string(kSignedIn) + "attempt 1001 push --token over-tour\ntap Allow\nwait\n");
 
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
@@ -232,8 +240,7 @@ TEST_F(ShellRoadTest, APushOnTheFirstHomeComesAboveItsTour) {
 // With a second account the settings' Manage opens the chooser, whose card has a Manage of its own:
 // the bar names the accounts instead, so one Manage shows and a tap on it reaches the card's.
 TEST_F(ShellRoadTest, TheChooserPushedByManageKeepsOneManage) {
-  const auto run = runRoad(std::string(kOnHome) +
-                           "open-url kkvmdm://open?showscreen=switchaccounts\ntap Add\nwait\n"
+  const auto run = runRoad("open-url kkvmdm://open?showscreen=switchaccounts\ntap Add\nwait\n"
                            "tap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
                            "tab Settings\ntap Manage\ntap Manage\n");
 
@@ -249,8 +256,7 @@ TEST_F(ShellRoadTest, TheChooserPushedByManageKeepsOneManage) {
 
 // Each screen the settings open carries in its bar the title of the row or button that opened it.
 TEST_F(ShellRoadTest, TheScreensOfSettingsAreTitledAsTheirEntries) {
-  const auto run = runRoad(std::string(kOnHome) +
-                           "tab Settings\ntap Security\nback\ntap Recovery\nback\ntap \"Change password\"\n");
+  const auto run = runRoad("tab Settings\ntap Security\nback\ntap Recovery\nback\ntap \"Change password\"\n");
 
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   EXPECT_NE(between(run.output, "tap Security", "back").find("NavigationBar \"Security\""), std::string::npos)
@@ -265,7 +271,7 @@ TEST_F(ShellRoadTest, TheScreensOfSettingsAreTitledAsTheirEntries) {
 // Asha's set-up left unfinished on this phone while her account has a primary phone elsewhere:
 // her sign-in ends on the proposal of this phone's role, and a tap on "Make primary" sends the
 // choice, after which the refreshed account goes on.
-TEST_F(ShellRoadTest, AnUnfinishedSetUpIsProposedARoleThatATapTakes) {
+TEST_F(ShellRoadFirstSignInTest, AnUnfinishedSetUpIsProposedARoleThatATapTakes) {
   const auto run = runRoad(std::string(kUnfinishedSetUpSignedIn) + "tap \"Make primary\"\nwait\n");
 
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
@@ -281,7 +287,7 @@ TEST_F(ShellRoadTest, AnUnfinishedSetUpIsProposedARoleThatATapTakes) {
 
 // The proposal skipped, home shows the recovery card: the arrow beside "Make this a secondary
 // device" shows its picture, not an empty spot, and a tap on it by that picture makes the choice.
-TEST_F(ShellRoadTest, TheRecoveryCardsArrowShowsItsPictureAndMakesThisPhoneSecondary) {
+TEST_F(ShellRoadFirstSignInTest, TheRecoveryCardsArrowShowsItsPictureAndMakesThisPhoneSecondary) {
   const auto run = runRoad(std::string(kUnfinishedSetUpSignedIn) +
                            "tap Skip\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\n"
                            "tap arrow_right\nwait\n");
@@ -302,7 +308,7 @@ TEST_F(ShellRoadTest, TheRecoveryCardsArrowShowsItsPictureAndMakesThisPhoneSecon
 // them, and each screen that reads them takes its branch: the password's rules, the Security screen
 // and the sign-out card without a way to turn MFA off, and a recovery without text messages. The
 // session, device and number the server adds show where she looks for them.
-TEST_F(ShellRoadTest, WhatTheAccountsServerIsToldOfAnAccountReachesTheScreensThatReadIt) {
+TEST_F(ShellRoadFirstSignInTest, WhatTheAccountsServerIsToldOfAnAccountReachesTheScreensThatReadIt) {
   const auto run = runRoad(
       "accounts-server password-policy 1001 {\"min_length\": 8, \"min_special_chars\": 1, "
       "\"min_numeric_chars\": 2, "
@@ -341,7 +347,7 @@ TEST_F(ShellRoadTest, WhatTheAccountsServerIsToldOfAnAccountReachesTheScreensTha
 // Seven accounts signed in, four of them the server's samples: the chooser's card stops short of
 // the screen's top and its list scrolls, so that its header's buttons and every row take a finger.
 // Over the chooser, the feedback form's Close is the one in reach.
-TEST_F(ShellRoadTest, TheChooserOfSevenAccountsKeepsEveryControlAndRowInReach) {
+TEST_F(ShellRoadFirstSignInTest, TheChooserOfSevenAccountsKeepsEveryControlAndRowInReach) {
   const std::string toChooser = "open-url kkvmdm://open?showscreen=switchaccounts\n";
   const std::string shared = "tap \"Share with my identity\"\nwait\n";
   // Ravi, then Mira, who puts off her MFA set-up, then the samples, each asked about its usage.
