@@ -293,8 +293,8 @@ const WayIn kTappedNotificationCold{"tapped notification cold", "tap-notificatio
 const WayIn kDevicesActionFromTheBackground{"devices action in the background",
                                             "background\nquick-action ViewDevicesAction"};
 const WayIn kOptionsFromTheBackground{"options push in the background", "background\n" + kOptionsPush + "\nforeground"};
-const WayIn kTwoWaysIn{"sessions action then recent activity link",
-                       "quick-action ViewSessionsAction\nopen-url kkvmdm://open?showscreen=recentActivity"};
+const WayIn kTwoWaysIn{"devices action then sessions action",
+                       "quick-action ViewDevicesAction\nquick-action ViewSessionsAction"};
 // Asha's saved search "Weekly", tapped in the phone's search.
 const WayIn kPhoneSearchEntry{"phone-search entry", "phone-search Weekly"};
 
@@ -480,9 +480,9 @@ const StateCase kOpenScreens[] = {
      std::nullopt,
      "",
      {},
-     // Of two ways in held, the last comes, and the first leaves nothing for the next start to open.
+     // Of two ways in held, the last comes alone.
      {heldBy(kTwoWaysIn, kMFAChanged, "tap nav_close",
-             Landing{kTabs, {"Tab \"Alerts\" (selected)"}, {kPresented, "PVSessionsMapController"}}),
+             Landing{kTabs, {"PVSessionsMapController"}, {kPresented, "PVDevicesViewController"}}),
       heldBy(kCodesAction, kMFAChanged, "tap nav_close", kCodes),
       cardOver(kRequestInFront, kMFAChanged, kApprovalCard)}},
     // The name of a search being saved; "Weekly" saved before.
