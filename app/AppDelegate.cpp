@@ -478,12 +478,15 @@ bool AppDelegate::continueUserActivity(platform::ui::Application&,
   const auto* created = found == userActivity->userInfo.end() ? nullptr : found->second.stringValue();
   if (!created) return false;
   runGated(needsOwnerFirst(), [weak = weak_from_this(), created = *created] {
-    // At launch the tabs come on the main queue, and the search opens over them, after.
+    // At launch the tabs come on the main queue, and the search opens over them, after; over a
+    // screen that keeps its place, once it has gone.
     platform::DispatchQueue::main()->async([weak, created] {
       const auto self = weak.lock();
-      const auto root = self && self->window_ ? self->window_->rootViewController() : nullptr;
-      if (const auto tabs = std::dynamic_pointer_cast<PVTabBarController>(root))
-        tabs->openSavedSearch(created);
+      if (!self || !self->window_) return;
+      self->window_->showWhenPlaceFree([created](platform::ui::Window& window) {
+        if (const auto tabs = std::dynamic_pointer_cast<PVTabBarController>(window.rootViewController()))
+          tabs->openSavedSearch(created);
+      });
     });
   });
   return true;

@@ -112,6 +112,12 @@ bool holdsUnsentInput(const std::shared_ptr<ui::ViewController>& screen) {
 
 }  // namespace
 
+void PVTabBarController::loadView() {
+  // Before the tabs' screens load: they read what the way in asked.
+  if (const auto prepare = std::exchange(prepareOnLoad, nullptr)) prepare(*this);
+  ui::TabBarController::loadView();
+}
+
 void PVTabBarController::viewDidLoad() {
   ui::TabBarController::viewDidLoad();
   view()->setNeedsLayout();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,12 @@ class PVTabBarController : public platform::ui::TabBarController,
   // Open on the alerts tab, or on the settings tab; set before the shell becomes the root.
   bool showNotificationsScreen = false;
   bool showSettingsScreen = false;
+  // What the way in that made this shell asks of it (the flags its screens read), done as it loads
+  // into the window: a shell that waits for its place, or is passed over for a later one, sets
+  // nothing the shell showing would take.
+  std::function<void(PVTabBarController&)> prepareOnLoad;
 
+  void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
 

@@ -89,7 +89,7 @@ void PVUIUtil::showSignedInShell(std::function<void(PVTabBarController&)> prepar
   auto show = [prepare = std::move(prepare)] {
     const auto shell = UIStoryboardExtension::instantiate<PVTabBarController>("PVTabBarController");
     if (!shell) return;
-    prepare(*shell);
+    shell->prepareOnLoad = prepare;
     setRootOfDelegateWindow(shell);
   };
   if (swap == RootSwap::now) return show();

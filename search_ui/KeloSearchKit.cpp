@@ -429,10 +429,6 @@ void KeloSearchKit::presentResultVC(bool animation) {
   }
   const auto host = appViewController();
   const auto navigation = host ? host->navigationController() : nullptr;
-  auto screen = takeFromStack<SearchResultsViewController>(navigation);
-  if (!screen) screen = SearchResultsViewController::vcInstanceFromStoryboard();
-  searchViewController_ = screen;
-
   SearchResultsViewModel::firstTimeSearch = true;
   ++SearchResultsViewModel::searchDispatchCount;
   SearchResultsViewModel::ResultVC::contactName = SearchResultsViewModel::QueryVC::suggestionContactName;
@@ -441,6 +437,10 @@ void KeloSearchKit::presentResultVC(bool animation) {
   SearchResultsViewModel::ResultVC::isNamelabledisplay = false;
   SearchResultsViewModel::ResultVC::searchText = query;
   SearchResultsViewModel::ResultVC::trimmedSearchQuery = trimmed(query);
+  // Taken from the stack once the search is set: the screen showing it already shows the new one.
+  auto screen = takeFromStack<SearchResultsViewController>(navigation);
+  if (!screen) screen = SearchResultsViewController::vcInstanceFromStoryboard();
+  searchViewController_ = screen;
   screen->currentIndex = SearchResultsViewController::storedTabIndex();
   SearchResultsViewModel::serviceMultiPortalSections.clear();
   SearchResultsViewModel::serviceToStartSet = MultiPortalUtil::serviceToStartSetDefaultValues();

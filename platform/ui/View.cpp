@@ -149,8 +149,11 @@ void View::detachFromSuperview() {
     auto responder = window->firstResponder();
     if (responder && responder->isDescendant(*this)) responder->resignFirstResponder();
   }
+  const auto window = this->window();
   superview_ = nullptr;
   eraseOne(parent->subviews_, this);
+  // What the view held may have kept the window's place.
+  if (window) window->viewLeft();
 }
 
 void View::bringSubviewToFront(const std::shared_ptr<View>& view) {

@@ -79,7 +79,7 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
   // The screen a root waited for may have gone with the old root: that root comes now, or waits on.
   if (rootAfterKeptPlace_) setRootViewController(std::exchange(rootAfterKeptPlace_, nullptr));
   // What waited goes over the new root once whoever made it has finished setting it up.
-  if (!waiting_.empty()) {
+  if (!waiting_.empty() || !afterKeptPlace_.empty()) {
     DispatchQueue::main()->async([weak = std::weak_ptr<Window>(sharedAs<Window>())] {
       if (const auto window = weak.lock()) window->showWaiting();
     });
@@ -134,6 +134,21 @@ bool Window::placeKept() const {
   return false;
 }
 
+void Window::showWhenPlaceFree(Show show) {
+  if (!rootAfterKeptPlace_ && afterKeptPlace_.empty() && !keptByRoot() && !placeKept()) return show(*this);
+  afterKeptPlace_.push_back(std::move(show));
+}
+
+void Window::viewLeft() {
+  if ((!rootAfterKeptPlace_ && afterKeptPlace_.empty()) || std::exchange(lookAgainQueued_, true)) return;
+  DispatchQueue::main()->async([weak = std::weak_ptr<Window>(sharedAs<Window>())] {
+    const auto window = weak.lock();
+    if (!window) return;
+    window->lookAgainQueued_ = false;
+    window->showWaiting();
+  });
+}
+
 void Window::showWhenFree(Show show) {
   if (!keptByRoot()) return show(*this);
   waiting_.push_back(std::move(show));
@@ -144,6 +159,11 @@ void Window::showWaiting() {
   if (showingWaiting_) return;
   showingWaiting_ = true;
   if (rootAfterKeptPlace_ && !placeKept()) setRootViewController(std::exchange(rootAfterKeptPlace_, nullptr));
+  while (!afterKeptPlace_.empty() && !rootAfterKeptPlace_ && !keptByRoot() && !placeKept()) {
+    auto next = std::move(afterKeptPlace_.front());
+    afterKeptPlace_.pop_front();
+    next(*this);
+  }
   while (!waiting_.empty() && !keptByRoot() && !busyForWaiting()) {
     auto next = std::move(waiting_.front());
     waiting_.pop_front();

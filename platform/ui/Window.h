@@ -42,6 +42,11 @@ class Window : public View {
   // window, once it lets go and calls showWaiting. Presentations and new roots wait this way too.
   using Show = std::function<void(Window& window)>;
   void showWhenFree(Show show);
+  // Runs `show`, a way into the app that opens something over what shows, now; or, while a screen
+  // shown here keeps its place or holds what the person typed and has not sent (see
+  // setRootViewController), or the root keeps the window, once that has gone: after a root that
+  // waited the same way, in the order asked.
+  void showWhenPlaceFree(Show show);
   // Shows what waited, in the order it was asked, while the root keeps nothing: one at a time, each
   // once the screen the one before presented has gone and no screen is still leaving, so that
   // none goes over a screen on its way out or hides another. Called again as screens leave; the
@@ -95,6 +100,8 @@ class Window : public View {
 
   // Out of sight and touch while covered.
   void discardCovered();
+  // A view has left this window: what waited for a kept place looks again once the leaving is over.
+  void viewLeft();
 
   std::shared_ptr<ViewController> root_;
   std::shared_ptr<ViewController> covered_;
@@ -108,6 +115,8 @@ class Window : public View {
 
   std::deque<Show> waiting_;
   std::shared_ptr<ViewController> rootAfterKeptPlace_;
+  std::deque<Show> afterKeptPlace_;
+  bool lookAgainQueued_ = false;
   std::weak_ptr<ViewController> shownFromWaiting_;
   bool showingWaiting_ = false;
   std::weak_ptr<View> firstResponder_;

@@ -6,6 +6,10 @@
 
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/search/SampleSearchData.h"
+#include "platform/crashreport/CrashReporter.h"
+#include "platform/foundation/AtomicFile.h"
+#include "search_ui/Views/KSSnackBar.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace shelltest::waysin {
@@ -16,6 +20,7 @@ namespace {
 class WaysInTest : public DemoScriptTest {
  protected:
   WaysInTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
+  ~WaysInTest() override { searchkit::KSSnackBar::reset(); }
 };
 
 // What the shell printed for the road's step `step` up to the next step.
@@ -137,7 +142,14 @@ struct StateCase {
   std::vector<Cell> cells = {};
   // The app's analytics bound to the SDK, for the states its screens make.
   bool analytics = false;
+  // The search server knows the sample accounts' searches.
+  bool searchData = false;
+  // A crash report the app left waits to be asked about from the step kCrashed on.
+  bool crashReport = false;
 };
+
+// The step after which the app has left a crash report.
+constexpr const char* kCrashed = "screen # crashed";
 
 std::vector<Cell> cellsOf(const StateCase& state) {
   if (!state.cells.empty()) return state.cells;
@@ -181,6 +193,16 @@ TEST_P(WaysInTable, EachWayInLandsWhereItLeads) {
   if (state.analytics) {
     deviceshell::ShellServers::prepareAnalytics(kelo.analyticsService());
     bindAnalyticsSDK();
+  }
+  if (state.searchData) localkelo::SampleSearchData::seed(kelo.searchService());
+  if (state.crashReport) {
+    alsoAfterEachStep([](const std::string& step) {
+      if (step != kCrashed) return;
+      ASSERT_TRUE(platform::AtomicFile::write(
+          platform::crashreport::CrashReporter::storeDirectory() / "2000.json",
+          R"({"report":{"version":{"major":3,"minor":0},"process_name":"keyvant","pid":4242},"user":{},)"
+          R"("crash":{"error":{"type":"signal","reason":"SIGSEGV","signal":{"signal":11,"name":"SIGSEGV"}}}})"));
+    });
   }
   const auto cells = cellsOf(state);
   std::string road = state.setUp;
@@ -249,15 +271,20 @@ const StateCase kStates[] = {
 // keeps its place: a way in that would take it waits until it is sent or closed. A request's card
 // comes over it and leaves it as it was, in front, from the background, behind the app's lock and
 // from a tapped notification; the lock covers what was open. Over the forced update screen a
-// request shows its card by every road.
+// request shows its card by every road. The phone's search opening a saved search waits the same
+// way as a link. The analytics' questions, not the app's own screens, stay until answered: a card
+// leaves them as they were, and over a link's screen they are asked again.
 const WayIn kDevicesLink = kWaysIn[0];
 const WayIn kSessionsLink = kWaysIn[1];
 const WayIn kRecentActivityLink = kWaysIn[2];
 const WayIn kCodesLink = kWaysIn[3];
 const WayIn kSwitchAccountsLink = kWaysIn[4];
 const WayIn kSignOutLink = kWaysIn[6];
+const WayIn kRecentActivityAction = kWaysIn[7];
 const WayIn kDevicesAction = kWaysIn[8];
+const WayIn kSessionsAction = kWaysIn[9];
 const WayIn kSwitchAccountsAction = kWaysIn[10];
+const WayIn kCodesAction = kWaysIn[11];
 const WayIn kRequestInFront = kWaysIn[12];
 const WayIn kOptionsInFront = kWaysIn[13];
 const WayIn kRequestFromTheBackground{"request push in the background", "background\n" + kRequestPush + "\nforeground"};
@@ -265,9 +292,13 @@ const WayIn kTappedNotification{"tapped notification", "background\ntap-notifica
 const WayIn kTappedNotificationCold{"tapped notification cold", "tap-notification --cold " + kRequest};
 const WayIn kDevicesActionFromTheBackground{"devices action in the background",
                                             "background\nquick-action ViewDevicesAction"};
-const WayIn kCodesAction = kWaysIn[11];
 const WayIn kSessionsLinkFromTheBackground{"sessions link in the background",
                                            "background\nopen-url kkvmdm://open?showscreen=sessions\nforeground"};
+const WayIn kOptionsFromTheBackground{"options push in the background", "background\n" + kOptionsPush + "\nforeground"};
+const WayIn kTwoWaysIn{"devices action then sessions action",
+                       "quick-action ViewDevicesAction\nquick-action ViewSessionsAction"};
+// Asha's saved search "Weekly", tapped in the phone's search.
+const WayIn kPhoneSearchEntry{"phone-search entry", "phone-search Weekly"};
 
 // The way in held by the form `held` shows, then, past `close`, where it leads.
 Cell heldBy(const WayIn& way, const Landing& held, const std::string& close, const Landing& followed) {
@@ -293,6 +324,23 @@ const Landing kEditProfile{kTabs, {"PVEditProfileViewController", "TextField [fi
 const Landing kFeedback{kTabs, {"NewBugViewController", "TextView \"The codes page is blank\""}, {}};
 const Landing kPassphrase{kTabs, {"PVPassphraseViewController", "TextField [fieldPassphrase]"}, {}};
 const Landing kForcedUpdate{"KACustomAlertController", {"Keyvant 3.0 is here", "Button \"Update\""}, {}};
+const Landing kCodeEdit{
+    kTabs, {"PVAuthManualEntryViewController (presented)", "Label \"Edit account\"", "TextField [fieldAccountName] \"Bank Two\""}, {}};
+const Landing kSyncPassphrase{
+    kTabs, {"PVPassphraseViewController (presented)", "Label \"Sync passphrase\"", "TextField [fieldPassphrase] \"••••••••••••\""}, {}};
+const Landing kChangePassword{"NavigationController (presented)", {"PVChangePasswordViewController", "TextField [fieldPassword] \"••••\""}, {}};
+const Landing kRecoveryNumber{kTabs, {"PVBackupPhoneViewController", "TextField [phoneField] \"+1 201 555 0123\""}, {}};
+const Landing kTextedCode{kTabs, {"PVBackupOTPViewController", "TextField [field1] \"4\""}, {}};
+const Landing kMFAChanged{kTabs, {"PVEditMFAViewController", "Switch \"switchPasswordless\" on", "Button \"SAVE\""}, {}};
+const Landing kSaveSearchName{kTabs, {"SearchResultsViewController", "Alert \"Save Search\"", "TextField \"Monthly\""}, {}};
+const Landing kHalfSetFilter{kTabs, {"FilterViewController", "Label \"Farid.Ito@example.test\"\n"}, {}};
+const Landing kHalfSetDateRange{
+    kTabs, {"FilterViewController", "Segment 0 \"From : Mar-01-2024\" (selected)", "DatePicker 1-3-2024"}, {}};
+const Landing kUpdateOffer{kTabs, {"Keyvant 3.0 is here", "Button \"Remind me later\""}, {}};
+const Landing kConsentQuestion{kTabs, {"KACustomAlertController", "Label \"Help us improve\""}, {}};
+const Landing kCrashQuestion{kTabs, {"Alert \"Keyvant closed unexpectedly\"", "Action \"Not now\""}, {}};
+// The saved search the phone's search opens.
+const Landing kWeeklySearch{kTabs, {"SearchResultsViewController", "TextField [resultSearchBar] \"report\""}, {kPresented}};
 // The shake's sheet, asked once the form has gone.
 const Landing kAlertsShaken{kTabs, {"Tab \"Alerts\" (selected)", "Report a bug"}, {"NewBugViewController"}};
 
@@ -307,6 +355,13 @@ const std::string kSheetCancelled = "network online\ntap Cancel";
 const std::string kAshaConsenting =
     "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
     "relaunch\nwait\nalert \"Remind me later\"\n";
+// A backup number typed on Settings > Recovery's Add number.
+const std::string kNumberTyped =
+    "tab Settings\nrow Recovery\nwait\ntap \"Add number\"\nwait\ntype phoneField \"201 555 0123\"\n";
+// The mail tab's filter panel over a search of "report", one of the mail accounts chosen.
+const std::string kAccountChosen =
+    "tap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\nswipe left\nwait\ntap searchFilterButton\nwait\n"
+    "tap \"All Accounts\"\nwait\nrow \"Farid.Ito@example.test\"\nwait\n";
 const std::string kAppLockOn = "tab Settings\nrow Security\ntap switchPassCode\nowner-check allow\nwait\n";
 
 const StateCase kOpenScreens[] = {
@@ -404,6 +459,138 @@ const StateCase kOpenScreens[] = {
       {kTappedNotificationCold.name, kTappedNotificationCold.commands,
        Landing{"PVInitialViewController", {kApprovalCard, kPushedRequest}, {}}, "tap Deny",
        Landing{kForcedUpdate.root, kForcedUpdate.shows, {kApprovalCard}}}},
+     true},
+    {"CodeEditTyped",
+     kAsha + "tap Authenticator\ntap Add\nrow 1\ntype fieldAccountName Bank\ntype fieldEmail asha@bank.test\n"
+             "type fieldSecret GEZDGNBVGY3TQOJQ\ntap Done\nwait\ntap coachMarkHint\ntap coachMarkHint\n",
+     "tap Authenticator\nlongpress 0\nwait\nrow Edit\nwait\ntype fieldAccountName \" Two\"\n",
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kSessionsLink, kCodeEdit, "tap Close", kSessions),
+      cardOver(kOptionsFromTheBackground, kCodeEdit, kOptionsCard, "tap Close")}},
+    // The passphrase the codes' Sync asks for.
+    {"SyncPassphraseTyped",
+     kAsha,
+     "tap Authenticator\ntap Sync\nwait\ntype fieldPassphrase \"blue harbour\"\n",
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kSessionsAction, kSyncPassphrase, "tap Close", kSessions),
+      // The app ended, and what it held with it: started by the tap, it shows the card over home.
+      {kTappedNotificationCold.name, kTappedNotificationCold.commands,
+       Landing{"PVInitialViewController", {kApprovalCard, kPushedRequest}, {"PVPassphraseViewController"}}, "tap Deny",
+       kHome}}},
+    {"ChangePasswordTyped",
+     kAsha,
+     "tab Settings\ntap \"Change password\"\nwait\ntype fieldPassword Asha\n",
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kCodesLink, kChangePassword, "tap close_icon", kCodes),
+      cardOver(kRequestFromTheBackground, kChangePassword, kApprovalCard)}},
+    {"RecoveryNumberTyped",
+     kAsha,
+     kNumberTyped,
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kRecentActivityAction, kRecoveryNumber, "tap close", kAlerts),
+      cardOver(kTappedNotification, kRecoveryNumber, kApprovalCard)}},
+    // The code texted to the number, its first digit typed.
+    {"TextedCodeTyped",
+     kAsha,
+     kNumberTyped + "tap buttonSave\nwait\ntype field1 4\n",
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kSignOutLink, kTextedCode, "back\nwait\ntap close", kSignOutAsked),
+      cardOver(kOptionsFromTheBackground, kTextedCode, kOptionsCard, "tap Close")}},
+    {"MFASetUpChanged",
+     kAsha,
+     "tap Edit\nwait\ntap switchPasswordless\nwait\n",
+     std::nullopt,
+     "",
+     {},
+     // Of two ways in held, the last comes alone.
+     {heldBy(kTwoWaysIn, kMFAChanged, "tap nav_close",
+             Landing{kTabs, {"PVSessionsMapController"}, {kPresented, "PVDevicesViewController"}}),
+      heldBy(kCodesAction, kMFAChanged, "tap nav_close", kCodes),
+      cardOver(kRequestInFront, kMFAChanged, kApprovalCard)}},
+    // The name of a search being saved; "Weekly" saved before.
+    {"SavedSearchNameTyped",
+     kAsha + "tap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\ntap searchsdk-more\nalert \"Save Search\"\n"
+             "type \" Enter a name to save this search\" Weekly\nalert Save\nwait\ntap searchsdk-back\nwait\nclock +10\n",
+     "tap Search\nwait\ntype searchQueryBar \"monthly\"\nreturn\nwait\ntap searchsdk-more\nalert \"Save Search\"\n"
+     "type \" Enter a name to save this search\" Monthly\n",
+     std::nullopt,
+     "",
+     {},
+     {{kPhoneSearchEntry.name, kPhoneSearchEntry.commands,
+       Landing{kSaveSearchName.root, kSaveSearchName.shows, {"TextField [resultSearchBar] \"report\""}}, "alert Cancel",
+       kWeeklySearch},
+      cardOver(kRequestInFront, kSaveSearchName, kApprovalCard)},
+     false,
+     true},
+    // A mail account chosen on the filter panel, not applied.
+    {"HalfSetFilter",
+     kAsha,
+     kAccountChosen,
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kSessionsAction, kHalfSetFilter, "tap Filters", kSessions),
+      cardOver(kOptionsFromTheBackground, kHalfSetFilter, kOptionsCard, "tap Close")},
+     false,
+     true},
+    // A custom range's first day chosen, on a phone whose day is 5 March 2024.
+    {"HalfSetDateRange",
+     "clock 5-3-2024 12:00\n" + kAsha,
+     kAccountChosen + "tap \"All days\"\nwait\nrow \"Custom range\"\nwait\ndate 1-3-2024\n",
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kRecentActivityAction, kHalfSetDateRange, "tap Cancel\nwait\ntap Filters", kAlerts),
+      cardOver(kTappedNotification, kHalfSetDateRange, kApprovalCard)},
+     false,
+     true},
+    // The update the analytics server offers at each start a day on.
+    {"TheUpdateOffer",
+     kAshaConsenting + "analytics-server update-screen\nclock +86460\nrelaunch\nwait\n",
+     "",
+     std::nullopt,
+     "",
+     {},
+     {cardOver(kOptionsFromTheBackground, kUpdateOffer, kOptionsCard, "tap Close"),
+      heldBy(kCodesLink, kUpdateOffer, "tap \"Remind me later\"", kCodes)},
+     true},
+    // Asked at Asha's sign-in, unanswered; the card leaves it as it was, and it is asked again over a
+    // link's screen until it is answered.
+    {"TheConsentQuestion",
+     "tap \"Sign in\"\nwait\nrelaunch\nwait\nalert \"Remind me later\"\n",
+     "",
+     std::nullopt,
+     "",
+     {},
+     {cardOver(kRequestInFront, kConsentQuestion, kApprovalCard),
+      {kDevicesLink.name, kDevicesLink.commands,
+       Landing{kTabs, {"PVDevicesViewController", "Label \"Help us improve\""}, {}}, "tap \"Share anonymously\"",
+       Landing{kTabs, {"PVDevicesViewController"}, {"Help us improve", kPresented}}}},
+     true},
+    // The crash question at the start after a crash, crash reports off: the card leaves it as it was,
+    // and it is asked again over an action's screen until it is answered.
+    {"TheCrashQuestion",
+     kAshaConsenting + "tab Settings\nrow Privacy\ntap switchCrash\n" + kCrashed + "\nrelaunch\nwait\n",
+     "",
+     std::nullopt,
+     "",
+     {},
+     {cardOver(kOptionsInFront, kCrashQuestion, kOptionsCard, "tap Close"),
+      {kCodesAction.name, kCodesAction.commands,
+       Landing{kTabs, {"Tab \"Authenticator\" (selected)", "Alert \"Keyvant closed unexpectedly\""}, {}},
+       "alert \"Not now\"", Landing{kTabs, {"Tab \"Authenticator\" (selected)"}, {"closed unexpectedly", kPresented}}}},
+     true,
+     false,
      true},
 };
 

@@ -249,6 +249,33 @@ TEST_F(UiPresentation, TypedInputKeepsItsScreensPlaceUntilItGoes) {
   EXPECT_EQ(window->rootViewController(), next) << "once the form is closed";
 }
 
+// A panel shown inside a screen that keeps its place lets what waited for it come once it is taken
+// out. A way in that opens something over what shows, rather than making a new root, waits the same
+// way, and comes after the root that waited.
+TEST_F(UiPresentation, WhatWaitedForAPanelComesOnceItIsTakenOut) {
+  const auto panel = screen("panel");
+  panel->setKeepsPlace(true);
+  home->addChild(panel);
+  home->view()->addSubview(panel->view());
+  std::vector<std::string> opened;
+  const auto openOver = [&](ui::Window& shownIn) {
+    opened.push_back(shownIn.rootViewController()->displayName());
+  };
+  window->showWhenPlaceFree(openOver);
+  window->setRootViewController(screen("link"));
+  window->showWhenPlaceFree(openOver);
+  drainMain();
+  EXPECT_EQ(window->rootViewController(), home);
+  EXPECT_TRUE(opened.empty());
+
+  panel->view()->removeFromSuperview();
+  panel->removeFromParent();
+  drainMain();
+  EXPECT_EQ(opened, (std::vector<std::string>{"link", "link"}));
+  window->showWhenPlaceFree(openOver);
+  EXPECT_EQ(opened.size(), 3u) << "nothing keeps the place: at once";
+}
+
 // A lock covers what shows and keeps it: once it is taken away, the root and what was presented
 // over it are there as they were, and the roots asked meanwhile wait for what keeps its place.
 TEST_F(UiPresentation, ACoverKeepsWhatItCovers) {
