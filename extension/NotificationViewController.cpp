@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AccountsClientSupport.h"
+#include "app/DeviceKeyPair.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVBiometricAuthenticator.h"
@@ -99,12 +99,8 @@ void NotificationViewController::approveRequest(const PushInfo& pushInfo) {
   setLoading(true);
   const auto tokenID = valueOf(pushInfo, kTokenIDKey);
   if (!tokenID) return;
-  PVMFAPrefAPIHandler::shared()->approveSignin(
-      *kuid, false, *tokenID, *url,
-      [self = retained(), tokenID](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        self->setLoading(false);
-        if (!error) self->finishRequest(tokenID);
-      });
+  if (!holdsDeviceKey()) return setLoading(false);
+  PVMFAPrefAPIHandler::shared()->approveSignin(*kuid, false, *tokenID, *url, finishOnceTaken(*tokenID));
 }
 
 void NotificationViewController::denyRequest(const PushInfo& pushInfo) {
@@ -113,14 +109,21 @@ void NotificationViewController::denyRequest(const PushInfo& pushInfo) {
   const auto kuid = valueOf(pushInfo, kKuidKey);
   if (!tokenID || !url || !kuid) return;
   setLoading(true);
-  PVMFAPrefAPIHandler::shared()->denySignIn(
-      *kuid, *tokenID, *url,
-      [self = retained(), tokenID](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        self->setLoading(false);
-        // A denial that never went out leaves everything as it was.
-        if (error && AccountsClientSupport::isNotSent(*error)) return;
-        self->finishRequest(error ? std::nullopt : tokenID);
-      });
+  if (!holdsDeviceKey()) return setLoading(false);
+  PVMFAPrefAPIHandler::shared()->denySignIn(*kuid, *tokenID, *url, finishOnceTaken(*tokenID));
+}
+
+PVMFAPrefAPIHandler::Response NotificationViewController::finishOnceTaken(const std::string& tokenID) {
+  return [self = retained(), tokenID](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+    self->setLoading(false);
+    // An answer the server did not take, whatever it was, leaves the request to be answered again
+    // from the notification or in the app.
+    if (!error) self->finishRequest(tokenID);
+  };
+}
+
+bool NotificationViewController::holdsDeviceKey() {
+  return DeviceKeyPair::configured(PVUtil::shared()->appConfig()).getPrivateKeyRef() != nullptr;
 }
 
 void NotificationViewController::finishRequest(const std::optional<std::string>& tokenID) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/PVMFAPrefAPIHandler.h"
 #include "platform/notifications/NotificationContentExtension.h"
 #include "platform/ui/ViewController.h"
 
@@ -46,6 +47,11 @@ class NotificationViewController final
   void allowRequest(const PushInfo& pushInfo);
   void approveRequest(const PushInfo& pushInfo);
   void denyRequest(const PushInfo& pushInfo);
+  // The completion of an answer: the request is finished once the server took it.
+  PVMFAPrefAPIHandler::Response finishOnceTaken(const std::string& tokenID);
+  // The phone's key, as the extension reaches it: the copy the app keeps in the extension's group.
+  // Without it an answer could not be signed, and the server would refuse it.
+  static bool holdsDeviceKey();
   // Clears the app's notifications and badge, flags the token id when given, and dismisses.
   void finishRequest(const std::optional<std::string>& tokenID);
   void setLoading(bool loading) const;

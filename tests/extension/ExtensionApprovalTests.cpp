@@ -26,8 +26,8 @@ using namespace extensiontest;
 
 class ExtensionApprovalTest : public extensiontest::LoadedExtensionFixture {};
 
-// How the server takes the answer, and what the extension leaves behind: a failed approval leaves
-// everything, a failed denial clears without the flag.
+// How the server takes the answer, and what the extension leaves behind: an answer the server did
+// not take, an approval or a denial, leaves the notifications, the badge and the interface.
 enum class ServerSide {
   takesIt,
   alreadyAnswered,
@@ -37,6 +37,9 @@ enum class ServerSide {
   unreachable,
   // The account's token has expired and its refresh fails, so the answer never goes out.
   failsTheTokenRefresh,
+  // The phone's key is where the app alone reaches it, not in the extension's group: the answer
+  // could not be signed, so it never goes out.
+  keyOutOfTheExtensionsReach,
 };
 
 struct OutcomeCase {
@@ -71,10 +74,35 @@ class OutcomeTable : public ExtensionApprovalTest, public ::testing::WithParamIn
         });
         clock->advance(std::chrono::hours(2));
         return;
+      case ServerSide::keyOutOfTheExtensionsReach:
+        startAttempt();
+        return moveKeysWhereTheAppAloneReaches();
     }
   }
   bool reachesTheServer() const {
-    return GetParam().server != ServerSide::unreachable && GetParam().server != ServerSide::failsTheTokenRefresh;
+    const auto server = GetParam().server;
+    return server != ServerSide::unreachable && server != ServerSide::failsTheTokenRefresh &&
+           server != ServerSide::keyOutOfTheExtensionsReach;
+  }
+  static void moveKeysWhereTheAppAloneReaches() {
+    namespace sec = platform::security;
+    sec::KeychainQuery keys;
+    keys.itemClass = sec::ItemClass::key;
+    keys.matchLimit = sec::MatchLimit::all;
+    keys.returnAttributes = true;
+    keys.returnData = true;
+    std::vector<sec::KeychainItem> found;
+    ASSERT_EQ(sec::Keychain::shared()->copyMatching(keys, &found), sec::errSecSuccess);
+    const sec::Keychain appOnly({"TEAM.com.kelo.inhouse.keyvant"});
+    for (auto item : found) {
+      item.accessGroup.reset();
+      // The copy and the original are one key.
+      const auto status = appOnly.add(item);
+      ASSERT_TRUE(status == sec::errSecSuccess || status == sec::errSecDuplicateItem) << status;
+    }
+    sec::KeychainQuery allKeys;
+    allKeys.itemClass = sec::ItemClass::key;
+    ASSERT_EQ(sec::Keychain::shared()->remove(allKeys), sec::errSecSuccess);
   }
   void failAnswers(int statusCode) {
     startAttempt();
@@ -110,16 +138,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OutcomeCase{"Approved", "Allow", ServerSide::takesIt, true, true},
                       OutcomeCase{"Denied", "Deny", ServerSide::takesIt, true, true},
                       OutcomeCase{"ApprovalRefused", "Allow", ServerSide::alreadyAnswered, false, false},
-                      OutcomeCase{"DenialRefused", "Deny", ServerSide::alreadyAnswered, true, false},
+                      OutcomeCase{"DenialRefused", "Deny", ServerSide::alreadyAnswered, false, false},
                       OutcomeCase{"ApprovalFailed", "Allow", ServerSide::failsWithAServerError, false, false},
                       // A server error that happens to carry the code of an answer never sent.
                       OutcomeCase{"DenialFailedWithTheNotSentCode", "Deny",
-                                  ServerSide::failsWithTheNotSentCode, true, false},
+                                  ServerSide::failsWithTheNotSentCode, false, false},
+                      OutcomeCase{"DenialFailed", "Deny", ServerSide::failsWithAServerError, false, false},
                       OutcomeCase{"ApprovalFailedInTransport", "Allow", ServerSide::unreachable, false, false},
-                      OutcomeCase{"DenialFailedInTransport", "Deny", ServerSide::unreachable, true, false},
+                      OutcomeCase{"DenialFailedInTransport", "Deny", ServerSide::unreachable, false, false},
                       OutcomeCase{"ApprovalFailedOnTheAccessToken", "Allow", ServerSide::failsTheTokenRefresh,
                                   false, false},
-                      OutcomeCase{"DenialFailedOnTheAccessToken", "Deny", ServerSide::failsTheTokenRefresh, true,
+                      OutcomeCase{"DenialFailedOnTheAccessToken", "Deny", ServerSide::failsTheTokenRefresh, false,
+                                  false},
+                      // The extension reaches the phone's key only through the copy in the extension
+                      // group: a key left where the app alone reaches it signs nothing.
+                      OutcomeCase{"ApprovalWithoutTheKeyCopy", "Allow", ServerSide::keyOutOfTheExtensionsReach,
+                                  false, false},
+                      OutcomeCase{"DenialWithoutTheKeyCopy", "Deny", ServerSide::keyOutOfTheExtensionsReach, false,
                                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -134,37 +169,6 @@ TEST_F(ExtensionApprovalTest, TheApprovalIsSignedByThePhoneForTheNamedAttempt) {
   const auto attempt = kelo.accountsService().attempts().find("t-1");
   EXPECT_EQ(attempt->status, 1);
   EXPECT_EQ(attempt->answeringDevice, "dt-1001");
-}
-
-// The extension reaches the phone's key only through the copy in the extension group: a key left
-// where the app alone reaches it signs nothing.
-TEST_F(ExtensionApprovalTest, SignsOnlyWithTheKeyCopyInTheExtensionGroup) {
-  namespace sec = platform::security;
-  signIn();
-  startAttempt();
-  sec::KeychainQuery keys;
-  keys.itemClass = sec::ItemClass::key;
-  keys.matchLimit = sec::MatchLimit::all;
-  keys.returnAttributes = true;
-  keys.returnData = true;
-  std::vector<sec::KeychainItem> found;
-  ASSERT_EQ(sec::Keychain::shared()->copyMatching(keys, &found), sec::errSecSuccess);
-  const sec::Keychain appOnly({"TEAM.com.kelo.inhouse.keyvant"});
-  for (auto item : found) {
-    item.accessGroup.reset();
-    // The copy and the original are one key.
-    const auto status = appOnly.add(item);
-    ASSERT_TRUE(status == sec::errSecSuccess || status == sec::errSecDuplicateItem) << status;
-  }
-  sec::KeychainQuery allKeys;
-  allKeys.itemClass = sec::ItemClass::key;
-  ASSERT_EQ(sec::Keychain::shared()->remove(allKeys), sec::errSecSuccess);
-
-  take("Allow");
-  awaitAnswer();
-  EXPECT_FALSE(kelo.accountsService().attempts().find("t-1")->status);
-  EXPECT_TRUE(earlierNotificationShows());
-  EXPECT_FALSE(flagged());
 }
 
 // Below the system version that dismisses, the view stays up once the request is done.
