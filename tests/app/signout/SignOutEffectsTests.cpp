@@ -8,11 +8,9 @@
 
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/PhoneSearch.h"
-#include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/objectstore/Predicate.h"
-#include "platform/searchindex/SearchableIndex.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/UserPrefManager.h"
@@ -43,21 +41,12 @@ std::string savedAs(const char* name) {
          "tap searchsdk-back\nwait\nclock +10\n";
 }
 
-// Asha and Ravi signed in, each with a saved search; Ravi current, his code on the phone synced
-// with his account (the phone's backup), every tour of the phone passed.
-const std::string kTwoAccounts =
-    std::string(TwoAccountRoadTest::kAshaSignsIn) + savedAs(kAshaRao.savedSearch) +
-    TwoAccountRoadTest::kRaviSignsIn + savedAs(kRaviKumar.savedSearch) +
-    "tap Authenticator\ntap Add\nrow 0\nscan "
-    "\"otpauth://totp/Example:alice@example.com?secret=JBSWY3DPEHPK3PXP&issuer=Example\"\n"
-    "tap coachMarkHint\ntap coachMarkHint\n"
-    "tap Sync\ntype fieldPassphrase \"blue harbour\"\ntap Continue\nwait\ntap Home\n";
-
 // The ways an account leaves the phone.
-// This phone is each account's primary device: its card turns MFA off first, Asha's once she
-// confirms, Ravi's once the owner check passes.
-constexpr const char* kTheCard = "tap switchDisableMFA\ntap \"TURN OFF\"\nwait\ntap buttonSignout\nwait\n";
-constexpr const char* kRavisCard = "tap switchDisableMFA\nowner-check allow\nwait\ntap buttonSignout\nwait\n";
+// This phone is each account's primary device: its card, shown first, turns MFA off, Asha's once
+// she confirms, Ravi's once the owner check passes.
+constexpr const char* kTheCard = "screen\ntap switchDisableMFA\ntap \"TURN OFF\"\nwait\ntap buttonSignout\nwait\n";
+constexpr const char* kRavisCard =
+    "screen\ntap switchDisableMFA\nowner-check allow\nwait\ntap buttonSignout\nwait\n";
 const std::string kRaviFromSettings = std::string("tab Settings\nrow \"Sign out\"\n") + kRavisCard;
 const std::string kAshaFromManageMode =
     std::string(
@@ -68,6 +57,12 @@ const std::string kAshaFromLink =
 constexpr const char* kServerSignsRaviOut = "accounts-server sign-out 1002\n";
 // Then what the app says of it, and its OK.
 constexpr const char* kToldAndOK = "screen\ntap OK\nwait\n";
+constexpr const char* kSessionExpired = "Your session has expired. Please sign in again.";
+constexpr const char* kRavisCodeWent =
+    "1 code on this phone was removed with this account. Signing in again and Sync bring it back.";
+
+// Ravi leaves as the last account.
+const std::string kRaviLast = kAshaFromManageMode + "row \"Ravi Kumar\"\nwait\n" + kServerSignsRaviOut;
 
 struct SignOutRoad {
   const char* name;
@@ -75,12 +70,27 @@ struct SignOutRoad {
   // the account chooser or the first screen.
   std::string road;
   std::vector<SignedInAccount> leaving;
-  // What the last "screen" step shows of the phone's codes, if anything.
+  // What the last "screen" step (the confirmation, or what the app says once the account has gone)
+  // shows: the words every road shows there, and what it says of the phone's codes, if anything.
+  const char* said;
   const char* toldOfCodes;
 };
 
-class SignOutEffectsTest : public TwoAccountRoadTest {
+class SignOutEffectsTest : public TwoAccountRoadTest, public ::testing::WithParamInterface<SignOutRoad> {
  protected:
+  // Asha and Ravi signed in, each with a saved search; Ravi current, his code on the phone synced
+  // with his account (the phone's backup), every tour of the phone passed.
+  static void SetUpTestSuite() {
+    preparePhone<SignOutEffectsTest>(std::string(kAshaSignsIn) + savedAs(kAshaRao.savedSearch) + kRaviSignsIn +
+                                     savedAs(kRaviKumar.savedSearch) +
+                                     "tap Authenticator\ntap Add\nrow 0\nscan "
+                                     "\"otpauth://totp/Example:alice@example.com?secret=JBSWY3DPEHPK3PXP&issuer="
+                                     "Example\"\n"
+                                     "tap coachMarkHint\ntap coachMarkHint\n"
+                                     "tap Sync\ntype fieldPassphrase \"blue harbour\"\ntap Continue\nwait\ntap Home\n");
+  }
+  static void TearDownTestSuite() { forgetPreparedPhone(); }
+
   static std::int64_t rowsOf(const char* entity, std::int64_t kuid, const char* field = "account_kuid") {
     const auto stack = searchkit::KeloSearchKit::sharedInstance()->coreDataStack();
     if (!stack) return -1;
@@ -95,125 +105,109 @@ class SignOutEffectsTest : public TwoAccountRoadTest {
   static std::string searchSettingsOf(const SignedInAccount& account) {
     return searchkit::UserPrefManager::preferenceKey("ServiceOrder_", account.kuid);
   }
-
-  std::vector<platform::searchindex::SearchableItem> preparedSearch;
-
-  // The road from a copy of the prepared phone, then what a person meets on the account that stays
-  // (or as a guest), and what the phone keeps.
-  void expectOnlyItsOwnGoes(const SignOutRoad& road) {
-    const SignedInAccount* staying = nullptr;
-    for (const auto* account : {&kAshaRao, &kRaviKumar}) {
-      bool leaves = false;
-      for (const auto& gone : road.leaving) leaves = leaves || gone.kuid == account->kuid;
-      if (!leaves) staying = account;
-    }
-    const std::string goOn =
-        staying ? std::string("row \"") + staying->row + "\"\nwait\ntap Authenticator\ntap Home\n"
-                : std::string("tap \"Continue as guest\"\nwait\ntap Authenticator\n");
-    platform::TemporaryDeviceDirectory phone;
-    std::filesystem::copy(
-        device.path(), phone.path(),
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    // The phone's search, as the prepared phone left it.
-    auto& phoneSearch = platform::searchindex::SearchableIndex::defaultSearchableIndex();
-    phoneSearch.reset();
-    phoneSearch.indexSearchableItems(preparedSearch);
-    pumpUntil([&] { return phoneSearch.items().size() == preparedSearch.size(); });
-    // The analytics server offers this version's update at each launch of the copy.
-    const auto run =
-        runOnKeptPhone(phone.path(), "alert Skip\n" + road.road + goOn + "shake\nalert Feedback\nwait\n");
-    ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
-
-    const auto told = lastStep(run.output, "screen");
-    if (road.toldOfCodes) {
-      EXPECT_NE(told.find(road.toldOfCodes), std::string::npos) << told;
-    } else {
-      EXPECT_EQ(told.find("removed with this"), std::string::npos) << told;
-    }
-    const auto codes = lastStep(run.output, "tap Authenticator");
-    const auto home = lastStep(run.output, staying ? "tap Home" : "tap \"Continue as guest\"");
-    // The feedback form shows the analytics SDK's user as its sender.
-    const auto sender = lastStep(run.output, "wait");
-    const auto search = searchkit::KeloSearchKit::sharedInstance();
-    for (const auto& gone : road.leaving) {
-      SCOPED_TRACE(gone.email);
-      EXPECT_EQ(sender.find(gone.email), std::string::npos) << sender;
-      EXPECT_NE(search->getCurrentUserKUID(), std::to_string(gone.kuid));
-      EXPECT_EQ(rowsOf("SavedSearches", gone.kuid), 0);
-      EXPECT_EQ(rowsOf("SearchHistory", gone.kuid), 0);
-      EXPECT_EQ(rowsOf("UserAccounts", gone.kuid, "kuid"), 0);
-      EXPECT_FALSE(deviceshell::PhoneSearch::entryTitled(gone.savedSearch));
-      EXPECT_FALSE(hasDefault(searchSettingsOf(gone)));
-    }
-    // Ravi's code is synced with his account: those settings are his.
-    const bool raviStays = staying == &kRaviKumar;
-    EXPECT_EQ(hasDefault("AuthSyncEnable"), raviStays);
-    EXPECT_EQ(hasDefault("LastSyncedTime"), raviStays);
-    EXPECT_EQ(platform::UserDefaults::standard().stringForKey("PreferredSyncAccountKUID"),
-              raviStays ? std::optional<std::string>("1002") : std::nullopt);
-    EXPECT_EQ(hasDefault("Coach_TPAuth_Tap"), staying != nullptr);
-    if (!staying) {
-      EXPECT_NE(codes.find("Label \"No accounts yet\""), std::string::npos) << codes;
-      EXPECT_NE(sender.find("Label \"Anonymous\""), std::string::npos) << sender;
-      return;
-    }
-    SCOPED_TRACE(staying->email);
-    EXPECT_NE(sender.find(std::string("TextField \"") + staying->email + "\""), std::string::npos) << sender;
-    EXPECT_EQ(rowsOf("SavedSearches", staying->kuid), 1);
-    EXPECT_TRUE(deviceshell::PhoneSearch::entryTitled(staying->savedSearch));
-    EXPECT_TRUE(hasDefault(searchSettingsOf(*staying)));
-    EXPECT_NE(codes.find("Example"), std::string::npos) << codes;
-    EXPECT_EQ(codes.find("last synced") != std::string::npos, raviStays) << codes;
-    EXPECT_EQ(home.find("coachMarkHint"), std::string::npos) << home;
-  }
 };
 
 // Whichever way an account leaves the phone, the analytics no longer sends as it, the search keeps
 // nothing of it (its user, its rows, its saved searches in the phone's search), its own settings go
 // while the staying account's settings and the phone's tours stay, and the phone's codes stay with
-// the staying account or go with the last one, said where it happens. Each road starts from a copy
-// of one phone prepared once.
-TEST_F(SignOutEffectsTest, EachRoadTakesOnlyTheSignedInAccountsOwn) {
-  const auto prepared = runOnKeptPhone(device.path(), kTwoAccounts);
-  ASSERT_EQ(prepared.status, deviceshell::DeviceShell::kSucceeded) << prepared.errors << prepared.output;
-  preparedSearch = platform::searchindex::SearchableIndex::defaultSearchableIndex().items();
-  ASSERT_EQ(preparedSearch.size(), 2U);
-  const SignOutRoad roads[] = {
-      {"Settings, the current of two", kRaviFromSettings, {kRaviKumar}, nullptr},
-      {"Settings, the last account",
-       std::string(kRaviFromSettings) + "row \"Asha Rao\"\nwait\ntab Settings\nrow \"Sign out\"\nscreen\n" +
-           kTheCard,
-       {kRaviKumar, kAshaRao},
-       "1 code on this phone will be removed with this last account."},
-      {"the chooser's manage mode, an account not current", kAshaFromManageMode, {kAshaRao}, nullptr},
-      {"the sign-out link", kAshaFromLink, {kAshaRao}, nullptr},
-      {"the server's, seen at a refresh",
-       std::string(kServerSignsRaviOut) + "pull-to-refresh\nwait\n" + kToldAndOK,
-       {kRaviKumar},
-       nullptr},
-      {"the server's, seen at a launch",
-       std::string(kServerSignsRaviOut) + "relaunch\nwait\n" + kToldAndOK,
-       {kRaviKumar},
-       nullptr},
-      {"the server's, seen at a request's answer",
-       std::string(kServerSignsRaviOut) + "row \"Active sessions\"\nwait\n" + kToldAndOK,
-       {kRaviKumar},
-       nullptr},
-      {"a refresh token refused",
-       std::string(kServerSignsRaviOut) + "clock +3700\npull-to-refresh\nwait\n" + kToldAndOK,
-       {kRaviKumar},
-       nullptr},
-      {"the server's, of the last account",
-       kAshaFromManageMode + "row \"Ravi Kumar\"\nwait\n" + kServerSignsRaviOut + "pull-to-refresh\nwait\n" +
-           kToldAndOK,
-       {kAshaRao, kRaviKumar},
-       "1 code on this phone was removed with this account. Signing in again and Sync bring it back."},
-  };
-  for (const auto& road : roads) {
-    SCOPED_TRACE(road.name);
-    expectOnlyItsOwnGoes(road);
+// the staying account or go with the last one, said where it happens. Each road starts from a copy of one phone prepared once; then a person meets the account that stays
+// (or goes on as a guest).
+TEST_P(SignOutEffectsTest, EachRoadTakesOnlyTheSignedInAccountsOwn) {
+  const auto& road = GetParam();
+  const SignedInAccount* staying = nullptr;
+  for (const auto* account : {&kAshaRao, &kRaviKumar}) {
+    bool leaves = false;
+    for (const auto& gone : road.leaving) leaves = leaves || gone.kuid == account->kuid;
+    if (!leaves) staying = account;
   }
+  const std::string goOn = staying ? std::string("row \"") + staying->row + "\"\nwait\ntap Authenticator\ntap Home\n"
+                                   : std::string("tap \"Continue as guest\"\nwait\ntap Authenticator\n");
+  // The analytics server offers this version's update at each launch of the copy.
+  const auto run = runOnKeptPhone(device.path(), "alert Skip\n" + road.road + goOn + "shake\nalert Feedback\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto told = lastStep(run.output, "screen");
+  EXPECT_NE(told.find(road.said), std::string::npos) << told;
+  if (road.toldOfCodes) {
+    EXPECT_NE(told.find(road.toldOfCodes), std::string::npos) << told;
+  } else {
+    EXPECT_EQ(told.find("removed with this"), std::string::npos) << told;
+  }
+  const auto codes = lastStep(run.output, "tap Authenticator");
+  const auto home = lastStep(run.output, staying ? "tap Home" : "tap \"Continue as guest\"");
+  // The feedback form shows the analytics SDK's user as its sender.
+  const auto sender = lastStep(run.output, "wait");
+  const auto search = searchkit::KeloSearchKit::sharedInstance();
+  for (const auto& gone : road.leaving) {
+    SCOPED_TRACE(gone.email);
+    EXPECT_EQ(sender.find(gone.email), std::string::npos) << sender;
+    EXPECT_NE(search->getCurrentUserKUID(), std::to_string(gone.kuid));
+    EXPECT_EQ(rowsOf("SavedSearches", gone.kuid), 0);
+    EXPECT_EQ(rowsOf("SearchHistory", gone.kuid), 0);
+    EXPECT_EQ(rowsOf("UserAccounts", gone.kuid, "kuid"), 0);
+    EXPECT_FALSE(deviceshell::PhoneSearch::entryTitled(gone.savedSearch));
+    EXPECT_FALSE(hasDefault(searchSettingsOf(gone)));
+  }
+  // Ravi's code is synced with his account: those settings are his.
+  const bool raviStays = staying == &kRaviKumar;
+  EXPECT_EQ(hasDefault("AuthSyncEnable"), raviStays);
+  EXPECT_EQ(hasDefault("LastSyncedTime"), raviStays);
+  EXPECT_EQ(platform::UserDefaults::standard().stringForKey("PreferredSyncAccountKUID"),
+            raviStays ? std::optional<std::string>("1002") : std::nullopt);
+  EXPECT_EQ(hasDefault("Coach_TPAuth_Tap"), staying != nullptr);
+  if (!staying) {
+    EXPECT_NE(codes.find("Label \"No accounts yet\""), std::string::npos) << codes;
+    EXPECT_NE(sender.find("Label \"Anonymous\""), std::string::npos) << sender;
+    return;
+  }
+  SCOPED_TRACE(staying->email);
+  EXPECT_NE(sender.find(std::string("TextField \"") + staying->email + "\""), std::string::npos) << sender;
+  EXPECT_EQ(rowsOf("SavedSearches", staying->kuid), 1);
+  EXPECT_TRUE(deviceshell::PhoneSearch::entryTitled(staying->savedSearch));
+  EXPECT_TRUE(hasDefault(searchSettingsOf(*staying)));
+  EXPECT_NE(codes.find("Example"), std::string::npos) << codes;
+  EXPECT_EQ(codes.find("last synced") != std::string::npos, raviStays) << codes;
+  EXPECT_EQ(home.find("coachMarkHint"), std::string::npos) << home;
 }
+
+const SignOutRoad kSignOutRoads[] = {
+    {"SettingsTheCurrentOfTwo", kRaviFromSettings, {kRaviKumar}, "SIGN OUT", nullptr},
+    {"SettingsTheLastAccount",
+     std::string(kRaviFromSettings) + "row \"Asha Rao\"\nwait\ntab Settings\nrow \"Sign out\"\n" + kTheCard,
+     {kRaviKumar, kAshaRao},
+     "SIGN OUT",
+     "1 code on this phone will be removed with this last account."},
+    {"ManageModeAnAccountNotCurrent", kAshaFromManageMode, {kAshaRao}, "SIGN OUT", nullptr},
+    {"TheSignOutLink", kAshaFromLink, {kAshaRao}, "SIGN OUT", nullptr},
+    {"TheServersSeenAtARefresh",
+     std::string(kServerSignsRaviOut) + "pull-to-refresh\nwait\n" + kToldAndOK,
+     {kRaviKumar},
+     kSessionExpired,
+     nullptr},
+    {"TheServersSeenAtALaunch",
+     std::string(kServerSignsRaviOut) + "relaunch\nwait\n" + kToldAndOK,
+     {kRaviKumar},
+     kSessionExpired,
+     nullptr},
+    {"TheServersSeenAtARequestsAnswer",
+     std::string(kServerSignsRaviOut) + "row \"Active sessions\"\nwait\n" + kToldAndOK,
+     {kRaviKumar},
+     kSessionExpired,
+     nullptr},
+    {"ARefreshTokenRefused",
+     std::string(kServerSignsRaviOut) + "clock +3700\npull-to-refresh\nwait\n" + kToldAndOK,
+     {kRaviKumar},
+     kSessionExpired,
+     nullptr},
+    {"TheServersOfTheLastAccount",
+     kRaviLast + "pull-to-refresh\nwait\n" + kToldAndOK,
+     {kAshaRao, kRaviKumar},
+     kSessionExpired,
+     kRavisCodeWent},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, SignOutEffectsTest, ::testing::ValuesIn(kSignOutRoads),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace signouttest
