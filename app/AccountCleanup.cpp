@@ -16,7 +16,7 @@ namespace {
 namespace sec = platform::security;
 
 constexpr const char* kKeptDefaults[] = {"APP_NAME", "Coach_Home_Add_Account"};
-constexpr const char* kAlwaysRemoved[] = {"KKeyvant_U0", "current_user"};
+constexpr const char* kCurrentAccountIds[] = {"KKeyvant_U0", "current_user"};
 constexpr const char* kSpared[] = {"DeviceToken", "isPassCodeEnabled", "PVAuthenticatorSecrets_key"};
 constexpr const char* kRemovedWithLastAccount[] = {"isPassCodeEnabled", "PVAuthenticatorSecrets_key"};
 constexpr const char* kLegacyAccountKey = "KUID";
@@ -61,22 +61,23 @@ void AccountCleanup::removeUserDefaults(const std::set<std::string>& kept) {
   }
 }
 
-void AccountCleanup::deleteItemsForLogoutForUser(const std::string& kuid) {
+void AccountCleanup::deleteItemsForLogoutForUser(const std::string& kuid, SignOutReach reach) {
+  const bool currentIdGoes = reach.currentIdWithAnyAccount || PVUserHandler::currentKUID() == kuid;
   deleteItems([&](const std::string& account) {
-    return (containsAny(account, kAlwaysRemoved) || namesAccount(account, kuid)) &&
+    return ((currentIdGoes && containsAny(account, kCurrentAccountIds)) || namesAccount(account, kuid)) &&
            !containsAny(account, kSpared);
   });
   // A relaunch would otherwise migrate the account back from the previous version's item.
   if (KVKeyChainWrapper::stringForKey(kLegacyAccountKey) == kuid)
     KVKeyChainWrapper::removeItemForKey(kLegacyAccountKey);
-  deleteKUIDfromKeychainList(kuid);
+  deleteKUIDfromKeychainList(kuid, reach.phoneItemsWithLastAccount);
 }
 
-void AccountCleanup::deleteKUIDfromKeychainList(const std::string& kuid) {
-  auto list = PVUserHandler::getKUIDsList();
+void AccountCleanup::deleteKUIDfromKeychainList(const std::string& kuid, bool phoneItemsWithLastAccount) {
+  auto list = PVUserHandler::signedInKUIDs();
   if (!list) return;
   std::erase(*list, kuid);
-  if (list->empty()) removePasscodeAndAuthCodes();
+  if (list->empty() && phoneItemsWithLastAccount) removePasscodeAndAuthCodes();
   PVUserHandler::storeKUIDsList(*list);
 }
 

@@ -6,18 +6,30 @@
 
 namespace keyvant {
 
+// How far a sign-out reaches past the account's own items.
+struct SignOutReach {
+  // The current-account id goes whichever account leaves (a sign-out the person chose ends on the
+  // account chooser), or only with the current account (a session found dead leaves the other
+  // accounts as they were).
+  bool currentIdWithAnyAccount = true;
+  // The last account takes the app passcode and the phone's codes along. A build that cannot tell
+  // the person so leaves them to the app, which removes them as it tells of the sign-out.
+  bool phoneItemsWithLastAccount = true;
+};
+
 // What signing an account out leaves behind on the device: the user defaults, the account's
 // keychain items and its place in the account list.
 class AccountCleanup {
  public:
   // Every key but those containing "APP_NAME" or "Coach_Home_Add_Account" and those `kept`.
   static void removeUserDefaults(const std::set<std::string>& kept = {});
-  // The configuration's items naming the account (the id as a whole), the current-account id and
-  // the legacy "KUID" item when it names the account; the push token, the app passcode and the
-  // secrets of other services stay. Then the account leaves the list.
-  static void deleteItemsForLogoutForUser(const std::string& kuid);
-  // Without the last account the app passcode and the secrets of other services go too.
-  static void deleteKUIDfromKeychainList(const std::string& kuid);
+  // The configuration's items naming the account (the id as a whole), the current-account id as
+  // `reach` says and the legacy "KUID" item when it names the account; the push token, the app
+  // passcode and the secrets of other services stay. Then the account leaves the list.
+  static void deleteItemsForLogoutForUser(const std::string& kuid, SignOutReach reach = {});
+  // Once no account is left (none listed, the list gone too), the app passcode and the secrets of
+  // other services go too, unless `phoneItemsWithLastAccount` is false.
+  static void deleteKUIDfromKeychainList(const std::string& kuid, bool phoneItemsWithLastAccount = true);
   static void removePasscodeAndAuthCodes();
 
   // True when the id stands in the name on its own: "PVUSER_123" names 123, "PVUSER_1234" does not.

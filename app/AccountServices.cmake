@@ -4,6 +4,7 @@ target_sources(keyvant_account_core PRIVATE
   AccountsServerReply.cpp
   DeviceKeyPair.cpp
   GeographicLists.cpp
+  LeavingAccount.cpp
   NSObjectExtension.cpp
   PVAPIMethods.cpp
   PVNetworkManager.cpp
@@ -12,6 +13,7 @@ target_sources(keyvant_account_core PRIVATE
   PVUtil.cpp
   DataCentreAddress.cpp
   ProfilePhotoTransfer.cpp
+  SignOutHandOver.cpp
   URLExtension.cpp
   Utils/KeyPairViewController.cpp
   Utils/UTF8Text.cpp

@@ -1,8 +1,8 @@
 #include "app/AnalyticsFacade.h"
 
+#include "app/LeavingAccount.h"
 #include "app/PVEnvironment.h"
 #include "platform/foundation/Guarded.h"
-#include "platform/passgate/KPassgate.h"
 
 namespace keyvant {
 namespace {
@@ -42,11 +42,12 @@ void AnalyticsFacade::setCurrentUser(const std::string& user, const std::optiona
 }
 
 std::optional<std::string> AnalyticsFacade::baseDomainOfAccount(const std::string& kuid) {
-  const auto info = platform::passgate::KPassgate::getDCLInfoForKuid(kuid);
-  if (!info) return std::nullopt;
-  const auto location = info->find("location");
-  if (location == info->end()) return std::nullopt;
-  return PVEnvironment::shared().analyticsBaseDomain(location->second);
+  return baseDomainOfLocation(LeavingAccount::dataCentreOf(kuid));
+}
+
+std::optional<std::string> AnalyticsFacade::baseDomainOfLocation(const std::optional<std::string>& location) {
+  if (!location) return std::nullopt;
+  return PVEnvironment::shared().analyticsBaseDomain(*location);
 }
 
 void AnalyticsFacade::setUserConsentDismissCompletionHandler(ConsentDismissHandler handler) {

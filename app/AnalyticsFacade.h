@@ -68,6 +68,8 @@ class AnalyticsFacade {
   // The base domain the account's usage goes to, by the data centre single sign-on keeps for it;
   // absent for the build's default domain.
   static std::optional<std::string> baseDomainOfAccount(const std::string& kuid);
+  // The same by the data centre's name.
+  static std::optional<std::string> baseDomainOfLocation(const std::optional<std::string>& location);
 
   // The current user's consents. Until the SDK stands they last for the process, off at first.
   virtual bool trackingStatus() const { return tracking_; }

@@ -27,6 +27,7 @@
 #include "app/PVUtil.h"
 #include "app/PVUtilAppBuild.h"
 #include "app/RequestScreens.h"
+#include "app/SignOutHandOver.h"
 #include "app/UIApplicationExtension.h"
 #include "app/UIStoryboardExtension.h"
 #include "app/UIViewControllerExtension.h"
@@ -138,7 +139,8 @@ bool AppDelegate::didFinishLaunching(platform::ui::Application& application,
 
   auto& defaults = platform::UserDefaults::standard();
   // A store that cannot be read now tells no first launch from a later one: nothing is cleared on it.
-  if (defaults.holdsKey("APP_NAME") == false) {
+  const bool firstLaunch = defaults.holdsKey("APP_NAME") == false;
+  if (firstLaunch) {
     defaults.set(platform::PropertyValue(true), "AuthSyncEnable");
     // A reinstalled app starts without the accounts an earlier installation left in the keychain;
     // settings lost to an unreadable store are no reinstall, and the accounts stay.
@@ -153,11 +155,29 @@ bool AppDelegate::didFinishLaunching(platform::ui::Application& application,
   setApp(PVConfiguration::LiveMDM);
   requestPermissionForAPNS();
 
+  // The app group outlives an installation; the accounts the extension signed out did not.
+  if (firstLaunch) SignOutHandOver::forgetAll();
+  // Before the accounts are read: an account the extension signed out is not brought back.
+  const auto tellSignOutsLeft = PVUtil::shared()->finishSignOutsLeftForTheApp();
+  followSignOutsLeftWhileInFront();
   auto currentUser = PVUserHandler::shared()->getCurrentUser();
   if (!currentUser && KVKeyChainWrapper::boolForKey(kSignInCompletedKey))
     currentUser = recoverMissingAccount();
   showFirstScreen(currentUser, launchOptions);
+  tellSignOutsLeft();
   return true;
+}
+
+void AppDelegate::followSignOutsLeftWhileInFront() {
+  signOutsLeft_ = platform::NotificationCenter::phoneWide().addObserver(
+      SignOutHandOver::kLeftNotification, nullptr, [](const platform::Notification&) {
+        platform::DispatchQueue::main()->async([] {
+          // An app in the background runs none of its code: it takes them as it comes to the front.
+          if (platform::ui::Application::shared().applicationState() != platform::ui::ApplicationState::active)
+            return;
+          PVUtil::shared()->finishSignOutsLeftForTheApp()();
+        });
+      });
 }
 
 std::shared_ptr<PVUser> AppDelegate::recoverMissingAccount() {
@@ -335,6 +355,7 @@ void AppDelegate::showAccountChooserForLogoutRequest(std::shared_ptr<PVUser> use
 
 void AppDelegate::willEnterForeground(platform::ui::Application&) {
   platform::Console::log("applicationWillEnterForeground");
+  PVUtil::shared()->finishSignOutsLeftForTheApp()();
 }
 
 // Links.

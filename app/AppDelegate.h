@@ -117,6 +117,9 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
 
  private:
   std::shared_ptr<PVUser> recoverMissingAccount();
+  // The sign-outs the notification extension leaves for the app are finished and told at once
+  // while the app is in front; otherwise as it comes to the front or starts.
+  void followSignOutsLeftWhileInFront();
   void showFirstScreen(const std::shared_ptr<PVUser>& currentUser, const nlohmann::json& launchOptions);
   void openSignedInLaunchTarget(const nlohmann::json& launchOptions);
   void openLaunchNotification(const nlohmann::json& payload, bool passcodeEnabled);
@@ -167,6 +170,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   std::deque<std::pair<std::string, std::function<void()>>> requestsAfterCard_;
   platform::NotificationToken cardClosed_;
   platform::NotificationToken placeholderCovered_;
+  platform::NotificationToken signOutsLeft_;
   // A launch asks for the push token twice (at its start and once notifications are allowed): a
   // failure is said once a launch.
   bool registrationFailureSaid_ = false;

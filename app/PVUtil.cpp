@@ -12,6 +12,7 @@
 #include "app/PVNetworkManager.h"
 #include "app/PVUtilBuild.h"
 #include "app/ProfilePhotoTransfer.h"
+#include "app/SignOutHandOver.h"
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
@@ -210,7 +211,7 @@ void PVUtil::authenticationFailed(const std::optional<platform::Error>& error,
     const auto account = kuid ? kuid : currentAccount();
     // Only an account that is still signed in has anything to clean up.
     if (account && PVUserHandler::shared()->getUser(*account)) {
-      self->signOutLocally(*account, self->build()->accountSigningOut(*account));
+      self->signOutLocally(*account, self->build()->accountSigningOut(LeavingAccount::readNow(*account)));
     } else {
       self->showSessionExpired(std::nullopt);
     }
@@ -221,7 +222,7 @@ void PVUtil::callPassgateCheckAndLogout(const std::optional<std::string>& kuid) 
   const auto account = kuid ? kuid : currentAccount();
   if (!account) return;
   // Taken now: the framework drops a dead account, its data centre with it, before it answers.
-  auto letGo = build()->accountSigningOut(*account);
+  auto letGo = build()->accountSigningOut(LeavingAccount::readNow(*account));
   platform::passgate::KPassgate::checkAndLogoutUserDuringInvalidOAuthForKUID(
       *account, [self = shared_from_this(), account = *account, letGo = std::move(letGo)](bool loggedOut) {
         if (loggedOut) self->signOutLocally(account, letGo);
@@ -234,20 +235,42 @@ void PVUtil::signOutLocally(const std::string& kuid, const std::function<void()>
     std::lock_guard lock(signOutMutex_);
     if (!PVUserHandler::shared()->getUser(kuid)) return;
     alsoRemoved = build()->removedWithAccount(kuid);
-    removeSignedOutAccount(kuid, letGo);
+    removeSignedOutAccount(kuid, letGo, deadSessionReach());
   }
   showSessionExpired(std::move(alsoRemoved));
 }
 
-void PVUtil::removeSignedOutAccount(const std::string& kuid) {
-  removeSignedOutAccount(kuid, build()->accountSigningOut(kuid));
+std::function<void()> PVUtil::finishSignOutsLeftForTheApp() {
+  bool any = false;
+  std::optional<std::string> alsoRemoved;
+  {
+    std::lock_guard lock(signOutMutex_);
+    for (const auto& account : SignOutHandOver::left()) {
+      any = true;
+      // Read before the phone's codes go with the last account.
+      if (auto removed = build()->removedWithAccount(account.kuid)) alsoRemoved = std::move(removed);
+      removeSignedOutAccount(account.kuid, build()->accountSigningOut(account), deadSessionReach());
+      SignOutHandOver::taken(account.kuid);
+    }
+  }
+  if (!any) return [] {};
+  return [self = shared_from_this(), alsoRemoved = std::move(alsoRemoved)] { self->showSessionExpired(alsoRemoved); };
 }
 
-void PVUtil::removeSignedOutAccount(const std::string& kuid, const std::function<void()>& letGo) {
+void PVUtil::removeSignedOutAccount(const std::string& kuid) {
+  removeSignedOutAccount(kuid, build()->accountSigningOut(LeavingAccount::readNow(kuid)), {});
+}
+
+void PVUtil::removeSignedOutAccount(const std::string& kuid, const std::function<void()>& letGo,
+                                    SignOutReach reach) {
   if (letGo) letGo();
   removeUserDefaults(kuid);
   platform::UserDefaults::standard().synchronize();
-  deleteItemsForLogoutForUser(kuid);
+  AccountCleanup::deleteItemsForLogoutForUser(kuid, reach);
+}
+
+SignOutReach PVUtil::deadSessionReach() const {
+  return {.currentIdWithAnyAccount = false, .phoneItemsWithLastAccount = build()->takesPhoneItemsWithLastAccount()};
 }
 
 void PVUtil::showSessionExpired(std::optional<std::string> alsoRemoved) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AccountCleanup.h"
 #include "app/AuthenticationProtocol.h"
 #include "app/PVConfiguration.h"
 #include "app/UtilityState.h"
@@ -108,6 +109,11 @@ class PVUtil final : public UtilityState,
   // The account leaves the phone once its sign-out is done: the build lets go of it first, then its
   // user defaults and keychain items go and it leaves the account list.
   void removeSignedOutAccount(const std::string& kuid);
+  // Finishes the sign-outs another process of the app's (the notification extension) left for it
+  // (SignOutHandOver), as after a session found dead here: what the build keeps of each account lets
+  // go, and its settings and the items that process cannot reach go. What it answers tells the
+  // person so, when there were any; the caller runs it once the screen to tell it over stands.
+  std::function<void()> finishSignOutsLeftForTheApp();
   void deleteItemsForLogoutForUser(const std::string& kuid);
   void deleteKUIDfromKeychainList(const std::string& kuid);
   void removePasscodeAndAuthCodes();
@@ -125,7 +131,11 @@ class PVUtil final : public UtilityState,
   // Defaults, keychain items and list entry of the account, then the pop-up on the main queue;
   // `letGo` is what the build took of the account before its session was found dead.
   void signOutLocally(const std::string& kuid, const std::function<void()>& letGo);
-  void removeSignedOutAccount(const std::string& kuid, const std::function<void()>& letGo);
+  void removeSignedOutAccount(const std::string& kuid, const std::function<void()>& letGo,
+                              SignOutReach reach);
+  // A session found dead takes only its own account's current id, and the phone's items only where
+  // the build can say so.
+  SignOutReach deadSessionReach() const;
   void showSessionExpired(std::optional<std::string> alsoRemoved);
 
   mutable std::mutex mutex_;

@@ -80,11 +80,10 @@ void PVUtilAppBuild::sessionExpired(const std::optional<std::string>& alsoRemove
       nullptr);
 }
 
-std::function<void()> PVUtilAppBuild::accountSigningOut(const std::string& kuid) {
-  const auto user = PVUserHandler::shared()->getUser(kuid);
-  const auto analyticsUser = user ? user->userEmail : std::nullopt;
-  const auto baseDomain = AnalyticsFacade::baseDomainOfAccount(kuid);
-  const auto searchUser = searchkit::KeloSearchKit::kuidNumber(kuid);
+std::function<void()> PVUtilAppBuild::accountSigningOut(const LeavingAccount& account) {
+  const auto analyticsUser = account.email;
+  const auto baseDomain = AnalyticsFacade::baseDomainOfLocation(account.location);
+  const auto searchUser = searchkit::KeloSearchKit::kuidNumber(account.kuid);
   return [analyticsUser, baseDomain, searchUser] {
     // On the main queue, where the app's other analytics and search calls run; by then the account's
     // items have gone, and the search asks for the account now current.

@@ -16,7 +16,7 @@ class PVUtilAppBuild final : public PVUtilBuild {
   void sessionExpired(const std::optional<std::string>& alsoRemoved) override;
   // The analytics SDK logs the account's user out, the search lets go of the account's data, and
   // follows the account current once this one has gone.
-  std::function<void()> accountSigningOut(const std::string& kuid) override;
+  std::function<void()> accountSigningOut(const LeavingAccount& account) override;
   // The phone's codes, when they go with the last account.
   std::optional<std::string> removedWithAccount(const std::string& kuid) const override;
   // The search's settings of the account, the codes' backup settings when they are the account's,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LeavingAccount.h"
 #include "app/PVConfiguration.h"
 #include "platform/auth/AuthenticationContext.h"
 #include "platform/foundation/Error.h"
@@ -32,13 +33,17 @@ class PVUtilBuild {
   // Runs on the main queue after an account whose session ended was signed out locally (or none
   // was signed in), with what the person is told went along with the account, if anything.
   virtual void sessionExpired(const std::optional<std::string>& alsoRemoved) = 0;
-  // Read while the account is on the phone and the single-sign-on framework still keeps it (a dead
-  // session's check drops it, its data centre with it, before it answers). What it answers runs, on
-  // the signing-out thread, before the account leaves the phone: what the build keeps of it lets go.
-  virtual std::function<void()> accountSigningOut(const std::string& kuid) {
-    (void)kuid;
+  // `account` is read while the account is on the phone and the single-sign-on framework still
+  // keeps it (a dead session's check drops it, its data centre with it, before it answers). What it
+  // answers runs, on the signing-out thread, before the account leaves the phone: what the build
+  // keeps of it lets go.
+  virtual std::function<void()> accountSigningOut(const LeavingAccount& account) {
+    (void)account;
     return {};
   }
+  // Whether the last account's sign-out takes the app passcode and the phone's codes along here;
+  // a build that cannot tell the person so leaves them to the app.
+  virtual bool takesPhoneItemsWithLastAccount() const { return true; }
   // What a dead session's sign-out takes along with the account that the person is to be told of;
   // read before the account's items go.
   virtual std::optional<std::string> removedWithAccount(const std::string& kuid) const {

@@ -11,9 +11,10 @@
 namespace keyvant {
 namespace {
 
-// As the clean-up decides: the phone's codes go when the list becomes empty without the account.
+// As the clean-up decides: the phone's codes go when the list becomes empty without the account
+// (or is gone already, another process having taken the account off it).
 std::optional<AuthenticatorDataHandler::Secrets> codesLeavingWith(const std::string& kuid) {
-  const auto accounts = PVUserHandler::getKUIDsList();
+  const auto accounts = PVUserHandler::signedInKUIDs();
   if (!accounts || std::any_of(accounts->begin(), accounts->end(),
                                [&kuid](const std::string& other) { return other != kuid; })) {
     return std::nullopt;

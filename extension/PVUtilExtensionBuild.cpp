@@ -1,6 +1,8 @@
 #include "extension/PVUtilExtensionBuild.h"
 
 #include "app/PVEnvironment.h"
+#include "app/SignOutHandOver.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/passgate/KPassgate.h"
 
 namespace keyvant {
@@ -15,6 +17,12 @@ std::vector<std::string> PVUtilExtensionBuild::additionalScopes(const PVConfigur
 
 void PVUtilExtensionBuild::enhanceScopes() {}
 
-void PVUtilExtensionBuild::sessionExpired(const std::optional<std::string>&) {}
+void PVUtilExtensionBuild::sessionExpired(const std::optional<std::string>&) {
+  platform::NotificationCenter::phoneWide().post(SignOutHandOver::kLeftNotification);
+}
+
+std::function<void()> PVUtilExtensionBuild::accountSigningOut(const LeavingAccount& account) {
+  return [account] { SignOutHandOver::leave(account); };
+}
 
 }  // namespace keyvant

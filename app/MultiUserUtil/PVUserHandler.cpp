@@ -135,10 +135,13 @@ void PVUserHandler::setCurrentUserKuid(const std::string& kuid) {
   currentUser_.reset();
 }
 
-std::shared_ptr<PVUser> PVUserHandler::getCurrentUser() {
+std::optional<std::string> PVUserHandler::currentKUID() {
   const PVConfiguration config = configuration();
-  const auto kuid =
-      KVKeyChainWrapper::stringForKey(kCurrentUserKey, config.bundleService(), config.appGroup());
+  return KVKeyChainWrapper::stringForKey(kCurrentUserKey, config.bundleService(), config.appGroup());
+}
+
+std::shared_ptr<PVUser> PVUserHandler::getCurrentUser() {
+  const auto kuid = currentKUID();
   if (!kuid) return nullptr;
   auto user = getUser(*kuid);
   std::lock_guard lock(mutex_);
@@ -152,6 +155,13 @@ std::shared_ptr<PVUser> PVUserHandler::getCurrentUser() {
 
 std::optional<std::vector<std::string>> PVUserHandler::getKUIDsList() {
   return kuidsFrom(appItem(kUserIdsKey));
+}
+
+std::optional<std::vector<std::string>> PVUserHandler::signedInKUIDs() {
+  const auto stored = appItem(kUserIdsKey);
+  if (stored) return kuidsFrom(stored);
+  if (isUnreadableNow(stored, kUserIdsKey)) return std::nullopt;
+  return std::vector<std::string>{};
 }
 
 void PVUserHandler::storeKUIDsList(const std::vector<std::string>& list) {

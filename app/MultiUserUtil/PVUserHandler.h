@@ -36,6 +36,10 @@ class PVUserHandler {
   std::shared_ptr<PVUser> getCurrentUser();
   // Oldest sign-in first, each id once. Absent when no list is stored.
   static std::optional<std::vector<std::string>> getKUIDsList();
+  // The same, empty when no list is stored; absent only while the list cannot be read.
+  static std::optional<std::vector<std::string>> signedInKUIDs();
+  // The current account's id, whether or not its record can be read.
+  static std::optional<std::string> currentKUID();
   // Keeps the first of repeated ids; an empty list removes the item.
   static void storeKUIDsList(const std::vector<std::string>& list);
   // One record per listed id, in list order; an id-only record stands in for one that cannot be

@@ -54,6 +54,11 @@ NotificationCenter& NotificationCenter::defaultCenter() {
   return center;
 }
 
+NotificationCenter& NotificationCenter::phoneWide() {
+  static NotificationCenter center;
+  return center;
+}
+
 NotificationCenter::NotificationCenter() : registry_(std::make_shared<Registry>()) {}
 
 NotificationCenter::~NotificationCenter() { reset(); }

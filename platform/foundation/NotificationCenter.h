@@ -21,6 +21,9 @@ class NotificationCenter {
   using Block = std::function<void(const Notification&)>;
 
   static NotificationCenter& defaultCenter();
+  // The phone's centre between its processes, the app and its extensions (which the device shell
+  // runs in one process): what one posts, every one observing it is told. Posts carry no object.
+  static NotificationCenter& phoneWide();
 
   NotificationCenter();
   ~NotificationCenter();

@@ -7,6 +7,7 @@
 #include "app/AccountsClientSupport.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVUtil.h"
+#include "app/SignOutHandOver.h"
 #include "extension/NotificationViewController.h"
 #include "extension/PVUtilExtension.h"
 #include "localkelo/accounts/AccountsReplies.h"
@@ -14,6 +15,7 @@
 #include "localkelo/accounts/TokenEndpoint.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkRouting.h"
 #include "platform/security/Keychain.h"
@@ -298,7 +300,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A dead session of the account the push names is cleaned up without a word, whichever account is
-// current: its records and keys go, the extension's own defaults are emptied, nothing is shown.
+// current: its records and keys go, the extension's own defaults are emptied, nothing is shown, and
+// the rest is left for the app with what the extension read of the account. Another account stays
+// current; the phone's codes are left for the app, which says so as it removes them.
 class DeadSessionTest : public ExtensionApprovalTest {
  protected:
   DeadSessionTest() {
@@ -318,11 +322,21 @@ class DeadSessionTest : public ExtensionApprovalTest {
 TEST_F(DeadSessionTest, ARevokedAccountIsSignedOutLocallyAndTheAnswerLeavesEverything) {
   startAttempt();
   kelo.accountsService().tokens().revokeAccount("1001");
+  std::size_t told = 0;
+  const auto token = platform::NotificationCenter::phoneWide().addObserver(
+      keyvant::SignOutHandOver::kLeftNotification, nullptr, [&told](const platform::Notification&) { ++told; });
   take("Allow");
   ASSERT_TRUE(pumpUntil([] { return !signedIn("1001"); }));
   ASSERT_TRUE(waitUntilIdle());
   drainMain();
   EXPECT_TRUE(signedIn("2002"));
+  EXPECT_EQ(keyvant::PVUserHandler::currentKUID(), "2002");
+  const auto left = keyvant::SignOutHandOver::left();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left.front().kuid, "1001");
+  EXPECT_EQ(left.front().email, "1001@kelo.test");
+  EXPECT_EQ(left.front().location, "us");
+  EXPECT_EQ(told, 1u);
   EXPECT_FALSE(ownDefaultsKept());
   EXPECT_TRUE(earlierNotificationShows());
   EXPECT_FALSE(flagged());
@@ -337,6 +351,8 @@ struct FailureCase {
   std::optional<std::string> named;
   bool revoked;
   std::vector<std::string> signedOut;
+  // The current account once it is done: another account's sign-out leaves it current.
+  std::optional<std::string> current;
 };
 
 class AuthenticationFailureTable : public DeadSessionTest,
@@ -356,20 +372,26 @@ TEST_P(AuthenticationFailureTable, SignsOutOnlyTheDeadAccount) {
     EXPECT_EQ(signedIn(kuid), !out) << kuid;
   }
   EXPECT_EQ(ownDefaultsKept(), row.signedOut.empty());
+  EXPECT_EQ(keyvant::PVUserHandler::currentKUID(), row.current);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, AuthenticationFailureTable,
     ::testing::Values(
-        FailureCase{
-            "NoTokenOfTheNamedAccount", keyvant::PVUtil::kNoAccessTokenDescription, "1001", false, {"1001"}},
+        FailureCase{"NoTokenOfTheNamedAccount",
+                    keyvant::PVUtil::kNoAccessTokenDescription,
+                    "1001",
+                    false,
+                    {"1001"},
+                    "2002"},
         FailureCase{"NoTokenOfTheCurrentAccount",
                     keyvant::PVUtil::kNoAccessTokenDescription,
                     std::nullopt,
                     false,
-                    {"2002"}},
-        FailureCase{"OtherErrorTheFrameworkConfirms", "Invalid OAuth token", "1001", true, {"1001"}},
-        FailureCase{"OtherErrorTheFrameworkDenies", "Invalid OAuth token", "1001", false, {}}),
+                    {"2002"},
+                    std::nullopt},
+        FailureCase{"OtherErrorTheFrameworkConfirms", "Invalid OAuth token", "1001", true, {"1001"}, "2002"},
+        FailureCase{"OtherErrorTheFrameworkDenies", "Invalid OAuth token", "1001", false, {}, "2002"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // With no account on the phone, a missing token has nothing to clean up and shows nothing.

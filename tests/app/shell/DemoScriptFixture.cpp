@@ -116,7 +116,8 @@ DemoScriptTest::Run DemoScriptTest::runScriptFile(const std::filesystem::path& s
 }
 
 DemoScriptTest::Run DemoScriptTest::runOnKeptPhone(const std::filesystem::path& deviceDirectory,
-                                                   const std::string& commands) {
+                                                   const std::string& commands,
+                                                   std::optional<std::filesystem::path> extension) {
   // Beside the phone's folder, which is copied whole.
   const auto script = deviceDirectory.parent_path() / (deviceDirectory.filename().string() + ".keyvant");
   std::ofstream(script) << commands;
@@ -124,6 +125,7 @@ DemoScriptTest::Run DemoScriptTest::runOnKeptPhone(const std::filesystem::path& 
   app = freshApp();
   deviceshell::ShellOptions options;
   options.deviceDirectory = deviceDirectory;
+  options.extension = std::move(extension);
   options.script = script;
   auto run = runShell(std::move(options), false, script.filename().string());
   std::filesystem::remove(script);

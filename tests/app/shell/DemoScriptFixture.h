@@ -70,8 +70,10 @@ class DemoScriptTest : public AppShellFixture {
   Run runRoad(const std::string& commands);
   // `commands` on the phone kept in `deviceDirectory`, the app started afresh as a new process
   // would be, against the servers the shell embeds, which keep their state in that directory too:
-  // a phone prepared once is copied for each road that starts from it.
-  Run runOnKeptPhone(const std::filesystem::path& deviceDirectory, const std::string& commands);
+  // a phone prepared once is copied for each road that starts from it. `extension`, when given, is
+  // the notification extension the shell loads.
+  Run runOnKeptPhone(const std::filesystem::path& deviceDirectory, const std::string& commands,
+                     std::optional<std::filesystem::path> extension = std::nullopt);
   // Run after each step of the scripts this test runs, once the step's screen is looked at, with
   // the step's line (empty for the launch).
   using StepCheck = std::function<void(const std::string& step)>;

@@ -24,6 +24,7 @@
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "search_ui/UserPrefManager.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace shelltest {
@@ -272,8 +273,9 @@ TEST_F(ApprovalDemoTest, TheExtensionApprovesWithoutTheApp) {
 
 // The extension beside the app in one shell keeps what its own process would: a dead session it
 // meets signs the account out of the shared keychain and empties its own standard defaults, while
-// the app keeps its defaults, its utility build and its network manager's delegate, and shows
-// nothing. Asha Rao's session is dead; Ravi Kumar is the app's current account.
+// the app keeps its utility build and its network manager's delegate. The app, in front, finishes
+// the sign-out as its own would (the staying account's settings kept) and says so. Asha Rao's
+// session is dead; Ravi Kumar is the app's current account.
 class ExtensionContextTest : public DemoScriptTest {
  protected:
   static constexpr const char* kExtensionIdentifier = "com.kelo.inhouse.keyvant.PVNotificationContentExtension";
@@ -302,6 +304,8 @@ class ExtensionContextTest : public DemoScriptTest {
 
 TEST_F(ExtensionContextTest, TheExtensionsDeadSessionCleanUpLeavesTheAppItsOwn) {
   platform::UserDefaults::standard().set(platform::PropertyValue(true), "appOwn");
+  const auto ravisSettings = searchkit::UserPrefManager::preferenceKey("ServiceOrder_", 1002);
+  platform::UserDefaults::standard().set(platform::PropertyValue("all"), ravisSettings);
   platform::UserDefaults::setStandardContainer(kExtensionIdentifier);
   platform::UserDefaults::standard().set(platform::PropertyValue(true), "extensionOwn");
   platform::UserDefaults::setStandardContainer("");
@@ -317,15 +321,21 @@ TEST_F(ExtensionContextTest, TheExtensionsDeadSessionCleanUpLeavesTheAppItsOwn) 
   EXPECT_FALSE(keyvant::PVUserHandler::shared()->getUser("1001")) << run.output;
   EXPECT_TRUE(keyvant::PVUserHandler::shared()->getUser("1002"));
   EXPECT_FALSE(server().attempts().find("dead-session")->status);
-  EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("appOwn"));
+  EXPECT_EQ(keyvant::PVUserHandler::currentKUID(), "1002");
+  EXPECT_TRUE(platform::UserDefaults::standard().stringForKey(ravisSettings));
+  // As after a sign-out in the app.
+  EXPECT_FALSE(platform::UserDefaults::standard().boolForKey("appOwn"));
   EXPECT_FALSE(extensionDefaults().contains("extensionOwn"));
   // The app's utility is still its own build, which asks for the searchable services' scopes too.
   const keyvant::PVConfiguration configuration = keyvant::PVConfiguration::LiveMDM;
   EXPECT_GT(keyvant::PVUtil::shared()->getAllScopes(configuration).size(), configuration.scopes().size());
   EXPECT_EQ(keyvant::PVNetworkManager::shared()->authenticationDelegate(), keyvant::PVUtil::shared());
-  // The app's screen is as it was before the push.
+  // The app's screen as it was before the push, under what the app says.
   const auto screenAfter = [](const std::string& step) { return step.substr(step.find('\n') + 1); };
-  EXPECT_EQ(screenAfter(between(run.output, "wait")), screenAfter(between(run.output, "clock", "push")));
+  EXPECT_EQ(screenAfter(between(run.output, "wait")),
+            screenAfter(between(run.output, "clock", "push")) +
+                "PVPopUpAlertController (presented)\n  Label \"Your session has expired. Please sign in again.\"\n"
+                "  Button \"OK\"\n");
 }
 
 }  // namespace

@@ -61,8 +61,24 @@ constexpr const char* kSessionExpired = "Your session has expired. Please sign i
 constexpr const char* kRavisCodeWent =
     "1 code on this phone was removed with this account. Signing in again and Sync bring it back.";
 
-// Ravi leaves as the last account.
+// A sign-in elsewhere of Ravi's, which his session's end leaves pending: its push answered Allow
+// from the notification, after his owner check. The clock moves on first: the extension counts its
+// signatures' nonces from it.
+constexpr const char* kRaviAllowsFromTheNotification =
+    "clock +5\nattempt 1002 push --token from-the-notification --no-push\n"
+    "push --extension {\"aps\": {\"alert\": {\"title\": \"Sign-in attempt\"}, \"category\": \"SIGNIN_PUSH\"}, "
+    "\"rfid\": \"tokenid=from-the-notification&kuid=1002&url=https%3A%2F%2Faccounts.kelo.test\"}\n"
+    "tap Allow\nowner-check allow\nwait\n";
+// The app as the extension meets the server's sign-out: in front, in the background and told as it
+// comes to the front, or not running and told as it starts.
+const std::string kInFront = std::string(kRaviAllowsFromTheNotification) + kToldAndOK;
+const std::string kInTheBackground =
+    std::string("background\n") + kRaviAllowsFromTheNotification + "foreground\n" + kToldAndOK;
+const std::string kNotRunning =
+    std::string("background\n") + kRaviAllowsFromTheNotification + "relaunch\nwait\n" + kToldAndOK;
+// Ravi leaves as the last account; as the other account, Asha current; or as the current of two.
 const std::string kRaviLast = kAshaFromManageMode + "row \"Ravi Kumar\"\nwait\n" + kServerSignsRaviOut;
+const std::string kRaviBesideAsha = std::string(TwoAccountRoadTest::kChooseAsha) + kServerSignsRaviOut;
 
 struct SignOutRoad {
   const char* name;
@@ -74,6 +90,8 @@ struct SignOutRoad {
   // shows: the words every road shows there, and what it says of the phone's codes, if anything.
   const char* said;
   const char* toldOfCodes;
+  // The notification extension runs beside the app.
+  bool withTheExtension = false;
 };
 
 class SignOutEffectsTest : public TwoAccountRoadTest, public ::testing::WithParamInterface<SignOutRoad> {
@@ -110,7 +128,9 @@ class SignOutEffectsTest : public TwoAccountRoadTest, public ::testing::WithPara
 // Whichever way an account leaves the phone, the analytics no longer sends as it, the search keeps
 // nothing of it (its user, its rows, its saved searches in the phone's search), its own settings go
 // while the staying account's settings and the phone's tours stay, and the phone's codes stay with
-// the staying account or go with the last one, said where it happens. Each road starts from a copy of one phone prepared once; then a person meets the account that stays
+// the staying account or go with the last one, said where it happens. The server's sign-out met by
+// the notification extension is said by the app, whichever state the extension finds it in. Each
+// road starts from a copy of one phone prepared once; then a person meets the account that stays
 // (or goes on as a guest).
 TEST_P(SignOutEffectsTest, EachRoadTakesOnlyTheSignedInAccountsOwn) {
   const auto& road = GetParam();
@@ -123,7 +143,10 @@ TEST_P(SignOutEffectsTest, EachRoadTakesOnlyTheSignedInAccountsOwn) {
   const std::string goOn = staying ? std::string("row \"") + staying->row + "\"\nwait\ntap Authenticator\ntap Home\n"
                                    : std::string("tap \"Continue as guest\"\nwait\ntap Authenticator\n");
   // The analytics server offers this version's update at each launch of the copy.
-  const auto run = runOnKeptPhone(device.path(), "alert Skip\n" + road.road + goOn + "shake\nalert Feedback\nwait\n");
+  const auto run = runOnKeptPhone(device.path(), "alert Skip\n" + road.road + goOn + "shake\nalert Feedback\nwait\n",
+                                  road.withTheExtension ? std::optional<std::filesystem::path>(
+                                                              KEYVANT_NOTIFICATION_EXTENSION)
+                                                        : std::nullopt);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
   const auto told = lastStep(run.output, "screen");
@@ -204,6 +227,24 @@ const SignOutRoad kSignOutRoads[] = {
      {kAshaRao, kRaviKumar},
      kSessionExpired,
      kRavisCodeWent},
+    {"TheExtensionsOfTheLastAccountInFront", kRaviLast + kInFront, {kAshaRao, kRaviKumar}, kSessionExpired,
+     kRavisCodeWent, true},
+    {"TheExtensionsOfTheLastAccountInTheBackground", kRaviLast + kInTheBackground, {kAshaRao, kRaviKumar},
+     kSessionExpired, kRavisCodeWent, true},
+    {"TheExtensionsOfTheLastAccountNotRunning", kRaviLast + kNotRunning, {kAshaRao, kRaviKumar},
+     kSessionExpired, kRavisCodeWent, true},
+    {"TheExtensionsOfAnotherAccountInFront", kRaviBesideAsha + kInFront, {kRaviKumar}, kSessionExpired, nullptr,
+     true},
+    {"TheExtensionsOfAnotherAccountInTheBackground", kRaviBesideAsha + kInTheBackground, {kRaviKumar},
+     kSessionExpired, nullptr, true},
+    {"TheExtensionsOfAnotherAccountNotRunning", kRaviBesideAsha + kNotRunning, {kRaviKumar}, kSessionExpired,
+     nullptr, true},
+    {"TheExtensionsOfTheCurrentOfTwoInFront", std::string(kServerSignsRaviOut) + kInFront, {kRaviKumar},
+     kSessionExpired, nullptr, true},
+    {"TheExtensionsOfTheCurrentOfTwoInTheBackground", std::string(kServerSignsRaviOut) + kInTheBackground,
+     {kRaviKumar}, kSessionExpired, nullptr, true},
+    {"TheExtensionsOfTheCurrentOfTwoNotRunning", std::string(kServerSignsRaviOut) + kNotRunning, {kRaviKumar},
+     kSessionExpired, nullptr, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, SignOutEffectsTest, ::testing::ValuesIn(kSignOutRoads),

@@ -183,3 +183,23 @@ TEST_F(NotificationCenterTest, ObservationsChangeSafelyFromManyThreads) {
 }
 
 }  // namespace
+
+namespace {
+
+// The phone-wide centre carries what one process tells the others; the process's own centre does
+// not hear it, nor the other way round.
+TEST(PhoneWideNotifications, AreApartFromTheProcesssOwn) {
+  int phoneWide = 0;
+  int own = 0;
+  auto acrossTheProcesses = NotificationCenter::phoneWide().addObserver(
+      "AccountLeft", nullptr, [&](const Notification&) { ++phoneWide; });
+  auto inTheProcess =
+      NotificationCenter::defaultCenter().addObserver("AccountLeft", nullptr, [&](const Notification&) { ++own; });
+
+  EXPECT_EQ(NotificationCenter::phoneWide().post("AccountLeft"), 1U);
+  EXPECT_EQ(NotificationCenter::defaultCenter().post("AccountLeft"), 1U);
+  EXPECT_EQ(phoneWide, 1);
+  EXPECT_EQ(own, 1);
+}
+
+}  // namespace
