@@ -18,6 +18,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "app/PVTabBarController.h"
 #include "app/PVUtil.h"
+#include "app/SignOutHandOver.h"
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "app/ViewController.h"
 #include "platform/auth/OwnerCheckPrompt.h"
@@ -150,6 +151,9 @@ INSTANTIATE_TEST_SUITE_P(StartUp, FirstScreenTable, ::testing::ValuesIn(kFirstSc
 TEST_F(StartUpTest, TheFirstLaunchLeavesNothingOfAnEarlierInstallation) {
   signInWithMode("1001", 0);
   platform::UserDefaults::standard().set(platform::PropertyValue(false), "AuthSyncEnable");
+  // A sign-out the earlier installation's extension left in the app group, which outlives it.
+  keyvant::PVUtil::shared()->initilialise(keyvant::PVConfiguration::LiveMDM);
+  keyvant::SignOutHandOver::leave({"1002", "1002@kelo.test", std::nullopt});
   launch();
 
   auto& defaults = platform::UserDefaults::standard();
@@ -159,6 +163,9 @@ TEST_F(StartUpTest, TheFirstLaunchLeavesNothingOfAnEarlierInstallation) {
   EXPECT_FALSE(keyvant::PVUserHandler::shared()->getUser("1001"));
   EXPECT_FALSE(keyvant::PVUserHandler::getKUIDsList());
   EXPECT_TRUE(endsOn(Root::signInStart));
+  drainMain();
+  EXPECT_FALSE(presentedOverRoot());
+  EXPECT_TRUE(keyvant::SignOutHandOver::left().empty());
 }
 
 TEST_F(StartUpTest, ALaterLaunchKeepsTheAccountsAndTheSyncSetting) {
