@@ -140,6 +140,8 @@ class PVEditProfileViewController : public platform::ui::ViewController,
   bool profileLoaded_ = false;
   // The profile the form was filled with.
   std::shared_ptr<const PVProfile> shownProfile_;
+  // What the form shows went with Save and was not refused.
+  bool changeSent_ = false;
   // The field being edited holds no value of its list: the picker leads with a blank row, chosen
   // until the user turns the wheel, and Done on it keeps the field as it is.
   bool offersNoChoice_ = false;
