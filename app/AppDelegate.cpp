@@ -377,12 +377,16 @@ void AppDelegate::appRedirected(const platform::URL& url,
   } else if (contains(text, "showscreen=")) {
     const bool gated = needsOwnerFirst();
     runGated(gated, [weak = weak_from_this(), text, swap = rootSwapFor(gated)] {
-      if (const auto self = weak.lock()) self->handleShowScreenDeeplinks(text, swap);
+      PVUIUtil::openWhenPlaceFree(swap, [weak, text](PVUIUtil::RootSwap swap) {
+        if (const auto self = weak.lock()) self->handleShowScreenDeeplinks(text, swap);
+      });
     });
   } else if (contains(text, "purpose=signout")) {
     const bool gated = needsOwnerFirst();
     runGated(gated, [weak = weak_from_this(), text, swap = rootSwapFor(gated)] {
-      if (const auto self = weak.lock()) self->handleLogoutRequest(text, swap);
+      PVUIUtil::openWhenPlaceFree(swap, [weak, text](PVUIUtil::RootSwap swap) {
+        if (const auto self = weak.lock()) self->handleLogoutRequest(text, swap);
+      });
     });
   } else if (sourceApplication) {
     safariRedirected(url.query());
@@ -456,7 +460,9 @@ void AppDelegate::performActionForShortcutItem(platform::ui::Application& applic
     if (PVUserHandler::shared()->getCurrentUser()) {
       const bool gated = passcodeEnabled();
       runGated(gated, [weak = weak_from_this(), item, swap = rootSwapFor(gated)] {
-        if (const auto self = weak.lock()) self->handleQuickActions(item, swap);
+        PVUIUtil::openWhenPlaceFree(swap, [weak, item](PVUIUtil::RootSwap swap) {
+          if (const auto self = weak.lock()) self->handleQuickActions(item, swap);
+        });
       });
     } else {
       PVUIUtil::shared()->showAccountChooserIfNeeded();

@@ -71,6 +71,8 @@ void PVAccountHandler::presentDisableMFACard(const Screen& from, const std::shar
   const auto card = std::make_shared<PVLogoutPopUpController>();
   card->setModalPresentationStyle(platform::ui::ModalPresentationStyle::overFullScreen);
   card->thisUser = user;
+  // Asked for, by the person or a sign-out link: no way in passes it over (Window::showWhenPlaceFree).
+  card->setKeepsPlace(true);
   // Weak: the presenter holds the card while it is up.
   card->logoutBlock = [weakCard = std::weak_ptr(card), weakFrom = std::weak_ptr(from),
                        logoutBlock = std::move(logoutBlock)] {
@@ -83,11 +85,12 @@ void PVAccountHandler::presentDisableMFACard(const Screen& from, const std::shar
 
 void PVAccountHandler::confirmLogout(const Screen& from, const std::string& kuid,
                                      std::function<void()> confirmed) {
+  // Answered before any way in, as the card above.
   UIViewControllerExtension::showPopUpAlert(
       from, "SIGN OUT",
       SignOutCodesNotice::appendedTo(Localized::string("PVSettings_logout_alert") + "?", kuid), nullptr,
       UnicodeText::uppercased(Localized::string("PVSettings_table_signout")),
-      Localized::string("Common_cancel"), std::move(confirmed), nullptr);
+      Localized::string("Common_cancel"), std::move(confirmed), nullptr, true);
 }
 
 void PVAccountHandler::makeLogoutCall(const Screen& from, Completion onComplete) {

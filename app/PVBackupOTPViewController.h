@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/OTPDeleteDelegate.h"
-#include "app/UnsentInput.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/ViewController.h"
 
@@ -25,8 +24,7 @@ class PVOTPField;
 // screen that started the flow. The code can be sent again.
 class PVBackupOTPViewController : public platform::ui::ViewController,
                                   public platform::ui::TextFieldDelegate,
-                                  public OTPDeleteDelegate,
-                                  public UnsentInput {
+                                  public OTPDeleteDelegate {
  public:
   static constexpr std::size_t kDigits = 7;
 

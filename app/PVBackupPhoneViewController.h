@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "app/UnsentInput.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::phone {
@@ -21,7 +20,7 @@ namespace keyvant {
 
 // The first step of adding a recovery mobile number: the number typed here goes to the server,
 // which texts it a code, and the verification screen takes over with the server's answer.
-class PVBackupPhoneViewController : public platform::ui::ViewController, public UnsentInput {
+class PVBackupPhoneViewController : public platform::ui::ViewController {
  public:
   // What the server answers a number it texted a code: the number as it keeps it, and the digest
   // that the verification sends back.

@@ -128,6 +128,11 @@ void PVChangePasswordViewController::backButtonClicked() {
   if (const auto stack = navigationController()) stack->popViewController(true);
 }
 
+bool PVChangePasswordViewController::holdsUnsentInput() const {
+  const auto field = fieldPassword.lock();
+  return field && field->holdsTypedText();
+}
+
 void PVChangePasswordViewController::changeMode() {
   const auto field = fieldPassword.lock();
   const std::string typed = field ? field->text() : "";

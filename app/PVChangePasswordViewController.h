@@ -51,6 +51,8 @@ class PVChangePasswordViewController : public platform::ui::ViewController,
   void didEndEditing(platform::ui::TextField&) override {}
   void closeButtonClicked();
   void backButtonClicked();
+  // The password typed at this step, under the next step too: it goes only with the last.
+  bool holdsUnsentInput() const override;
 
  private:
   void changeMode();

@@ -551,7 +551,7 @@ bool PVEditProfileViewController::differsFrom(const PVProfile& stored) const {
 }
 
 bool PVEditProfileViewController::holdsUnsentInput() const {
-  return shownProfile_ && differsFrom(*shownProfile_);
+  return !changeSent_ && shownProfile_ && differsFrom(*shownProfile_);
 }
 
 void PVEditProfileViewController::save() {
@@ -570,6 +570,7 @@ void PVEditProfileViewController::save() {
 }
 
 void PVEditProfileViewController::update(const ProfileValues& values) {
+  changeSent_ = true;
   PVUIUtil::shared()->showLoadingScreen(view());
   PVUserPrefAPIHandler::shared()->updateProfileDetails(
       values.firstName, values.nickName, values.gender, values.country, values.language, values.timeZone,
@@ -578,6 +579,7 @@ void PVEditProfileViewController::update(const ProfileValues& values) {
         if (!form) return;
         PVUIUtil::shared()->removeLoadingScreen();
         if (error) {
+          form->changeSent_ = false;
           UIViewControllerExtension::showFailure(form, *error);
           return form->setLabels();
         }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/UnsentInput.h"
 #include "platform/foundation/NotificationToken.h"
 #include "platform/ui/PickerViewDataSource.h"
 #include "platform/ui/PickerViewDelegate.h"
@@ -40,8 +39,7 @@ class PVProfile;
 class PVEditProfileViewController : public platform::ui::ViewController,
                                     public platform::ui::TextFieldDelegate,
                                     public platform::ui::PickerViewDataSource,
-                                    public platform::ui::PickerViewDelegate,
-                                    public UnsentInput {
+                                    public platform::ui::PickerViewDelegate {
  public:
   // An entry of a reference list: its text values by key (values of other kinds left out).
   using GeoEntry = std::map<std::string, std::string>;
@@ -90,7 +88,8 @@ class PVEditProfileViewController : public platform::ui::ViewController,
   static const std::vector<Gender>& genders();
   virtual void save();
   virtual void close();
-  // A value changed from the profile the form shows, not saved.
+  // A value changed from the profile the form shows, not sent: from Save on, the change is the
+  // server's, until it refuses it.
   bool holdsUnsentInput() const override;
 
   // The picker opens on the row of the field's value.
@@ -141,6 +140,8 @@ class PVEditProfileViewController : public platform::ui::ViewController,
   bool profileLoaded_ = false;
   // The profile the form was filled with.
   std::shared_ptr<const PVProfile> shownProfile_;
+  // What the form shows went with Save and was not refused.
+  bool changeSent_ = false;
   // The field being edited holds no value of its list: the picker leads with a blank row, chosen
   // until the user turns the wheel, and Done on it keeps the field as it is.
   bool offersNoChoice_ = false;

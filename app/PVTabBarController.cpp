@@ -17,7 +17,6 @@
 #include "app/PVSettingsViewController.h"
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
-#include "app/UnsentInput.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Application.h"
@@ -105,10 +104,7 @@ std::shared_ptr<PVAuthHomeViewController> homeScreenOf(const ui::TabBarControlle
   return std::dynamic_pointer_cast<PVAuthHomeViewController>(stack->viewControllers().front());
 }
 
-bool holdsUnsentInput(const std::shared_ptr<ui::ViewController>& screen) {
-  const auto form = std::dynamic_pointer_cast<UnsentInput>(screen);
-  return form && form->holdsUnsentInput();
-}
+bool holdsInput(const std::shared_ptr<ui::ViewController>& screen) { return screen && screen->holdsUnsentInput(); }
 
 }  // namespace
 
@@ -216,12 +212,12 @@ bool PVTabBarController::closeFormerAccountsScreens() {
     if (const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tab)) {
       const auto screens = stack->viewControllers();
       if (screens.empty()) continue;
-      inputLost = std::any_of(screens.begin() + 1, screens.end(), holdsUnsentInput) || inputLost;
+      inputLost = std::any_of(screens.begin() + 1, screens.end(), holdsInput) || inputLost;
       first = screens.front();
       if (screens.size() > 1) stack->popToRootViewController(false);
     }
     if (const auto settings = std::dynamic_pointer_cast<PVSettingsViewController>(first)) {
-      inputLost = holdsUnsentInput(settings->embeddedChild()) || inputLost;
+      inputLost = holdsInput(settings->embeddedChild()) || inputLost;
       settings->closeEmbeddedChild();
     }
   }

@@ -74,6 +74,18 @@ void PVUIUtil::setRootOfDelegateWindow(const std::shared_ptr<platform::ui::ViewC
   window->makeKeyAndVisible();
 }
 
+void PVUIUtil::openWhenPlaceFree(RootSwap swap, std::function<void(RootSwap swap)> open) {
+  const auto app = AppDelegate::current();
+  const auto window = app ? app->window() : nullptr;
+  if (!window) return open(swap);
+  // Read when the window runs it: false while it runs at once.
+  const auto waited = std::make_shared<bool>(false);
+  window->showWhenPlaceFree([waited, swap, open = std::move(open)](platform::ui::Window&) {
+    open(*waited ? RootSwap::now : swap);
+  });
+  *waited = true;
+}
+
 std::shared_ptr<PVUIUtil> PVUIUtil::shared() {
   return sharedUIUtilSlot().with([](std::shared_ptr<PVUIUtil>& instance) {
     if (!instance) {
@@ -117,9 +129,13 @@ void PVUIUtil::showActiveSessions(RootSwap swap) {
 }
 
 void PVUIUtil::showChangePasswordScreen() {
-  showSignedInShell([](PVTabBarController& shell) {
-    setFlag("showChangePassword");
-    shell.showSettingsScreen = true;
+  openWhenPlaceFree(RootSwap::queued, [](RootSwap swap) {
+    shared()->showSignedInShell(
+        [](PVTabBarController& shell) {
+          setFlag("showChangePassword");
+          shell.showSettingsScreen = true;
+        },
+        swap);
   });
 }
 

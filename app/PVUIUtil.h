@@ -50,7 +50,8 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   // Whether a shell was asked to open on one of its screens ("showTPAScreen", ...); the request
   // is used up.
   static bool takeFlag(const std::string& key);
-  // Queued: the signed-in tab shell on its settings tab, with "showChangePassword" set.
+  // Queued: the signed-in tab shell on its settings tab, with "showChangePassword" set; asked from
+  // the shell it replaces, so after its forms as a way in (openWhenPlaceFree).
   void showChangePasswordScreen();
   // Queued unless asked `now`: the signed-in tab shell on its alerts tab.
   void showNotificationScreen(RootSwap swap = RootSwap::queued);
@@ -72,6 +73,10 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   void showBasicPromotionController();
   void showSecondaryConfiguration();
   std::optional<platform::ui::Storyboard> getCurrentStoryboard() const;
+  // A way into the app that swaps the root: `open` with `swap` now or, while a screen of the app
+  // delegate's window holds what the person entered and has not sent, wherever it stands, once it
+  // has gone (Window::showWhenPlaceFree), with `now` then: ways in that waited land in turn.
+  static void openWhenPlaceFree(RootSwap swap, std::function<void(RootSwap swap)> open);
   // At once: `screen` as the root of the app delegate's window, made key and visible; nothing
   // without that window.
   static void setRootOfDelegateWindow(const std::shared_ptr<platform::ui::ViewController>& screen);

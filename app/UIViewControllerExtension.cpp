@@ -152,9 +152,10 @@ void UIViewControllerExtension::showPopUpAlert(const std::shared_ptr<ui::ViewCon
                                                const std::shared_ptr<const ui::Image>& image,
                                                const std::optional<std::string>& primaryActionTitle,
                                                const std::optional<std::string>& secondaryButtonTitle,
-                                               Action primaryAction, Action secondaryAction) {
+                                               Action primaryAction, Action secondaryAction, bool keepsPlace) {
   if (!controller) return;
   const auto popUp = std::make_shared<PVPopUpAlertController>();
+  popUp->setKeepsPlace(keepsPlace);
   popUp->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
   popUp->primaryActionTitle = primaryActionTitle.value_or(Localized::string("Common_ok"));
   popUp->secondaryActionTitle = secondaryButtonTitle;

@@ -39,13 +39,14 @@ class UIViewControllerExtension {
   static std::string failureReason(const platform::Error& error);
   // The app's pop-up over `controller`, without animation: the message, an OK button (or the
   // given primary title) and an optional second button. A button closes the pop-up, then runs
-  // its action.
+  // its action. A pop-up that `keepsPlace` asks what the person must answer before the app goes
+  // elsewhere (ViewController::keepsPlace).
   static void showPopUpAlert(const std::shared_ptr<platform::ui::ViewController>& controller,
                              const std::optional<std::string>& title, const std::string& message,
                              const std::shared_ptr<const platform::ui::Image>& image,
                              const std::optional<std::string>& primaryActionTitle,
                              const std::optional<std::string>& secondaryButtonTitle, Action primaryAction,
-                             Action secondaryAction);
+                             Action secondaryAction, bool keepsPlace = false);
   // The platform's alert with the title capitalised, an OK action and, only when `cancelAction`
   // is given, a Cancel action.
   static void showAlert(const std::shared_ptr<platform::ui::ViewController>& controller,

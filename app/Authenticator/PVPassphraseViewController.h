@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "app/UnsentInput.h"
 #include "platform/ui/TextAttributes.h"
 #include "platform/ui/ViewController.h"
 
@@ -22,7 +21,7 @@ class ReloadAuthCodes;
 // The sync passphrase: set mode registers a new one for the current account; verify mode checks
 // the typed one against the preferred sync account's server list, or clears that list and turns
 // to set mode. The passphrase is kept, as typed, on the account's record. Main queue only.
-class PVPassphraseViewController : public platform::ui::ViewController, public UnsentInput {
+class PVPassphraseViewController : public platform::ui::ViewController {
  public:
   std::weak_ptr<platform::ui::Label> labelHeading;
   std::weak_ptr<platform::ui::Label> titleAddPassphrase;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/foundation/Console.h"
-#include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationControllerDelegate.h"
@@ -13,7 +12,6 @@
 #include "platform/ui/SearchController.h"
 #include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/internal/Animator.h"
 
 namespace platform::ui {
@@ -108,12 +106,6 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popAbove(std:
   auto previousTop = topViewController();
   for (const auto& controller : popped) detachChild(controller);
   showTop(previousTop, animated, false);
-  // A root that waited for a popped form comes once the pop is over.
-  if (const auto shown = viewIfLoaded(); const auto window = shown ? shown->window() : nullptr) {
-    DispatchQueue::main()->async([weak = std::weak_ptr<Window>(window)] {
-      if (const auto shownIn = weak.lock()) shownIn->showWaiting();
-    });
-  }
   return popped;
 }
 

@@ -13,7 +13,10 @@
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/internal/ModalPresentation.h"
 #include "platform/ui/internal/TypeName.h"
 
@@ -31,6 +34,27 @@ std::shared_ptr<T> nearestAncestorOfType(std::shared_ptr<ViewController> control
     if (auto found = std::dynamic_pointer_cast<T>(controller)) return found;
   }
   return nullptr;
+}
+
+// Text typed into a field in `view` or beneath it, up to the views of other screens, which answer
+// for themselves.
+bool holdsTypedText(const View& view, const ViewController& owner) {
+  if (view.isHidden()) return false;
+  if (const auto other = view.owningViewController(); other && other.get() != &owner) return false;
+  if (const auto* field = dynamic_cast<const TextField*>(&view); field && field->holdsTypedText()) return true;
+  if (const auto* text = dynamic_cast<const TextView*>(&view); text && text->holdsTypedText()) return true;
+  const auto& subviews = view.subviews();
+  return std::any_of(subviews.begin(), subviews.end(),
+                     [&owner](const auto& subview) { return holdsTypedText(*subview, owner); });
+}
+
+// Inside a window, and not inside a hidden view.
+bool isShowing(const View& view) {
+  for (auto shown = view.superview(); shown; shown = shown->superview()) {
+    if (shown->isHidden()) return false;
+    if (std::dynamic_pointer_cast<Window>(shown)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -151,6 +175,10 @@ void ViewController::detachChild(const std::shared_ptr<ViewController>& child) {
   children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
   keep->parent_.reset();
   keep->didMove(nullptr);
+  // What the child held may have kept the window's place, shown or not (another tab, under a push).
+  const auto top = topAncestor();
+  const auto shown = top ? top->viewIfLoaded() : nullptr;
+  if (const auto window = shown ? shown->window() : nullptr) window->viewLeft();
 }
 
 void ViewController::reorderChildren(const std::vector<std::shared_ptr<ViewController>>& order) {
@@ -285,6 +313,11 @@ std::vector<std::string> ViewController::outletNames(const View& view) const {
     if (outlet.lock().get() == &view) names.push_back(name);
   }
   return names;
+}
+
+bool ViewController::holdsUnsentInput() const {
+  const auto shown = viewIfLoaded();
+  return shown && isShowing(*shown) && holdsTypedText(*shown, *this);
 }
 
 std::string ViewController::displayName() const { return className(); }

@@ -204,6 +204,12 @@ class ViewController : public Responder {
   // screens may still be presented over it, and a screen that keeps the window takes the root at once.
   bool keepsPlace() const { return keepsPlace_; }
   void setKeepsPlace(bool keeps) { keepsPlace_ = keeps; }
+  // The person entered something here and has not sent it: a way into the app waits for it
+  // (Window::showWhenPlaceFree), and whoever closes the screen for them says that it is lost. By
+  // default, text typed into a field of this screen while it shows; a form that knows better
+  // answers for itself wherever it stands (another tab, under a pushed screen, an earlier step): a
+  // picker's choice counts, a value already sent does not.
+  virtual bool holdsUnsentInput() const;
 
  protected:
   // The children that appear and disappear with this screen; containers answer the one showing.

@@ -27,15 +27,16 @@ void notifyViews(View& view, const TraitCollection& previousApplicationTraits, T
   for (const auto& subview : subviews) notifyViews(*subview, previousApplicationTraits, inherited);
 }
 
-// Whether a screen shown in `view`, or the person's typing not yet sent from a field there, keeps
-// the place of what shows.
-bool holdsPlace(const View& view) {
-  if (view.isHidden()) return false;
-  if (const auto owner = view.owningViewController(); owner && owner->keepsPlace()) return true;
-  if (const auto* field = dynamic_cast<const TextField*>(&view); field && field->holdsTypedText()) return true;
-  if (const auto* text = dynamic_cast<const TextView*>(&view); text && text->holdsTypedText()) return true;
-  const auto& subviews = view.subviews();
-  return std::any_of(subviews.begin(), subviews.end(), [](const auto& subview) { return holdsPlace(*subview); });
+// Whether `screen`, or a screen inside it, keeps its place or holds what the person entered and has
+// not sent: of the screens inside, `anywhere` asks those that do not show too (another tab, under a
+// pushed screen), else only those that show.
+bool holdsPlace(const ViewController& screen, bool anywhere) {
+  if (screen.keepsPlace() || screen.holdsUnsentInput()) return true;
+  const auto& children = screen.children();
+  return std::any_of(children.begin(), children.end(), [anywhere](const auto& child) {
+    const auto view = child->viewIfLoaded();
+    return (anywhere || (view && view->window())) && holdsPlace(*child, anywhere);
+  });
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
   if (keptByRoot() && !keepsWindow) {
     return showWhenFree([controller](Window& window) { window.setRootViewController(controller); });
   }
-  if (controller && !keepsWindow && placeKept()) {
+  if (controller && !keepsWindow && placeKept(Reach::shown)) {
     // One that keeps its place, when it waits, is not given up for one that does not.
     if (!rootAfterKeptPlace_ || !rootAfterKeptPlace_->keepsPlace() || controller->keepsPlace()) {
       rootAfterKeptPlace_ = std::move(controller);
@@ -126,16 +127,17 @@ void Window::discardCovered() {
 
 bool Window::keptByRoot() const { return root_ && root_->keepsWindow(); }
 
-bool Window::placeKept() const {
+bool Window::placeKept(Reach reach) const {
   for (auto screen = root_; screen; screen = screen->presentedViewController()) {
-    if (screen->keepsPlace()) return true;
-    if (const auto view = screen->viewIfLoaded(); view && holdsPlace(*view)) return true;
+    if (holdsPlace(*screen, reach == Reach::anywhere)) return true;
   }
   return false;
 }
 
 void Window::showWhenPlaceFree(Show show) {
-  if (!rootAfterKeptPlace_ && afterKeptPlace_.empty() && !keptByRoot() && !placeKept()) return show(*this);
+  if (!rootAfterKeptPlace_ && afterKeptPlace_.empty() && !keptByRoot() && !placeKept(Reach::anywhere)) {
+    return show(*this);
+  }
   afterKeptPlace_.push_back(std::move(show));
 }
 
@@ -158,8 +160,10 @@ void Window::showWaiting() {
   // A waiting show that replaces the root comes back here; the loop below goes on with the rest.
   if (showingWaiting_) return;
   showingWaiting_ = true;
-  if (rootAfterKeptPlace_ && !placeKept()) setRootViewController(std::exchange(rootAfterKeptPlace_, nullptr));
-  while (!afterKeptPlace_.empty() && !rootAfterKeptPlace_ && !keptByRoot() && !placeKept()) {
+  if (rootAfterKeptPlace_ && !placeKept(Reach::shown)) {
+    setRootViewController(std::exchange(rootAfterKeptPlace_, nullptr));
+  }
+  while (!afterKeptPlace_.empty() && !rootAfterKeptPlace_ && !keptByRoot() && !placeKept(Reach::anywhere)) {
     auto next = std::move(afterKeptPlace_.front());
     afterKeptPlace_.pop_front();
     next(*this);

@@ -24,9 +24,10 @@ class Window : public View {
   std::shared_ptr<ViewController> rootViewController() const { return root_; }
   // Discards the old root's hierarchy with everything presented over it, and shows the new root.
   // While the root keeps the window, a new root that does not keep it waits (showWhenFree). While
-  // a screen shown here keeps its place (ViewController::keepsPlace), or holds text the person
-  // typed and has not sent, a new root that does not keep the window waits until that has gone; of several asked meanwhile, the last one comes,
-  // the last that keeps its place before any that does not.
+  // a screen that shows here keeps its place (ViewController::keepsPlace), or holds what the person
+  // entered and has not sent (ViewController::holdsUnsentInput), a new root that does not keep the
+  // window waits until that has gone; of several asked meanwhile, the last one comes, the last that
+  // keeps its place before any that does not. A way into the app waits longer: see showWhenPlaceFree.
   void setRootViewController(std::shared_ptr<ViewController> controller);
 
   // Puts `cover`, a screen that keeps the window (a lock), in the root's place over what shows,
@@ -42,10 +43,10 @@ class Window : public View {
   // window, once it lets go and calls showWaiting. Presentations and new roots wait this way too.
   using Show = std::function<void(Window& window)>;
   void showWhenFree(Show show);
-  // Runs `show`, a way into the app that opens something over what shows, now; or, while a screen
-  // shown here keeps its place or holds what the person typed and has not sent (see
-  // setRootViewController), or the root keeps the window, once that has gone: after a root that
-  // waited the same way, in the order asked.
+  // Runs `show`, a way into the app that opens something in place of what shows or over it, now;
+  // or, while a screen here keeps its place or holds what the person entered and has not sent,
+  // wherever it stands (another tab, under a pushed screen), or the root keeps the window, once
+  // that has gone: after a root that waited for its place, each in the order asked.
   void showWhenPlaceFree(Show show);
   // Shows what waited, in the order it was asked, while the root keeps nothing: one at a time, each
   // once the screen the one before presented has gone and no screen is still leaving, so that
@@ -95,12 +96,14 @@ class Window : public View {
 
  private:
   friend class View;
+  friend class ViewController;
 
   void makeFirstResponder(const std::shared_ptr<View>& responder);
 
   // Out of sight and touch while covered.
   void discardCovered();
-  // A view has left this window: what waited for a kept place looks again once the leaving is over.
+  // A view has left this window, or a screen its screens: what waited for a kept place looks again
+  // once the leaving is over.
   void viewLeft();
 
   std::shared_ptr<ViewController> root_;
@@ -108,9 +111,10 @@ class Window : public View {
   std::vector<std::shared_ptr<View>> coveredViews_;
   // Whether what waits must wait on: for the screen the last of it presented, or for one leaving.
   bool busyForWaiting() const;
-  // Whether the root, a screen presented over it or one showing inside either keeps its place, or
-  // holds what the person typed and has not sent.
-  bool placeKept() const;
+  // Whether the root, a screen presented over it or one inside either keeps its place, or holds
+  // what the person entered and has not sent: of those inside, the ones that show, or all.
+  enum class Reach { shown, anywhere };
+  bool placeKept(Reach reach) const;
   std::shared_ptr<ViewController> topScreen() const;
 
   std::deque<Show> waiting_;

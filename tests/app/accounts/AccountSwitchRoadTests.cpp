@@ -218,6 +218,29 @@ TEST_F(TwoAccountsSignedIn, APassphraseIsKeptForTheAccountItWasSetFor) {
   EXPECT_NE(ravisRecovery.find("Set a passphrase to back up your codes"), std::string::npos) << ravisRecovery;
 }
 
+// Ravi saves his profile and, while the server holds its answer, switches to Asha: what he sent
+// was not discarded, so the switch does not say so, and the server keeps it.
+TEST_F(TwoAccountsSignedIn, AProfileSaveUnderWayIsNotSaidToBeDiscardedAtASwitch) {
+  const auto run = runRoad(
+      "tab Settings\ntap \"Edit profile\"\nwait\ntype fieldNickName \" the sent\"\n"
+      "accounts-server hold profile\ntap Save\n"
+      "tab Home\ntap viewMultiAccount\nwait\ntap buttonTick in \"Asha Rao\"\ntap OK\nwait\n"
+      "accounts-server release\nwait\ntab Settings\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto switched = between(run.output, "tap buttonTick");
+  EXPECT_EQ(switched.find("discarded"), std::string::npos) << switched;
+  const auto ashas = lastStep(run.output, "tab Settings");
+  EXPECT_NE(ashas.find("Label \"asha@kelo.test\""), std::string::npos) << ashas;
+  EXPECT_EQ(ashas.find("PVEditProfileViewController"), std::string::npos) << ashas;
+  const auto ravis = server().accounts().profile("1002");
+  ASSERT_TRUE(ravis);
+  EXPECT_TRUE(ravis->displayName.ends_with(" the sent")) << ravis->displayName;
+  const auto ashasProfile = server().accounts().profile("1001");
+  ASSERT_TRUE(ashasProfile);
+  EXPECT_EQ(ashasProfile->displayName.find("the sent"), std::string::npos) << ashasProfile->displayName;
+}
+
 class ScreensAtADrawerSwitch : public TwoAccountsSignedIn, public ::testing::WithParamInterface<ScreenAtASwitch> {};
 
 // No screen opened for Ravi stays to show him or to act for him as Asha: the switch takes each tab

@@ -116,14 +116,22 @@ const std::vector<Landing> kSignedInLandings = {
     kDevices, kSessions, kAlerts,   kCodes,       kChooserRoot, kApprovedOverHome, kSignOutAsked,
     kAlerts,  kDevices,  kSessions, kChooserRoot, kCodes,       kRequestOverHome,  kOptionsOverHome};
 
+// A further answer of the person's, and where it leads.
+struct Then {
+  std::string answer;
+  Landing landing;
+};
+
 // One way in met in a state: where it lands once it has settled and, when something held it (a
-// lock, a card, a form the person was writing), the person's answer and where it leads past that.
+// lock, a card, a form the person was writing), the person's answer and where it leads past that,
+// then past each further answer.
 struct Cell {
   std::string name;
   std::string commands;
   Landing landing;
   std::string answer;
   std::optional<Landing> answered;
+  std::vector<Then> then = {};
 };
 
 struct StateCase {
@@ -214,6 +222,8 @@ TEST_P(WaysInTable, EachWayInLandsWhereItLeads) {
       enter.replace(token, 5, "c" + std::to_string(at));
     road += settledScreen(enter + cell.commands, cell.name);
     if (cell.answered) road += settledScreen(cell.answer, cell.name + " answered");
+    for (std::size_t further = 0; further < cell.then.size(); ++further)
+      road += settledScreen(cell.then[further].answer, cell.name + " then " + std::to_string(further));
     road += "relaunch\nwait\n";
   }
   const auto run = runRoad(road);
@@ -222,6 +232,8 @@ TEST_P(WaysInTable, EachWayInLandsWhereItLeads) {
   for (const auto& cell : cells) {
     expectLanding(run.output, cell.name, cell.landing);
     if (cell.answered) expectLanding(run.output, cell.name + " answered", *cell.answered);
+    for (std::size_t further = 0; further < cell.then.size(); ++further)
+      expectLanding(run.output, cell.name + " then " + std::to_string(further), cell.then[further].landing);
   }
 }
 
@@ -267,13 +279,14 @@ const StateCase kStates[] = {
       kDevices, kSessions, kChooserRoot, kCodes, kRequestOverChooser, kOptionsOverChooser}},
 };
 
-// Open screens met by ways in, cell by cell. A form holding what the person typed and has not sent
-// keeps its place: a way in that would take it waits until it is sent or closed. A request's card
-// comes over it and leaves it as it was, in front, from the background, behind the app's lock and
-// from a tapped notification; the lock covers what was open. Over the forced update screen a
-// request shows its card by every road. The phone's search opening a saved search waits the same
-// way as a link. The analytics' questions, not the app's own screens, stay until answered: a card
-// leaves them as they were, and over a link's screen they are asked again.
+// Open screens met by ways in, cell by cell. A form holding what the person entered and has not
+// sent keeps its place wherever it stands (shown, in another tab, under the next step): a way in
+// that would take it waits until it is sent or closed, and ways in that waited come in turn. A
+// request's card comes over it and leaves it as it was, in front, from the background, behind the
+// app's lock and from a tapped notification; the lock covers what was open. Over the forced update
+// screen a request shows its card by every road. The phone's search opening a saved search waits
+// the same way as a link. The analytics' questions, not the app's own screens, stay until answered:
+// a card leaves them as they were, and over a link's screen they are asked again.
 const WayIn kDevicesLink = kWaysIn[0];
 const WayIn kSessionsLink = kWaysIn[1];
 const WayIn kRecentActivityLink = kWaysIn[2];
@@ -364,6 +377,29 @@ const std::string kAccountChosen =
     "tap \"All Accounts\"\nwait\nrow \"Farid.Ito@example.test\"\nwait\n";
 const std::string kAppLockOn = "tab Settings\nrow Security\ntap switchPassCode\nowner-check allow\nwait\n";
 
+// Forms holding what the person entered, out of sight: in another tab, under the next step.
+const std::string kEditProfileOpened = "tab Settings\ntap \"Edit profile\"\nwait\n";
+const std::string kNickNameTyped = "type fieldNickName \" R\"\n";
+const std::string kPassphraseTyped =
+    "tab Settings\nrow Recovery\nwait\ntap \"Set passphrase\"\nwait\ntype fieldPassphrase \"green river\"\n";
+const std::string kCurrentPasswordThenNext =
+    "tab Settings\ntap \"Change password\"\nwait\ntype fieldPassword Asha\ntap Next\nwait\n";
+// Asha's password changed: the alert Alerts lists with its own "Change password".
+const std::string kPasswordChangedAlert =
+    R"(push {"aps": {"alert": {"title": "Password changed"}, "category": "ALERT_PUSH"}, )"
+    R"("rfid": "type=1&category=1&sub_category=1&kuid=1001&location=Pune"})"
+    "\n";
+const Landing kHomeTab{kTabs, {"Tab \"Home\" (selected)", "PVAuthHomeViewController"}, {}};
+const Landing kAuthenticatorTab{kTabs, {"Tab \"Authenticator\" (selected)"}, {}};
+const Landing kCountryPicked{kTabs, {"PVEditProfileViewController", "Germany"}, {}};
+const Landing kNewPasswordStep{
+    "NavigationController (presented)", {"PVChangePasswordViewController", "Enter your new password"}, {}};
+const Landing kPasswordChangeOffered{
+    kTabs, {"Tab \"Alerts\" (selected)", "Your Kelo password has been changed"}, {"PVChangePasswordViewController"}};
+const Landing kChangePasswordOverSettings{
+    "NavigationController (presented)", {"PVChangePasswordViewController", "Enter your current password"},
+    {"PVEditProfileViewController"}};
+
 const StateCase kOpenScreens[] = {
     {"ManualCodeEntryTyped",
      kAsha,
@@ -373,6 +409,11 @@ const StateCase kOpenScreens[] = {
      {},
      {heldBy(kDevicesLink, kManualEntry, "tap Close", kDevices),
       heldBy(kSignOutLink, kManualEntry, "tap Close", kSignOutAsked),
+      // Two held: each comes in its turn, the second once the first's question is answered.
+      {"sign-out link then devices link", kSignOutLink.commands + "\n" + kDevicesLink.commands,
+       Landing{kManualEntry.root, kManualEntry.shows, {kChooser, "PVDevicesViewController"}}, "tap Close",
+       Landing{kSignOutAsked.root, kSignOutAsked.shows, {"PVDevicesViewController"}},
+       {{"tap Cancel", kDevices}}},
       cardOver(kRequestInFront, kManualEntry, kApprovalCard),
       cardOver(kRequestFromTheBackground, kManualEntry, kApprovalCard)}},
     {"SearchQueryTyped",
@@ -393,6 +434,36 @@ const StateCase kOpenScreens[] = {
      {},
      {heldBy(kRecentActivityLink, kEditProfile, "tap Close", kAlerts),
       heldBy(kDevicesAction, kEditProfile, "tap Close", kDevices)}},
+    // Changed with a picker, or left in another tab or under the next step: the form still holds it.
+    {"FormsOutOfSight",
+     kAsha,
+     "",
+     std::nullopt,
+     "",
+     {},
+     {heldBy({"profile's country picked, devices link",
+              kEditProfileOpened + "tap fieldCountry\npick Germany\ntap Done\n" + kDevicesLink.commands},
+             kCountryPicked, "tap Close", kDevices),
+      heldBy({"profile typed, Home tab, devices link",
+              kEditProfileOpened + kNickNameTyped + "tab Home\n" + kDevicesLink.commands},
+             kHomeTab, "tab Settings\ntap Close", kDevices),
+      heldBy({"profile typed, devices link, Home tab",
+              kEditProfileOpened + kNickNameTyped + kDevicesLink.commands + "\ntab Home"},
+             kHomeTab, "tab Settings\ntap Close", kDevices),
+      // Alerts' own way to the password rebuilds the tabs.
+      heldBy({"profile typed, Alerts' Change password",
+              kEditProfileOpened + kNickNameTyped + kPasswordChangedAlert + "tab Alerts\ntap \"Change password\""},
+             kPasswordChangeOffered, "tab Settings\ntap Close", kChangePasswordOverSettings),
+      // Nothing changed, nothing held.
+      {"profile untouched, devices link", kEditProfileOpened + kDevicesLink.commands, kDevices, "", std::nullopt},
+      heldBy({"number typed, Home tab, recent activity action",
+              kNumberTyped + "tab Home\n" + kRecentActivityAction.commands},
+             kHomeTab, "tab Settings\ntap close", kAlerts),
+      heldBy({"passphrase typed, Authenticator tab, sessions link",
+              kPassphraseTyped + "tab Authenticator\n" + kSessionsLink.commands},
+             kAuthenticatorTab, "tab Settings\ntap Close", kSessions),
+      heldBy({"current password typed, Next, devices link", kCurrentPasswordThenNext + kDevicesLink.commands},
+             kNewPasswordStep, "tap back_icon\nwait\ntap close_icon", kDevices)}},
     {"FeedbackFormTyped",
      kAshaConsenting,
      "tab Settings\nrow Feedback\nwait\ntype feedbackTextView \"The codes page is blank\"\n",
@@ -512,7 +583,7 @@ const StateCase kOpenScreens[] = {
      std::nullopt,
      "",
      {},
-     // Of two ways in held, the last comes alone.
+     // Of two ways in held, each comes in its turn: the last stays.
      {heldBy(kTwoWaysIn, kMFAChanged, "tap nav_close",
              Landing{kTabs, {"PVSessionsMapController"}, {kPresented, "PVDevicesViewController"}}),
       heldBy(kCodesAction, kMFAChanged, "tap nav_close", kCodes),

@@ -249,6 +249,39 @@ TEST_F(UiPresentation, TypedInputKeepsItsScreensPlaceUntilItGoes) {
   EXPECT_EQ(window->rootViewController(), next) << "once the form is closed";
 }
 
+// A form that says it holds what the person entered, wherever it stands.
+class UnsentForm : public RecordingScreen {
+ public:
+  using RecordingScreen::RecordingScreen;
+  bool holdsUnsentInput() const override { return true; }
+};
+
+// A form's own answer keeps a way in waiting though the form does not show (under the next step,
+// in a tab not chosen), until it goes, though it never showed again; a new root the app makes
+// takes what does not show.
+TEST_F(UiPresentation, AFormOutOfSightKeepsAWayInWaitingButNotTheAppsOwnRoot) {
+  const auto form = std::make_shared<UnsentForm>("form", journal);
+  const auto stack = ui::NavigationController::withRootViewController(screen("list"));
+  window->setRootViewController(stack);
+  stack->pushViewController(form, false);
+  stack->pushViewController(screen("next step"), false);
+  drainMain();
+  int opened = 0;
+  window->showWhenPlaceFree([&opened](ui::Window&) { ++opened; });
+  drainMain();
+  EXPECT_EQ(opened, 0) << "the form beneath the next step";
+  stack->popToRootViewController(false);
+  drainMain();
+  EXPECT_EQ(opened, 1) << "once the form has gone";
+
+  stack->pushViewController(form, false);
+  stack->pushViewController(screen("next step"), false);
+  drainMain();
+  const auto next = screen("next");
+  window->setRootViewController(next);
+  EXPECT_EQ(window->rootViewController(), next);
+}
+
 // A panel shown inside a screen that keeps its place lets what waited for it come once it is taken
 // out. A way in that opens something over what shows, rather than making a new root, waits the same
 // way, and comes after the root that waited.
