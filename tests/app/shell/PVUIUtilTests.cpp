@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/ChangesUnderWay.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVAccountChooserViewController.h"
 #include "app/PVGuestTabBarController.h"
@@ -323,6 +324,64 @@ TEST_F(LoadingOverlayTest, RemovalAskedFromAnotherThreadWhileMainShowsOverlays) 
   drainMain();
   // The covered view's own subview, and each of main's overlays with its blocker.
   EXPECT_EQ(view->subviews().size(), 1u + 2 * mains.size());
+}
+
+// The changes under way, by what they change.
+
+using ChangesUnderWayTest = LoadingOverlayTest;
+
+TEST_F(ChangesUnderWayTest, AChangeRunsOnceAndItsOverlaysGoWithItsOwnEndOnly) {
+  auto& changes = keyvant::ChangesUnderWay::shared();
+  const auto started = coveredView();
+  const auto reachedAgain = coveredView();
+  const auto key = keyvant::ChangesUnderWay::signOut("1001");
+  auto change = changes.begin(key, started);
+  ASSERT_TRUE(change);
+  EXPECT_FALSE(changes.begin(key, reachedAgain)) << "one at a time";
+  EXPECT_TRUE(changes.begin(keyvant::ChangesUnderWay::signOut("1002"), nullptr)) << "another account's is its own";
+  int ended = 0;
+  EXPECT_TRUE(changes.coverWhileRunning(key, reachedAgain, [&ended] { ++ended; }));
+  EXPECT_TRUE(changes.coverWhileRunning(key, reachedAgain));
+  EXPECT_EQ(reachedAgain->subviews().size(), 3u) << "its own view, and the overlay with its blocker once";
+
+  const auto other = ui->showLoadingScreen(started);
+  change->end();
+  drainMain();
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(reachedAgain->subviews().size(), 1u);
+  EXPECT_EQ(started->subviews().size(), 3u) << "another's overlay stays";
+  EXPECT_FALSE(changes.runs(key));
+  EXPECT_FALSE(changes.coverWhileRunning(key, reachedAgain));
+  ui->removeLoadingScreen(other);
+}
+
+// A completion dropped unanswered, and with it the last hold of its change, ends the change.
+TEST_F(ChangesUnderWayTest, ADroppedChangeEnds) {
+  auto& changes = keyvant::ChangesUnderWay::shared();
+  const auto view = coveredView();
+  const auto key = keyvant::ChangesUnderWay::devices("1001");
+  std::function<void()> completion = [change = changes.begin(key, view)] {};
+  EXPECT_TRUE(changes.runs(key));
+  completion = nullptr;
+  drainMain();
+  EXPECT_FALSE(changes.runs(key));
+  EXPECT_EQ(view->subviews().size(), 1u);
+  EXPECT_TRUE(changes.begin(key, nullptr));
+}
+
+// A reused row that shows something else now is uncovered.
+TEST_F(ChangesUnderWayTest, UncoverTakesTheChangesOverlayOffOneViewAlone) {
+  auto& changes = keyvant::ChangesUnderWay::shared();
+  const auto reused = coveredView();
+  const auto kept = coveredView();
+  const auto key = keyvant::ChangesUnderWay::session("s1");
+  const auto change = changes.begin(key, reused);
+  changes.coverWhileRunning(key, kept);
+  changes.uncover(*reused);
+  drainMain();
+  EXPECT_EQ(reused->subviews().size(), 1u);
+  EXPECT_EQ(kept->subviews().size(), 3u);
+  EXPECT_TRUE(changes.runs(key));
 }
 
 // Launcher images.
