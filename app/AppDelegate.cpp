@@ -396,13 +396,16 @@ void AppDelegate::appRedirected(const platform::URL& url,
 void AppDelegate::safariRedirected(const std::optional<std::string>& urlQuery) {
   if (!urlQuery) return;
   const auto pairs = RoutingQuery::redirectPairs(*urlQuery);
-  // The sign-in screen removes the overlay once it is done with the redirect; shown when nobody
-  // would, the overlay would stay for good.
+  // The sign-in screen takes the overlay over once it gets the redirect, and removes it when done;
+  // shown when nobody would, the overlay would stay for good.
   if (!pairs.empty() && signInScreenIsShown()) {
     const auto window = platform::ui::Application::shared().keyWindow();
     const auto top =
         UIApplicationExtension::topViewController(window ? window->rootViewController() : nullptr);
-    if (top) PVUIUtil::shared()->showLoadingScreen(top->view());
+    if (top) {
+      PVUIUtil::shared()->removeLoadingScreen(
+          std::exchange(redirectOverlay_, PVUIUtil::shared()->showLoadingScreen(top->view())));
+    }
   }
   platform::NotificationCenter::defaultCenter().post("safariLoginSuccess", this, pairs);
 }

@@ -98,6 +98,8 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void appRedirected(const platform::URL& url, const std::optional<std::string>& sourceApplication);
   // The redirect that ends the browser sign-in: its query pairs go to the sign-in screen.
   void safariRedirected(const std::optional<std::string>& urlQuery);
+  // The overlay put over the sign-in at its redirect, for the sign-in to take away when it is done.
+  PVUIUtil::LoadingScreen takeRedirectOverlay() { return std::exchange(redirectOverlay_, {}); }
   void handleLoginCodeFromSafari(const std::string& url);
   void handleOpenKeyvantFromSafari(const std::string& url);
   // `swap` says when a tab shell the link or action asks for comes.
@@ -171,6 +173,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   platform::NotificationToken cardClosed_;
   platform::NotificationToken placeholderCovered_;
   platform::NotificationToken signOutsLeft_;
+  PVUIUtil::LoadingScreen redirectOverlay_;
   // A launch asks for the push token twice (at its start and once notifications are allowed): a
   // failure is said once a launch.
   bool registrationFailureSaid_ = false;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "app/ChangesUnderWay.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/MultiUserUtil/PVProfile.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -49,6 +50,14 @@ void PVAccountChooserViewController::viewDidLoad() {
   if (const auto saved = PVUserHandler::shared()->getAllSavedUsers()) {
     users = *saved;
     sizeToAccounts();
+  }
+  // An account whose sign-out runs shows as leaving until its answer.
+  for (const auto& user : users) {
+    ChangesUnderWay::shared().coverWhileRunning(
+        ChangesUnderWay::signOut(user->kuid), nullptr, [weak = std::weak_ptr(sharedAs<PVAccountChooserViewController>())] {
+          const auto self = weak.lock();
+          if (const auto table = self ? self->tableAccounts.lock() : nullptr) table->reloadData();
+        });
   }
   auto tap = std::make_shared<ui::TapGestureRecognizer>();
   tap->addTarget(sharedAs<PVAccountChooserViewController>(), &PVAccountChooserViewController::dismissView);
@@ -134,6 +143,7 @@ std::shared_ptr<ui::TableViewCell> PVAccountChooserViewController::cellForRow(
   }
   cell->setUser(users[row]);
   cell->setShowLogoutButton(showLogoutButtons);
+  if (const auto button = cell->buttonClose.lock()) button->setEnabled(!PVAccountHandler::isSigningOut(users[row]->kuid));
   cell->delegate = std::weak_ptr<DeleteAccount>(sharedAs<PVAccountChooserViewController>());
   return cell;
 }
@@ -142,6 +152,8 @@ void PVAccountChooserViewController::didSelectRow(ui::TableView&, const ui::Inde
   const auto row = static_cast<std::size_t>(indexPath.row);
   if (indexPath.row < 0 || row >= users.size()) return;
   const auto chosen = users[row];
+  // An account on its way out is not made current.
+  if (PVAccountHandler::isSigningOut(chosen->kuid)) return;
   if (users.size() < 2) return switchTo(chosen);
   const auto current = PVUserHandler::shared()->getCurrentUser();
   if (current && current->kuid == chosen->kuid) {
@@ -164,16 +176,16 @@ void PVAccountChooserViewController::switchTo(const std::shared_ptr<PVUser>& use
   PVUserHandler::shared()->setCurrentUserKuid(user->kuid);
   const auto app = AppDelegate::current();
   if (!app) return;
-  PVUIUtil::shared()->showLoadingScreen(view());
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   app->launchSync(
       std::nullopt,
-      [weakApp = std::weak_ptr(app)] {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [weakApp = std::weak_ptr(app), overlay] {
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         if (const auto app = weakApp.lock()) app->showRelevantScreen();
       },
-      [weak = std::weak_ptr(sharedAs<PVAccountChooserViewController>())](const platform::Error& error) {
+      [weak = std::weak_ptr(sharedAs<PVAccountChooserViewController>()), overlay](const platform::Error& error) {
         // The account is current already; the user may try again from here.
-        PVUIUtil::shared()->removeLoadingScreen();
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         UIViewControllerExtension::showFailure(weak.lock(), error);
       });
 }

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ChangesUnderWay.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVLogoutPopUpController.h"
-#include "app/PVUIUtil.h"
 #include "app/PVUserPrefAPIHandler.h"
 #include "app/PVUtil.h"
 #include "app/SignOutCodesNotice.h"
@@ -33,7 +33,7 @@ std::shared_ptr<PVAccountHandler> PVAccountHandler::shared() {
 
 void PVAccountHandler::logout(const Screen& from, Completion completion) {
   const auto current = PVUserHandler::shared()->getCurrentUser();
-  if (!current) return;
+  if (!current || isSigningOut(current->kuid)) return;
   if (needsMFAOffFirst(*current)) {
     return presentDisableMFACard(from, nullptr, [this, completion](const Screen& presenter) {
       makeLogoutCall(presenter, completion);
@@ -49,7 +49,7 @@ void PVAccountHandler::logout(const Screen& from, Completion completion) {
 
 void PVAccountHandler::logout(const Screen& from, const std::shared_ptr<PVUser>& user,
                               Completion completion) {
-  if (!user) return;
+  if (!user || isSigningOut(user->kuid)) return;
   if (needsMFAOffFirst(*user)) {
     return presentDisableMFACard(from, user, [this, kuid = user->kuid, completion](const Screen& presenter) {
       makeLogoutCall(presenter, kuid, completion);
@@ -60,9 +60,12 @@ void PVAccountHandler::logout(const Screen& from, const std::shared_ptr<PVUser>&
   });
 }
 
-void PVAccountHandler::coverWhileSigningOut(const Screen& from) {
-  // The sign-out the screen started runs once: nothing under the overlay starts another.
-  if (from) PVUIUtil::shared()->showLoadingScreen(from->view());
+bool PVAccountHandler::isSigningOut(const std::string& kuid) {
+  return ChangesUnderWay::shared().runs(ChangesUnderWay::signOut(kuid));
+}
+
+std::shared_ptr<ChangesUnderWay::Change> PVAccountHandler::beginSignOut(const Screen& from, const std::string& kuid) {
+  return ChangesUnderWay::shared().begin(ChangesUnderWay::signOut(kuid), from ? from->view() : nullptr);
 }
 
 void PVAccountHandler::presentDisableMFACard(const Screen& from, const std::shared_ptr<PVUser>& user,
@@ -97,10 +100,11 @@ void PVAccountHandler::makeLogoutCall(const Screen& from, Completion onComplete)
   // The account the server signs out is the one current when the request goes.
   const auto current = PVUserHandler::shared()->getCurrentUser();
   const auto kuid = current ? std::optional(current->kuid) : std::nullopt;
-  coverWhileSigningOut(from);
+  auto change = beginSignOut(from, kuid.value_or(""));
+  if (!change) return;
   PVUserPrefAPIHandler::shared()->logoutCurrentUser(
-      [from, kuid, onComplete](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [from, kuid, onComplete, change](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+        change->end();
         if (error) {
           failed(from, *error);
           return onComplete(error);
@@ -111,10 +115,11 @@ void PVAccountHandler::makeLogoutCall(const Screen& from, Completion onComplete)
 }
 
 void PVAccountHandler::makeLogoutCall(const Screen& from, const std::string& kuid, Completion onComplete) {
-  coverWhileSigningOut(from);
+  auto change = beginSignOut(from, kuid);
+  if (!change) return;
   PVUserPrefAPIHandler::shared()->logoutUser(
-      kuid, [from, kuid, onComplete](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      kuid, [from, kuid, onComplete, change](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+        change->end();
         if (error) {
           failed(from, *error);
           // A dead session of the current account signs it out here too.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ChangesUnderWay.h"
 #include "platform/foundation/Error.h"
 
 namespace platform::ui {
@@ -32,6 +33,9 @@ class PVAccountHandler {
   virtual void logout(const Screen& from, Completion completion);
   // The same for the given account, current or not; nothing happens without one.
   virtual void logout(const Screen& from, const std::shared_ptr<PVUser>& user, Completion completion);
+  // Whether the account's sign-out is under way: one runs at a time, and asking for another meanwhile
+  // does nothing.
+  static bool isSigningOut(const std::string& kuid);
 
  private:
   // The card that turns MFA off first, for an account whose primary device this is. `user`
@@ -40,8 +44,8 @@ class PVAccountHandler {
                              std::function<void(const Screen& from)> logoutBlock);
   // The plain question about signing `kuid` out; `confirmed` runs on the user's yes.
   void confirmLogout(const Screen& from, const std::string& kuid, std::function<void()> confirmed);
-  // The loading overlay over `from` until the sign-out's answer.
-  static void coverWhileSigningOut(const Screen& from);
+  // The account's sign-out, with the overlay over `from` until its answer; none while one runs.
+  static std::shared_ptr<ChangesUnderWay::Change> beginSignOut(const Screen& from, const std::string& kuid);
   void makeLogoutCall(const Screen& from, Completion onComplete);
   void makeLogoutCall(const Screen& from, const std::string& kuid, Completion onComplete);
 };

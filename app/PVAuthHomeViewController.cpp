@@ -332,7 +332,6 @@ void PVAuthHomeViewController::syncCurrentAccount() {
 }
 
 void PVAuthHomeViewController::launchSyncFailed(const platform::Error& error) {
-  PVUIUtil::shared()->removeLoadingScreen();
   if (const auto scroll = scrollViewHome.lock(); scroll && scroll->refreshControl()) {
     scroll->refreshControl()->endRefreshing();
   }
@@ -485,31 +484,32 @@ void PVAuthHomeViewController::search() {
 
 void PVAuthHomeViewController::makeSecondary() {
   KAnalytics::trackEvent(KAEventType::AUTHENTICATION_SET_AS_SECONDARY_CLICKED);
-  PVUIUtil::shared()->showLoadingScreen(view());
   const auto user = PVUserHandler::shared()->getCurrentUser();
-  if (!user) return PVUIUtil::shared()->removeLoadingScreen();
+  if (!user) return;
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   const auto mode = MFAModesFromRawValue(user->modePref).value_or(MFAModes::None);
   PVMFAPrefAPIHandler::shared()->configureMode(
       mode, user->isBiometric, user->isPasswordless,
-      [weak = weakSelf()](std::optional<nlohmann::json> result, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [weak = weakSelf(), overlay](std::optional<nlohmann::json> result, std::optional<platform::Error> error) {
         const auto home = weak.lock();
+        const auto app = AppDelegate::current();
+        if (!home || error || !result || !app) PVUIUtil::shared()->removeLoadingScreen(overlay);
         if (!home) return;
         if (error) {
           if (AccountsServerReply::isRefusedAuthorisation(*error)) return;
           return UIViewControllerExtension::showAlert(home, std::nullopt, error->localizedDescription(), {}, {});
         }
         if (!result) return;
-        PVUIUtil::shared()->showLoadingScreen(home->view());
-        const auto app = AppDelegate::current();
+        // The overlay stays until the account is read again.
         if (app) {
           app->launchSync(
               std::nullopt,
-              [weak] {
-                PVUIUtil::shared()->removeLoadingScreen();
+              [weak, overlay] {
+                PVUIUtil::shared()->removeLoadingScreen(overlay);
                 if (const auto shown = weak.lock()) shown->setModeSetupView();
               },
-              [weak](const platform::Error& failure) {
+              [weak, overlay](const platform::Error& failure) {
+                PVUIUtil::shared()->removeLoadingScreen(overlay);
                 if (const auto shown = weak.lock()) shown->launchSyncFailed(failure);
               });
         }

@@ -99,10 +99,10 @@ void PVBackupCodeViewController::fetchBackupCodesAndReload() {
     noMFAPending_ = true;
     return;
   }
-  PVUIUtil::shared()->showLoadingScreen(view());
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVUserPrefAPIHandler::shared()->fetchBackupCodesFromServer(
-      [self](std::optional<std::vector<std::string>> codes, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [self, overlay](std::optional<std::vector<std::string>> codes, std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         if (error) {
           platform::Console::log("Backup codes: " + error->description());
           return;

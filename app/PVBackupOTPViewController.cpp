@@ -173,12 +173,12 @@ void PVBackupOTPViewController::save() {
   std::string code;
   for (const auto& field : textfieldArray) code += field->text();
   if (!digest || !encryptedMobile) return;
-  PVUIUtil::shared()->showLoadingScreen(view());
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVMFAPrefAPIHandler::shared()->verifyOTP(
       code, *digest, *encryptedMobile,
-      [weak = std::weak_ptr(sharedAs<PVBackupOTPViewController>())](std::optional<nlohmann::json> reply,
-                                                                     std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [weak = std::weak_ptr(sharedAs<PVBackupOTPViewController>()), overlay](std::optional<nlohmann::json> reply,
+                                                                              std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto screen = weak.lock();
         if (!screen) return;
         if (error) {
@@ -203,12 +203,12 @@ void PVBackupOTPViewController::save() {
 }
 
 void PVBackupOTPViewController::resendOTP() {
-  PVUIUtil::shared()->showLoadingScreen(view());
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVMFAPrefAPIHandler::shared()->setRecoveryNumber(
       mobileNumber.value_or(""), countryCode, digest,
-      [weak = std::weak_ptr(sharedAs<PVBackupOTPViewController>())](std::optional<nlohmann::json> reply,
-                                                                     std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [weak = std::weak_ptr(sharedAs<PVBackupOTPViewController>()), overlay](std::optional<nlohmann::json> reply,
+                                                                              std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto screen = weak.lock();
         if (!screen) return;
         if (error) {

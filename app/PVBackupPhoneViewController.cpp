@@ -163,12 +163,12 @@ void PVBackupPhoneViewController::save() {
   }
   mobileNumber = number->nationalNumber;
   countryCode = number->regionID;
-  PVUIUtil::shared()->showLoadingScreen(view());
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVMFAPrefAPIHandler::shared()->setRecoveryNumber(
       *mobileNumber, countryCode, std::nullopt,
-      [weak = std::weak_ptr(sharedAs<PVBackupPhoneViewController>())](std::optional<nlohmann::json> reply,
-                                                                       std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [weak = std::weak_ptr(sharedAs<PVBackupPhoneViewController>()), overlay](std::optional<nlohmann::json> reply,
+                                                                                std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto screen = weak.lock();
         if (!screen) return;
         if (error) {

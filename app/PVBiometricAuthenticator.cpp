@@ -4,8 +4,33 @@
 #include "platform/auth/AuthenticationContext.h"
 #include "platform/auth/AuthenticationError.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 namespace keyvant {
+namespace {
+
+// Above everything the app shows, presented screens and overlays included.
+constexpr double kOwnerCheckCoverZPosition = 2000;
+
+// The system's prompt stands over the whole app while it waits: nothing under it takes a touch, so
+// a control tapped again meanwhile asks no second check. The cover goes with the answer.
+std::shared_ptr<platform::ui::View> coverWhileAsking(const std::shared_ptr<platform::ui::ViewController>& controller) {
+  const auto shown = controller ? controller->viewIfLoaded() : nullptr;
+  const auto window = shown ? shown->window() : nullptr;
+  if (!window) return nullptr;
+  auto cover = std::make_shared<platform::ui::View>(window->bounds());
+  cover->setBackgroundColor(platform::ui::Color::clear());
+  cover->setAccessibilityIdentifier("ownerCheckCover");
+  cover->layer().zPosition = kOwnerCheckCoverZPosition;
+  window->addSubview(cover);
+  return cover;
+}
+
+}  // namespace
 
 void PVBiometricAuthenticator::showBiometricConfirmation(
     const std::shared_ptr<platform::ui::ViewController>& controller, Completion completion) {
@@ -14,8 +39,10 @@ void PVBiometricAuthenticator::showBiometricConfirmation(
   if (context.canEvaluatePolicy(platform::auth::Policy::deviceOwnerAuthenticationWithBiometrics, &refusal)) {
     context.evaluatePolicy(
         platform::auth::Policy::deviceOwnerAuthentication, "Authenticate",
-        [completion = std::move(completion)](bool success, std::optional<platform::Error> error) {
-          platform::DispatchQueue::main()->async([completion, success, error] {
+        [completion = std::move(completion), cover = coverWhileAsking(controller)](
+            bool success, std::optional<platform::Error> error) {
+          platform::DispatchQueue::main()->async([completion, cover, success, error] {
+            if (cover) cover->removeFromSuperview();
             if (completion) completion(success ? std::nullopt : error);
           });
         });

@@ -166,12 +166,12 @@ void PVChangePasswordViewController::changeMode() {
 
 void PVChangePasswordViewController::changePassword() {
   if (const auto field = fieldPassword.lock()) field->resignFirstResponder();
-  PVUIUtil::shared()->showLoadingScreen(view());
   if (!oldPassword || !newPassword) return;
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVMFAPrefAPIHandler::shared()->resetPasswordForCurrentUser(
       *oldPassword, *newPassword, false, false,
-      [self = sharedAs<PVChangePasswordViewController>()](std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [self = sharedAs<PVChangePasswordViewController>(), overlay](std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         if (!error) {
           KAnalytics::trackEvent(KAEventType::CHANGE_PASSWORD_PAGE_CP_SUCCESS);
           UIViewControllerExtension::showToast(self, Localized::string("PVResetPassword_success"), true);

@@ -4,6 +4,7 @@
 
 #include "app/AppAssets.h"
 #include "app/AppDelegate.h"
+#include "app/ChangesUnderWay.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/LoadFailureView.h"
 #include "app/MultiUserUtil/PVDevice.h"
@@ -130,6 +131,12 @@ void PVDevicesViewController::viewDidLoad() {
 void PVDevicesViewController::viewWillAppear(bool animated) {
   ui::ViewController::viewWillAppear(animated);
   getDeviceList();
+  // A change of the devices started from a screen left runs on: this one waits for it, then shows
+  // the list it left.
+  ChangesUnderWay::shared().coverWhileRunning(ChangesUnderWay::devices(ChangesUnderWay::currentKuid()), view(),
+                                              [weak = std::weak_ptr(sharedAs<PVDevicesViewController>())] {
+                                                if (const auto screen = weak.lock()) screen->getDeviceList();
+                                              });
 }
 
 void PVDevicesViewController::viewWillDisappear(bool animated) {
@@ -146,11 +153,11 @@ void PVDevicesViewController::showErrorLater(const platform::Error& error) {
 }
 
 void PVDevicesViewController::getDeviceList() {
-  PVUIUtil::shared()->showLoadingScreen(view());
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVDeviceAPIHandler::shared()->getAllDevices(
-      [weak = std::weak_ptr(sharedAs<PVDevicesViewController>())](std::optional<Devices> devices,
-                                                                   std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [weak = std::weak_ptr(sharedAs<PVDevicesViewController>()), overlay](std::optional<Devices> devices,
+                                                                            std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto screen = weak.lock();
         if (!screen) return;
         if (error) {
@@ -311,22 +318,24 @@ void PVDevicesViewController::showPrimaryPopUp(const std::shared_ptr<PVDevice>& 
 
 void PVDevicesViewController::makePrimary(const std::shared_ptr<PVDevice>& device) {
   KAnalytics::trackEvent(KAEventType::DEVICES_VIEW_MAKE_PRIMARY_CLICKED);
-  PVUIUtil::shared()->showLoadingScreen(view());
+  auto change = ChangesUnderWay::shared().begin(ChangesUnderWay::devices(ChangesUnderWay::currentKuid()), view());
+  if (!change) return;
   const auto weak = std::weak_ptr(sharedAs<PVDevicesViewController>());
-  PVDeviceAPIHandler::shared()->makePrimary(device->deviceToken, [weak, device](bool done,
-                                                                                std::optional<platform::Error> error) {
-    PVUIUtil::shared()->removeLoadingScreen();
+  PVDeviceAPIHandler::shared()->makePrimary(device->deviceToken, [weak, device, change](
+                                                                     bool done, std::optional<platform::Error> error) {
     const auto screen = weak.lock();
-    if (!screen) return;
-    if (error) return screen->showErrorLater(*error);
-    if (!done) return;
+    if (!screen) return change->end();
+    if (error) {
+      change->end();
+      return screen->showErrorLater(*error);
+    }
     const auto app = AppDelegate::current();
-    if (!app) return;
-    PVUIUtil::shared()->showLoadingScreen(screen->view());
+    if (!done || !app) return change->end();
+    // The change runs on until the account's devices are read again.
     app->launchSync(
         std::nullopt,
-        [weak, device] {
-          PVUIUtil::shared()->removeLoadingScreen();
+        [weak, device, change] {
+          change->end();
           const auto screen = weak.lock();
           if (!screen) return;
           UIViewControllerExtension::showToast(screen, Localized::format("Devices_makeprimary_success", {device->deviceName}),
@@ -341,8 +350,8 @@ void PVDevicesViewController::makePrimary(const std::shared_ptr<PVDevice>& devic
           postUpdateHome();
         },
         // The primary device changed; only the refresh failed.
-        [weak](const platform::Error& failure) {
-          PVUIUtil::shared()->removeLoadingScreen();
+        [weak, change](const platform::Error& failure) {
+          change->end();
           if (const auto screen = weak.lock()) screen->showErrorLater(failure);
         });
   });
@@ -360,11 +369,13 @@ void PVDevicesViewController::showDeletePopUp(const std::shared_ptr<PVDevice>& d
 
 void PVDevicesViewController::deleteDevice(const std::shared_ptr<PVDevice>& device) {
   KAnalytics::trackEvent(KAEventType::DEVICES_VIEW_DELETE_DEVICE_CLICKED);
-  PVUIUtil::shared()->showLoadingScreen(view());
+  auto change = ChangesUnderWay::shared().begin(ChangesUnderWay::devices(ChangesUnderWay::currentKuid()), view());
+  if (!change) return;
   PVDeviceAPIHandler::shared()->deleteDevice(
       device->deviceToken, std::nullopt,
-      [weak = std::weak_ptr(sharedAs<PVDevicesViewController>()), device](bool, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [weak = std::weak_ptr(sharedAs<PVDevicesViewController>()), device, change](bool,
+                                                                                 std::optional<platform::Error> error) {
+        change->end();
         const auto screen = weak.lock();
         if (!screen) return;
         if (error) return screen->showErrorLater(*error);

@@ -281,11 +281,11 @@ void PVEditMFAViewController::configureMode() {
   const bool isPrimary = current && (current->isPrimary() || current->preference() == MFAModes::None);
   const bool passwordless = editMode ? isOn(switchPasswordless) : isPasswordLessSignIn;
   const bool biometric = editMode ? isOn(switchBiometric) : isBiometricSignIn;
-  PVUIUtil::shared()->showLoadingScreen(view());
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   const auto sentMode = mode;
-  auto completion = [weak = std::weak_ptr(sharedAs<MFAScreen>()), passwordless, sentMode, isPrimary](
+  auto completion = [weak = std::weak_ptr(sharedAs<MFAScreen>()), passwordless, sentMode, isPrimary, overlay](
                         std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-    PVUIUtil::shared()->removeLoadingScreen();
+    PVUIUtil::shared()->removeLoadingScreen(overlay);
     const auto screen = weak.lock();
     if (!screen) return;
     if (error) {

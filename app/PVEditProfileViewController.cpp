@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppAssets.h"
+#include "app/ChangesUnderWay.h"
 #include "app/MultiUserUtil/PVProfile.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -196,7 +197,6 @@ void PVEditProfileViewController::viewDidLoad() {
   }
   setLabels();
   design();
-  PVUIUtil::shared()->showLoadingScreen(view());
   fetchGeoDetails();
   if (const auto photo = imageUser.lock()) {
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
@@ -206,10 +206,25 @@ void PVEditProfileViewController::viewDidLoad() {
   }
   setImage();
   registerForKeyboardNotifications();
-  PVUIUtil::shared()->showLoadingScreen(view());
   fetchUserProfile([weak = weakSelf()](const PVProfile& profile) {
     if (const auto form = weak.lock()) form->fillUI(profile);
   });
+  // A save of the profile from a form left runs on: this one waits for it.
+  ChangesUnderWay::shared().coverWhileRunning(ChangesUnderWay::profile(ChangesUnderWay::currentKuid()), view());
+  refuseSaveWhileSaving();
+}
+
+void PVEditProfileViewController::refuseSaveWhileSaving() {
+  const auto& items = navigationItem().rightBarButtonItems();
+  const auto save = items.empty() ? nullptr : items.front();
+  if (!save) return;
+  // The bar lies outside the overlay: its Save is refused by itself until the save ends.
+  const bool saving = ChangesUnderWay::shared().coverWhileRunning(
+      ChangesUnderWay::profile(ChangesUnderWay::currentKuid()), nullptr,
+      [weakSave = std::weak_ptr(save)] {
+        if (const auto item = weakSave.lock()) item->setEnabled(true);
+      });
+  save->setEnabled(!saving);
 }
 
 void PVEditProfileViewController::viewWillAppear(bool animated) {
@@ -276,18 +291,21 @@ void PVEditProfileViewController::setImage() {
 
 void PVEditProfileViewController::fetchGeoDetails() {
   const auto weak = weakSelf();
-  PVUtil::shared()->getAllLanguages([weak](std::optional<nlohmann::json> languages) {
+  // The lists come one after the other: the overlay goes where the chain ends.
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
+  const auto ended = [overlay] { PVUIUtil::shared()->removeLoadingScreen(overlay); };
+  PVUtil::shared()->getAllLanguages([weak, ended](std::optional<nlohmann::json> languages) {
     const auto form = weak.lock();
-    if (!form || !languages) return;
+    if (!form || !languages) return ended();
     form->languagesDict = geoEntries(*languages);
-    PVUtil::shared()->getAlltimeZones([weak](std::optional<nlohmann::json> timeZones) {
+    PVUtil::shared()->getAlltimeZones([weak, ended](std::optional<nlohmann::json> timeZones) {
       const auto form = weak.lock();
-      if (!form || !timeZones) return;
+      if (!form || !timeZones) return ended();
       form->timeZonesDict = geoEntries(*timeZones);
-      PVUtil::shared()->getAllCountries([weak](std::optional<nlohmann::json> countries) {
+      PVUtil::shared()->getAllCountries([weak, ended](std::optional<nlohmann::json> countries) {
+        ended();
         const auto form = weak.lock();
         if (!form || !countries) return;
-        PVUIUtil::shared()->removeLoadingScreen();
         form->countriesDict = geoEntries(*countries);
       });
     });
@@ -295,12 +313,13 @@ void PVEditProfileViewController::fetchGeoDetails() {
 }
 
 void PVEditProfileViewController::fetchUserProfile(std::function<void(const PVProfile& profile)> onComplete) {
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVUserPrefAPIHandler::shared()->fetchProfileDetails(
-      [weak = weakSelf(), onComplete = std::move(onComplete)](std::shared_ptr<PVProfile> profile,
-                                                              std::optional<platform::Error> error) {
+      [weak = weakSelf(), onComplete = std::move(onComplete), overlay](std::shared_ptr<PVProfile> profile,
+                                                                       std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto form = weak.lock();
         if (!form) return;
-        PVUIUtil::shared()->removeLoadingScreen();
         if (error) return UIViewControllerExtension::showFailure(form, *error);
         if (!profile) return;
         if (const auto current = PVUserHandler::shared()->getCurrentUser()) {
@@ -570,22 +589,25 @@ void PVEditProfileViewController::save() {
 }
 
 void PVEditProfileViewController::update(const ProfileValues& values) {
+  // The save runs until the profile is read again: only then may it be sent anew.
+  auto change = ChangesUnderWay::shared().begin(ChangesUnderWay::profile(ChangesUnderWay::currentKuid()), view());
+  if (!change) return;
   changeSent_ = true;
-  PVUIUtil::shared()->showLoadingScreen(view());
+  refuseSaveWhileSaving();
   PVUserPrefAPIHandler::shared()->updateProfileDetails(
       values.firstName, values.nickName, values.gender, values.country, values.language, values.timeZone,
-      [weak = weakSelf()](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+      [weak = weakSelf(), change](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
         const auto form = weak.lock();
+        if (!form || error) change->end();
         if (!form) return;
-        PVUIUtil::shared()->removeLoadingScreen();
         if (error) {
           form->changeSent_ = false;
           UIViewControllerExtension::showFailure(form, *error);
           return form->setLabels();
         }
         UIViewControllerExtension::showToast(form, Localized::string("Common_success"), true);
-        PVUIUtil::shared()->showLoadingScreen(form->view());
-        form->fetchUserProfile([weak](const PVProfile&) {
+        form->fetchUserProfile([weak, change](const PVProfile&) {
+          change->end();
           if (const auto form = weak.lock()) form->leave();
         });
       });

@@ -129,6 +129,8 @@ class PVEditProfileViewController : public platform::ui::ViewController,
   // Whether the user changed a value from the stored profile.
   bool differsFrom(const PVProfile& stored) const;
   void update(const ProfileValues& values);
+  // Save stays refused while the account's profile is being saved, from this form or another.
+  void refuseSaveWhileSaving();
   // The entry of the picker's row: none for the blank row offered while the field holds no value
   // of the list.
   std::optional<std::size_t> entryAt(int row) const;

@@ -75,7 +75,6 @@ void Launcher::loadView() {
 void Launcher::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   view()->layoutIfNeeded();
-  PVUIUtil::shared()->showLoadingScreen(view());
   fetchApps();
   setTitle(Localized::string("Launcher_title"));
   cellHeight = kLauncherCellHeight;
@@ -87,13 +86,8 @@ void Launcher::viewDidAppear(bool animated) {
 }
 
 void Launcher::showApps() {
-  PVUIUtil::shared()->showLoadingScreen(view());
   const auto user = PVUserHandler::shared()->getCurrentUser();
-  if (user && user->noninstalledApps.empty()) {
-    PVUIUtil::shared()->showLoadingScreen(view());
-    return fetchApps();
-  }
-  PVUIUtil::shared()->removeLoadingScreen();
+  if (user && user->noninstalledApps.empty()) return fetchApps();
   arrayApps = user ? user->noninstalledApps : std::vector<std::shared_ptr<PVApps>>{};
   if (const auto grid = collectionApps.lock()) grid->reloadData();
   // The account may have changed since the drawer was filled.
@@ -102,9 +96,11 @@ void Launcher::showApps() {
 
 void Launcher::fetchApps() {
   const std::weak_ptr<Launcher> weakSelf = sharedAs<Launcher>();
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVDeviceAPIHandler::shared()->getAppsForLauncher(
-      [weakSelf](std::optional<std::vector<std::shared_ptr<PVApps>>> apps, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [weakSelf, overlay](std::optional<std::vector<std::shared_ptr<PVApps>>> apps,
+                          std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto self = weakSelf.lock();
         if (error) {
           platform::Console::log(error->localizedDescription());
@@ -112,10 +108,7 @@ void Launcher::fetchApps() {
           const auto failure = self ? self->loadFailure_.lock() : nullptr;
           if (!failure || !self->arrayApps.empty()) return;
           return failure->show(Localized::string("Launcher_loadFailure"), UIViewControllerExtension::failureReason(*error), [weakSelf] {
-            const auto self = weakSelf.lock();
-            if (!self) return;
-            PVUIUtil::shared()->showLoadingScreen(self->view());
-            self->fetchApps();
+            if (const auto self = weakSelf.lock()) self->fetchApps();
           });
         }
         if (self) self->applyFetched(apps.value_or(std::vector<std::shared_ptr<PVApps>>{}));

@@ -45,6 +45,7 @@ class PVLauncherViewController : public platform::ui::ViewController,
 
   // Shows the account's cached tiles, or fetches when there are none.
   void showApps();
+  // The account's apps from the server, under the overlay.
   void fetchApps();
   // The tile colour of item `index`.
   static platform::ui::Color tileColor(int index);

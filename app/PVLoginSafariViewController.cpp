@@ -133,8 +133,11 @@ void PVLoginSafariViewController::presentLoginSafari(const std::string& loginURL
 
 void PVLoginSafariViewController::postOAuth(const platform::Notification& notification) {
   // Any app can open the scheme: a redirect after the first must not restart a running exchange.
-  if (!showSafari) return;
+  const auto app = AppDelegate::current();
+  const auto redirectOverlay = app ? app->takeRedirectOverlay() : PVUIUtil::LoadingScreen();
+  if (!showSafari) return PVUIUtil::shared()->removeLoadingScreen(redirectOverlay);
   showSafari = false;
+  redirectOverlay_ = redirectOverlay;
   const auto& info = *notification.userInfo;
   const auto accessToken = IncomingJSON::string(info, "access_token");
   auto namedServer = IncomingJSON::string(info, "accounts-server");
@@ -174,9 +177,19 @@ void PVLoginSafariViewController::didDismiss() { UIViewControllerExtension::clos
 
 // The exchange.
 
+void PVLoginSafariViewController::cover() {
+  const auto previous = std::exchange(exchangeOverlay_, PVUIUtil::shared()->showLoadingScreen(view()));
+  PVUIUtil::shared()->removeLoadingScreen(previous);
+}
+
+void PVLoginSafariViewController::uncover() {
+  PVUIUtil::shared()->removeLoadingScreen(std::exchange(exchangeOverlay_, {}));
+  PVUIUtil::shared()->removeLoadingScreen(std::exchange(redirectOverlay_, {}));
+}
+
 void PVLoginSafariViewController::postToken(const std::string& accessToken, const std::string& serviceURL,
                                             const std::string& location) {
-  PVUIUtil::shared()->showLoadingScreen(view());
+  cover();
   auto publicKey = KVKeyChainWrapper::stringForKey(kPublicKeyItem);
   if (!publicKey) {
     // A new pair replaces the keys the accounts server knows this device by: only when none is kept.
@@ -200,7 +213,7 @@ void PVLoginSafariViewController::requestGrantToken(const std::string& accessTok
   const auto util = PVUtil::shared();
   const auto pushToken = util->signInPushToken();
   if (!pushToken) {
-    PVUIUtil::shared()->removeLoadingScreen();
+    uncover();
     // Its OK leads out of the sign-in, which shows nothing of its own to go on with.
     const auto top = UIApplicationExtension::topViewController(self());
     if (util->holdsUnstoredDeviceToken()) {
@@ -413,7 +426,7 @@ void PVLoginSafariViewController::finishSignIn(const std::string& accessToken) {
   if (!known) return registerDevice(accessToken);
   // The account is signed in on this phone already: it only becomes current again.
   handler->setCurrentUserKuid(kuid);
-  PVUIUtil::shared()->showLoadingScreen(view());
+  cover();
   syncAndShowSignedIn();
 }
 
@@ -454,23 +467,23 @@ void PVLoginSafariViewController::syncAndShowSignedIn() {
   if (!app) return;
   app->launchSync(
       std::nullopt,
-      [weakApp = std::weak_ptr(app)] {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [weakApp = std::weak_ptr(app), weak = std::weak_ptr(self())] {
+        if (const auto screen = weak.lock()) screen->uncover();
         if (const auto app = weakApp.lock()) app->showRelevantScreen();
       },
       // The account is stored and current, but the first screen is chosen by what the refresh
       // brings: the sign-in waits for it, with a way to ask again.
       [weak = std::weak_ptr(self())](const platform::Error& error) {
-        PVUIUtil::shared()->removeLoadingScreen();
         const auto screen = weak.lock();
         if (!screen) return;
+        screen->uncover();
         UIViewControllerExtension::showPopUpAlert(
             UIApplicationExtension::topViewController(screen), Localized::string("PV_signin_refreshFailure"),
             error.localizedDescription(), nullptr, Localized::string("Common_tryAgain"), std::nullopt,
             [weak] {
               const auto screen = weak.lock();
               if (!screen) return;
-              PVUIUtil::shared()->showLoadingScreen(screen->view());
+              screen->cover();
               screen->syncAndShowSignedIn();
             },
             nullptr);
@@ -484,7 +497,7 @@ UIViewControllerExtension::AlertHandler PVLoginSafariViewController::closingSign
 }
 
 void PVLoginSafariViewController::loginFailed(const std::optional<std::string>& reason) {
-  PVUIUtil::shared()->removeLoadingScreen();
+  uncover();
   // Over whatever came over the sign-in meanwhile, which the sign-in cannot present over.
   UIViewControllerExtension::showAlert(UIApplicationExtension::topViewController(self()), reason, "Login failed",
                                        closingSignIn(), nullptr);

@@ -9,6 +9,7 @@
 
 #include "app/ASWebAuthenticationSessionDismiss.h"
 #include "app/MultiUserUtil/StorageHelper.h"
+#include "app/PVUIUtil.h"
 #include "app/UIViewControllerExtension.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/NotificationToken.h"
@@ -108,6 +109,10 @@ class PVLoginSafariViewController : public platform::ui::ViewController,
   void storeNewAccount();
   // The account is current: refresh it, then show the signed-in screen.
   void syncAndShowSignedIn();
+  // The exchange's overlay over this screen, until uncover(), which also takes away the one the app
+  // put up at the redirect.
+  void cover();
+  void uncover();
 
   platform::NotificationToken loginObservation_;
   platform::NotificationToken pushObservation_;
@@ -115,6 +120,8 @@ class PVLoginSafariViewController : public platform::ui::ViewController,
   // A push that overtook the grant's reply, kept for it.
   std::shared_ptr<const nlohmann::json> earlyPushInfo_;
   std::shared_ptr<platform::Timer> pushWait_;
+  PVUIUtil::LoadingScreen exchangeOverlay_;
+  PVUIUtil::LoadingScreen redirectOverlay_;
 };
 
 }  // namespace keyvant

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ChangesUnderWay.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVBiometricAuthenticator.h"
 #include "app/PVMFAPrefAPIHandler.h"
 #include "app/PVTOTPViewController.h"
-#include "app/PVUIUtil.h"
 #include "app/QRSignInApproval.h"
 #include "app/SignInRequestCard.h"
 #include "app/SignInText.h"
@@ -129,17 +129,20 @@ void PVMFAOptionsViewController::didScanQRCodeWithSecret(const std::string& secr
     const bool known = (current && current->kuid == *request->kuid) || PVUserHandler::shared()->getUser(*request->kuid);
     if (!known) return;
     kuid = *request->kuid;
-    PVUIUtil::shared()->showLoadingScreen(view());
   } else {
     if (!current) return;
     kuid = current->kuid;
   }
+  // A code whose approval runs already, from here or home, is not sent again.
+  auto change =
+      ChangesUnderWay::shared().begin(ChangesUnderWay::signInApproval(*request->code), named ? view() : nullptr);
+  if (!change) return;
   PVMFAPrefAPIHandler::shared()->approveSignin(
       kuid, true, *request->code, *request->url,
-      [weak = weakSelf(), named](auto, std::optional<platform::Error> error) {
+      [weak = weakSelf(), named, change](auto, std::optional<platform::Error> error) {
+        change->end();
         const auto screen = weak.lock();
         if (!screen) return;
-        PVUIUtil::shared()->removeLoadingScreen();
         if (error) {
           UIViewControllerExtension::showFailure(screen, *error);
         } else {

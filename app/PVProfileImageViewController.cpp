@@ -135,11 +135,11 @@ void PVProfileImageViewController::presentPicker(ui::ImagePickerSourceType sourc
 void PVProfileImageViewController::imagePickerControllerDidFinishPicking(
     const std::shared_ptr<ui::ImagePickerController>& picker, const ui::ImagePickerMediaInfo& info) {
   if (const auto picture = info.editedImage) {
-    if (const auto photo = imageView.lock()) PVUIUtil::shared()->showLoadingScreen(photo);
+    const auto overlay = PVUIUtil::shared()->showLoadingScreen(imageView.lock());
     // The upload keeps the screen alive: a screen closed meanwhile still stores the photo.
     PVUtil::shared()->uploadImageOfUser(
-        picture, [self = sharedAs<PVProfileImageViewController>(), picture](std::optional<platform::Error> error) {
-          PVUIUtil::shared()->removeLoadingScreen();
+        picture, [self = sharedAs<PVProfileImageViewController>(), picture, overlay](std::optional<platform::Error> error) {
+          PVUIUtil::shared()->removeLoadingScreen(overlay);
           platform::DispatchQueue::main()->async(
               [self, picture, error = std::move(error)] { self->uploadFinished(picture, error); });
         });

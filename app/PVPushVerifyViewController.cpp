@@ -1,6 +1,7 @@
 #include "app/PVPushVerifyViewController.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/AccountsServerReply.h"
 #include "app/AnalyticsFacade.h"
@@ -110,7 +111,7 @@ void PVPushVerifyViewController::approveLink(const std::string& link, bool atLoa
 
 void PVPushVerifyViewController::verifyQRCode(const std::string& kuid, const std::string& code,
                                               const std::string& accountURL) {
-  PVUIUtil::shared()->showLoadingScreen(view());
+  approvalOverlay_ = PVUIUtil::shared()->showLoadingScreen(view());
   PVMFAPrefAPIHandler::shared()->approveSignin(
       kuid, true, code, accountURL, [weak = weakSelf()](auto, std::optional<platform::Error> error) {
         if (const auto screen = weak.lock()) screen->finishApproval(error, false);
@@ -122,7 +123,7 @@ void PVPushVerifyViewController::approveSignin() {
   const auto url = SignInRequestCard::value(pushInfo, "url");
   const auto kuid = SignInRequestCard::value(pushInfo, "kuid");
   if (!tokenId || !url || !kuid) return;
-  PVUIUtil::shared()->showLoadingScreen(contentView_.lock());
+  approvalOverlay_ = PVUIUtil::shared()->showLoadingScreen(contentView_.lock());
   PVMFAPrefAPIHandler::shared()->approveSignin(
       *kuid, false, *tokenId, *url, [weak = weakSelf()](auto, std::optional<platform::Error> error) {
         if (const auto screen = weak.lock()) screen->finishApproval(error, true);
@@ -130,7 +131,7 @@ void PVPushVerifyViewController::approveSignin() {
 }
 
 void PVPushVerifyViewController::finishApproval(const std::optional<platform::Error>& error, bool asksForReview) {
-  PVUIUtil::shared()->removeLoadingScreen();
+  PVUIUtil::shared()->removeLoadingScreen(std::exchange(approvalOverlay_, {}));
   const auto self = sharedAs<ApprovalScreen>();
   if (error && AccountsServerReply::isRefusedAuthorisation(*error)) {
     if (onComplete) onComplete();
@@ -165,12 +166,12 @@ void PVPushVerifyViewController::approveThirdPartySignin() {
   const auto code = AuthenticatorDataHandler::shared()->getTOTPCode(*app, *label);
   const auto tokenId = SignInRequestCard::value(pushInfo, "tokenid");
   if (!code || !tokenId) return;
-  PVUIUtil::shared()->showLoadingScreen(contentView_.lock());
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(contentView_.lock());
   PVMFAPrefAPIHandler::shared()->approveThirdPartySignIn(
-      *tokenId, *code, [weak = weakSelf()](auto, std::optional<platform::Error> error) {
+      *tokenId, *code, [weak = weakSelf(), overlay](auto, std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto screen = weak.lock();
         if (!screen) return;
-        PVUIUtil::shared()->removeLoadingScreen();
         if (error) {
           UIViewControllerExtension::showFailure(screen, *error);
         } else {
@@ -189,12 +190,12 @@ void PVPushVerifyViewController::deny() {
   const auto url = SignInRequestCard::value(pushInfo, "url");
   const auto kuid = SignInRequestCard::value(pushInfo, "kuid");
   if (!tokenId || !url || !kuid) return;
-  PVUIUtil::shared()->showLoadingScreen(contentView_.lock());
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(contentView_.lock());
   PVMFAPrefAPIHandler::shared()->denySignIn(
-      *kuid, *tokenId, *url, [weak = weakSelf()](auto, std::optional<platform::Error> error) {
+      *kuid, *tokenId, *url, [weak = weakSelf(), overlay](auto, std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto screen = weak.lock();
         if (!screen) return;
-        PVUIUtil::shared()->removeLoadingScreen();
         if (error) {
           UIViewControllerExtension::showFailure(screen, *error);
         } else {

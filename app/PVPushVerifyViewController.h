@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/PVUIUtil.h"
 #include "app/RoutingQuery.h"
 #include "platform/foundation/Error.h"
 #include "platform/ui/ViewController.h"
@@ -68,6 +69,8 @@ class PVPushVerifyViewController : public platform::ui::ViewController {
   std::weak_ptr<platform::ui::View> contentView_;
   std::weak_ptr<platform::ui::Label> labelEmail_;
   std::weak_ptr<platform::ui::Label> labelDetails_;
+  // Over the card until the server answers its approval.
+  PVUIUtil::LoadingScreen approvalOverlay_;
 };
 
 }  // namespace keyvant

@@ -175,26 +175,26 @@ void PVSecondaryConfigurationController::showBiometricConfirmation(bool makePrim
 }
 
 void PVSecondaryConfigurationController::configure(bool makePrimary) {
-  PVUIUtil::shared()->showLoadingScreen(view());
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVMFAPrefAPIHandler::shared()->configureDevice(
-      makePrimary, [weak = std::weak_ptr(sharedAs<PVSecondaryConfigurationController>())](
+      makePrimary, [weak = std::weak_ptr(sharedAs<PVSecondaryConfigurationController>()), overlay](
                        bool, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
         const auto screen = weak.lock();
+        const auto app = AppDelegate::current();
+        if (!screen || error || !app) PVUIUtil::shared()->removeLoadingScreen(overlay);
         if (!screen) return;
         if (error) return UIViewControllerExtension::showFailure(screen, *error);
-        PVUIUtil::shared()->showLoadingScreen(screen->view());
-        const auto app = AppDelegate::current();
-        if (!app) return PVUIUtil::shared()->removeLoadingScreen();
+        if (!app) return;
+        // The overlay stays until the account is read again.
         app->launchSync(
             std::nullopt,
-            [weakApp = std::weak_ptr(app)] {
-              PVUIUtil::shared()->removeLoadingScreen();
+            [weakApp = std::weak_ptr(app), overlay] {
+              PVUIUtil::shared()->removeLoadingScreen(overlay);
               if (const auto delegate = weakApp.lock()) delegate->showRelevantScreen();
             },
             // The role changed; only the refresh failed. The proposal stays and can be sent again.
-            [weak](const platform::Error& failure) {
-              PVUIUtil::shared()->removeLoadingScreen();
+            [weak, overlay](const platform::Error& failure) {
+              PVUIUtil::shared()->removeLoadingScreen(overlay);
               if (const auto again = weak.lock()) UIViewControllerExtension::showFailure(again, failure);
             });
       });

@@ -4,6 +4,7 @@
 
 #include "app/AccountsServerReply.h"
 #include "app/AppDelegate.h"
+#include "app/ChangesUnderWay.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/MFATurnOffQuestion.h"
 #include "app/MultiUserUtil/MFAPolicy.h"
@@ -101,6 +102,12 @@ void PVSecurityPolicyViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   setTitle(Localized::string("PVSettings_table_Security"));
   setLabels();
+  // A change of the restriction started from a screen left runs on: its row waits for it here too.
+  ChangesUnderWay::shared().coverWhileRunning(
+      ChangesUnderWay::signInRestriction(ChangesUnderWay::currentKuid()), viewRestrictSignIn.lock(),
+      [weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>())] {
+        if (const auto screen = weak.lock()) screen->setLabels();
+      });
 }
 
 void PVSecurityPolicyViewController::setLabels() {
@@ -163,12 +170,12 @@ void PVSecurityPolicyViewController::switchedRestrictSignin(ui::Control& sender)
   const auto confirmed = [weak, turnOn, flipBack] {
     const auto screen = weak.lock();
     if (!screen) return;
-    if (!turnOn) return screen->sendRestrictSignIn(false, true);
+    if (!turnOn) return screen->sendRestrictSignIn(false);
     const auto user = PVUserHandler::shared()->getCurrentUser();
-    if (!user || !user->isBiometric) return screen->sendRestrictSignIn(true, false);
+    if (!user || !user->isBiometric) return screen->sendRestrictSignIn(true);
     PVBiometricAuthenticator::showBiometricConfirmation(screen, [weak, flipBack](std::optional<platform::Error> error) {
       if (error) return flipBack();
-      if (const auto again = weak.lock()) again->sendRestrictSignIn(true, true);
+      if (const auto again = weak.lock()) again->sendRestrictSignIn(true);
     });
   };
   const std::string prefix = turnOn ? "PVSettings_security_restrictSignin_enable_alert_"
@@ -179,17 +186,20 @@ void PVSecurityPolicyViewController::switchedRestrictSignin(ui::Control& sender)
                                             UnicodeText::uppercased(Localized::string("Common_cancel")), confirmed, flipBack);
 }
 
-void PVSecurityPolicyViewController::sendRestrictSignIn(bool setOn, bool showOverlay) {
-  if (showOverlay) {
-    if (const auto row = viewRestrictSignIn.lock()) PVUIUtil::shared()->showLoadingScreen(row);
-  }
+void PVSecurityPolicyViewController::sendRestrictSignIn(bool setOn) {
   // The request goes for the account current now; its answer is that account's, whoever is current then.
   const auto current = PVUserHandler::shared()->getCurrentUser();
+  // The row stays covered while the change runs, wherever the screen is reached again.
+  auto change = ChangesUnderWay::shared().begin(
+      ChangesUnderWay::signInRestriction(current ? current->kuid : std::string()), viewRestrictSignIn.lock());
+  if (!change) {
+    if (const auto toggle = switchRestrictSignin.lock()) toggle->setOn(!setOn, true);
+    return;
+  }
   PVMFAPrefAPIHandler::shared()->restrictSignIn(
       setOn, [weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>()), setOn,
-              kuid = current ? std::optional(current->kuid) : std::nullopt](
+              kuid = current ? std::optional(current->kuid) : std::nullopt, change](
                  std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
         const auto screen = weak.lock();
         const auto toggle = screen ? screen->switchRestrictSignin.lock() : nullptr;
         if (error) {
@@ -202,6 +212,7 @@ void PVSecurityPolicyViewController::sendRestrictSignIn(bool setOn, bool showOve
           user->isRestrictSigninEnabled = stored;
           user->save();
         }
+        change->end();
         if (setOn) platform::NotificationCenter::defaultCenter().post("updateHome");
       });
 }
@@ -217,13 +228,14 @@ void PVSecurityPolicyViewController::switchedDisableMFA(ui::Control& sender) {
   }
   const auto user = PVUserHandler::shared()->getCurrentUser();
   if (!user || !user->isBiometric) return confirmDisableMode();
-  if (const auto row = viewDisableMFA.lock()) PVUIUtil::shared()->showLoadingScreen(row);
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(viewDisableMFA.lock());
   const auto self = sharedAs<PVSecurityPolicyViewController>();
-  PVBiometricAuthenticator::showBiometricConfirmation(self, [weak = std::weak_ptr(self)](std::optional<platform::Error> error) {
+  PVBiometricAuthenticator::showBiometricConfirmation(self, [weak = std::weak_ptr(self), overlay](
+                                                                std::optional<platform::Error> error) {
     const auto screen = weak.lock();
+    if (screen && !error) return screen->sendDisableMode(overlay);
+    PVUIUtil::shared()->removeLoadingScreen(overlay);
     if (!screen) return;
-    if (!error) return screen->sendDisableMode();
-    PVUIUtil::shared()->removeLoadingScreen();
     if (const auto toggle = screen->switchDisableMFA.lock()) toggle->setOn(true, false);
     UIViewControllerExtension::showToast(screen, "Verify " + UIDeviceExtension::bioType() + " to disable MFA", false);
   });
@@ -245,8 +257,7 @@ void PVSecurityPolicyViewController::confirmDisableMode() {
       [weak] {
         const auto screen = weak.lock();
         if (!screen) return;
-        if (const auto row = screen->viewDisableMFA.lock()) PVUIUtil::shared()->showLoadingScreen(row);
-        screen->sendDisableMode();
+        screen->sendDisableMode(PVUIUtil::shared()->showLoadingScreen(screen->viewDisableMFA.lock()));
       },
       [weak] {
         const auto screen = weak.lock();
@@ -254,10 +265,10 @@ void PVSecurityPolicyViewController::confirmDisableMode() {
       });
 }
 
-void PVSecurityPolicyViewController::sendDisableMode() {
-  PVMFAPrefAPIHandler::shared()->disableMode([weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>())](
+void PVSecurityPolicyViewController::sendDisableMode(const PVUIUtil::LoadingScreen& overlay) {
+  PVMFAPrefAPIHandler::shared()->disableMode([weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>()), overlay](
                                                  std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-    PVUIUtil::shared()->removeLoadingScreen();
+    PVUIUtil::shared()->removeLoadingScreen(overlay);
     const auto screen = weak.lock();
     if (!screen) return;
     const auto toggle = screen->switchDisableMFA.lock();

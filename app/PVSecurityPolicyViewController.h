@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/PVUIUtil.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::ui {
@@ -46,11 +47,12 @@ class PVSecurityPolicyViewController : public platform::ui::ViewController {
  private:
   // Lays the rows out across `width`.
   void placeForWidth(double width);
-  void sendRestrictSignIn(bool setOn, bool showOverlay);
+  void sendRestrictSignIn(bool setOn);
   // Leads to home's own set-up of MFA, closing this screen.
   void setUpMFAOnHome();
   void confirmDisableMode();
-  void sendDisableMode();
+  // `overlay` covers the row until the answer.
+  void sendDisableMode(const PVUIUtil::LoadingScreen& overlay);
 };
 
 }  // namespace keyvant

@@ -1,10 +1,10 @@
 #include "app/PVSelectPrimaryViewController.h"
 
 #include "app/CardFit.h"
+#include "app/ChangesUnderWay.h"
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/PVDeviceAPIHandler.h"
 #include "app/PVDeviceCell.h"
-#include "app/PVUIUtil.h"
 #include "app/UIColorExtension.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/UIViewExtension.h"
@@ -125,11 +125,13 @@ void PVSelectPrimaryViewController::didSelectRow(ui::TableView&, const ui::Index
 
 void PVSelectPrimaryViewController::makePrimary() {
   if (!primaryDevice || !selectedDevice) return;
-  PVUIUtil::shared()->showLoadingScreen(view());
+  auto change = ChangesUnderWay::shared().begin(ChangesUnderWay::devices(ChangesUnderWay::currentKuid()), view());
+  if (!change) return;
   PVDeviceAPIHandler::shared()->deleteDevice(
       primaryDevice->deviceToken, selectedDevice->deviceToken,
-      [weak = std::weak_ptr(sharedAs<PVSelectPrimaryViewController>())](bool done, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [weak = std::weak_ptr(sharedAs<PVSelectPrimaryViewController>()), change](bool done,
+                                                                               std::optional<platform::Error> error) {
+        change->end();
         const auto screen = weak.lock();
         if (!screen) return;
         if (error) return UIViewControllerExtension::showFailure(screen, *error);

@@ -140,6 +140,7 @@ std::shared_ptr<ui::TableViewCell> PVSessionListViewController::cellForRow(ui::T
   if (!row || indexPath.row < 0 || index >= sessions.size()) return cell ? cell : std::make_shared<ui::TableViewCell>();
   row->setSession(sessions[index]);
   row->sessionDelegate = sharedAs<PVSessionListViewController>();
+  SessionSignOut::showWhetherSigningOut(*sessions[index], row->contentView());
   return row;
 }
 

@@ -113,7 +113,6 @@ void PVSessionsMapController::viewDidLoad() {
 void PVSessionsMapController::viewDidAppear(bool animated) {
   ui::ViewController::viewDidAppear(animated);
   placeClearOfBars();
-  PVUIUtil::shared()->showLoadingScreen(view());
   fetchAllSessions();
 }
 
@@ -137,10 +136,11 @@ void PVSessionsMapController::viewWillDisappear(bool animated) {
 }
 
 void PVSessionsMapController::fetchAllSessions() {
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVSessionAPIHandler::shared()->getSessions(
-      [weak = std::weak_ptr(sharedAs<PVSessionsMapController>())](std::vector<std::shared_ptr<PVSession>> sessions,
-                                                                   std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [weak = std::weak_ptr(sharedAs<PVSessionsMapController>()), overlay](
+          std::vector<std::shared_ptr<PVSession>> sessions, std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto screen = weak.lock();
         if (!screen) return;
         if (error) {
@@ -176,6 +176,7 @@ std::shared_ptr<ui::CollectionViewCell> PVSessionsMapController::cellForItem(ui:
   if (!card || indexPath.row < 0 || index >= arraySessions.size()) return std::make_shared<ui::CollectionViewCell>();
   card->setSession(arraySessions[index]);
   card->sessionDelegate = sharedAs<PVSessionsMapController>();
+  SessionSignOut::showWhetherSigningOut(*arraySessions[index], card->contentView());
   UIViewExtension::dropShadow(*card->contentView());
   return card;
 }

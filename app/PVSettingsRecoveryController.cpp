@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AccountsServerReply.h"
+#include "app/ChangesUnderWay.h"
 #include "app/LoadFailureView.h"
 #include "app/MultiUserUtil/MFAPolicy.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -188,6 +189,15 @@ void PVSettingsRecoveryController::fetchNumbers() {
         }
         if (failure) failure->setHidden(true);
         self->mobileNumberArray = std::move(*numbers);
+        // A deletion started from a screen left is shown here until it ends, then the list anew.
+        for (const auto& number : self->mobileNumberArray) {
+          if (!number.encryptedNumber) continue;
+          ChangesUnderWay::shared().coverWhileRunning(
+              ChangesUnderWay::recoveryNumber(ChangesUnderWay::currentKuid(), *number.encryptedNumber), nullptr,
+              [weak] {
+                if (const auto self = weak.lock()) self->fetchNumbers();
+              });
+        }
         if (const auto table = self->tableMobile.lock()) table->reloadData();
         self->fitNumberList();
       });
@@ -226,7 +236,7 @@ void PVSettingsRecoveryController::deleteNumberTapped(ui::Control& sender) {
   if (index >= mobileNumberArray.size()) return;
   const auto entry = mobileNumberArray[index];
   // The number is named now: the list may be fetched again before the user answers.
-  if (!entry.encryptedNumber || deletingNumbers_.contains(*entry.encryptedNumber)) return;
+  if (!entry.encryptedNumber || isDeleting(*entry.encryptedNumber)) return;
   UIViewControllerExtension::showPopUpAlert(
       sharedAs<ui::ViewController>(), Localized::string("PVBackupPhone_alert_deleteNumber"),
       Localized::string("PVBackupPhone_alert_deleteNumber_subtitle") + entry.number, nullptr,
@@ -237,14 +247,22 @@ void PVSettingsRecoveryController::deleteNumberTapped(ui::Control& sender) {
       {});
 }
 
+bool PVSettingsRecoveryController::isDeleting(const std::string& encryptedNumber) {
+  return ChangesUnderWay::shared().runs(ChangesUnderWay::recoveryNumber(ChangesUnderWay::currentKuid(), encryptedNumber));
+}
+
 void PVSettingsRecoveryController::deleteNumber(const std::string& encryptedNumber) {
+  const auto kuid = ChangesUnderWay::currentKuid();
   // A second pop-up answered while the first deletion runs sends nothing.
-  if (!deletingNumbers_.insert(encryptedNumber).second) return;
+  auto change = ChangesUnderWay::shared().begin(ChangesUnderWay::recoveryNumber(kuid, encryptedNumber), nullptr);
+  if (!change) return;
   if (const auto table = tableMobile.lock()) table->reloadData();
   PVMFAPrefAPIHandler::shared()->deleteRecoveryNumber(
-      encryptedNumber, [self = sharedAs<PVSettingsRecoveryController>(), encryptedNumber](
+      encryptedNumber, [self = sharedAs<PVSettingsRecoveryController>(), encryptedNumber, kuid, change](
                            std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        self->deletingNumbers_.erase(encryptedNumber);
+        change->end();
+        // The answer is the account's that asked: once another is current, its screens say nothing of it.
+        if (ChangesUnderWay::currentKuid() != kuid) return;
         if (error) {
           if (const auto table = self->tableMobile.lock()) table->reloadData();
           UIViewControllerExtension::showFailure(self, *error);
@@ -270,7 +288,7 @@ std::shared_ptr<ui::TableViewCell> PVSettingsRecoveryController::cellForRow(ui::
   if (indexPath.row < 0 || indexPath.row >= static_cast<int>(mobileNumberArray.size())) return cell;
   const auto& entry = mobileNumberArray[static_cast<std::size_t>(indexPath.row)];
   if (const auto title = cell->titleLabel.lock()) title->setText(entry.number);
-  const bool deleting = entry.encryptedNumber && deletingNumbers_.contains(*entry.encryptedNumber);
+  const bool deleting = entry.encryptedNumber && isDeleting(*entry.encryptedNumber);
   if (const auto spinner = cell->deletionSpinner.lock()) {
     if (deleting) {
       spinner->startAnimating();

@@ -3,7 +3,6 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -79,11 +78,12 @@ class PVSettingsRecoveryController : public platform::ui::ViewController,
   void fetchNumbers();
   void fitNumberList();
   void deleteNumber(const std::string& encryptedNumber);
+  // Whether the current account's number (by its identifier) is being deleted, from this screen
+  // or one left: each is sent once, its row showing it.
+  static bool isDeleting(const std::string& encryptedNumber);
 
   // Under the number list while the numbers could not be fetched.
   std::weak_ptr<LoadFailureView> loadFailure_;
-  // The numbers (by their identifier) whose deletion runs: each is sent once, its row showing it.
-  std::set<std::string> deletingNumbers_;
 };
 
 }  // namespace keyvant

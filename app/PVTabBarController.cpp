@@ -175,7 +175,9 @@ void PVTabBarController::checkAndUpdateDeviceDetails() {
                                 [weak = std::weak_ptr<PVTabBarController>(sharedAs<PVTabBarController>())](
                                     std::optional<platform::Error> error) {
                                   ui::Application::shared().setNetworkActivityIndicatorVisible(false);
-                                  PVUIUtil::shared()->removeLoadingScreen();
+                                  if (const auto shell = weak.lock()) {
+                                    PVUIUtil::shared()->removeLoadingScreen(std::exchange(shell->homeLoading_, {}));
+                                  }
                                   if (error) {
                                     platform::Console::log("Device update failed: " + error->description());
                                     return;
@@ -192,8 +194,10 @@ void PVTabBarController::showHomeLoading() {
   platform::DispatchQueue::main()->async(
       [weak = std::weak_ptr<PVTabBarController>(sharedAs<PVTabBarController>())] {
         const auto shell = weak.lock();
-        if (const auto home = shell ? homeScreenOf(*shell) : nullptr)
-          PVUIUtil::shared()->showLoadingScreen(home->view());
+        if (const auto home = shell ? homeScreenOf(*shell) : nullptr) {
+          PVUIUtil::shared()->removeLoadingScreen(
+              std::exchange(shell->homeLoading_, PVUIUtil::shared()->showLoadingScreen(home->view())));
+        }
       });
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/PVUIUtil.h"
 #include "platform/ui/NavigationControllerDelegate.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarControllerDelegate.h"
@@ -48,7 +49,8 @@ class PVTabBarController : public platform::ui::TabBarController,
   // After a successful launch sync: updates this phone's details on the server when they changed,
   // then the home screen redraws.
   void checkAndUpdateDeviceDetails();
-  // Queued: the loading overlay over the home screen, or its redraw.
+  // Queued: the loading overlay over the home screen while this phone's details are updated, or
+  // home's redraw.
   void showHomeLoading();
   void updateHomeScreen();
   void showSettings();
@@ -69,6 +71,9 @@ class PVTabBarController : public platform::ui::TabBarController,
   void oriSearchKitPerformScopeEnhancement() override;
   void didShow(platform::ui::NavigationController& navigationController,
                const std::shared_ptr<platform::ui::ViewController>& controller, bool animated) override;
+
+ private:
+  PVUIUtil::LoadingScreen homeLoading_;
 };
 
 }  // namespace keyvant

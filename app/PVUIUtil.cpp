@@ -214,42 +214,45 @@ void PVUIUtil::showSigninStart() {
       [] { setRootOfKeyWindow(UIStoryboardExtension::instantiate("ViewController")); });
 }
 
-void PVUIUtil::showLoadingScreen(const std::shared_ptr<platform::ui::View>& forView,
-                                 const std::optional<platform::ui::Rect>& inRect) {
-  if (!forView) return;
+struct PVUIUtil::LoadingScreen::Views {
+  std::shared_ptr<platform::ui::View> shown;
+  // Raised over the whole of what the overlay covers, with nothing in it, so that it takes every
+  // touch there.
+  std::shared_ptr<platform::ui::View> blocker;
+};
+
+PVUIUtil::LoadingScreen PVUIUtil::showLoadingScreen(const std::shared_ptr<platform::ui::View>& forView,
+                                                    const std::optional<platform::ui::Rect>& inRect) {
+  if (!forView) return {};
   const auto covered = inRect.value_or(forView->bounds());
-  LoadingOverlay overlay{std::make_shared<platform::ui::View>(covered),
-                         std::make_shared<platform::ui::View>(covered)};
-  const auto previous =
-      loadingView_.with([&overlay](auto& current) { return std::exchange(current, overlay); });
-  previous.remove();
+  const auto overlay = std::make_shared<const LoadingScreen::Views>(LoadingScreen::Views{
+      std::make_shared<platform::ui::View>(covered), std::make_shared<platform::ui::View>(covered)});
+  loadingView_.set(overlay->shown);
 
   auto animation =
       std::make_shared<platform::ui::ImageView>(platform::ui::Rect{0, 0, kAnimationSide, kAnimationSide});
   animation->setAnimationImages(animationFrames());
-  animation->setCenter(overlay.shown->center());
-  overlay.blocker->setBackgroundColor(platform::ui::Color::clear());
-  overlay.blocker->setAccessibilityIdentifier(kLoadingBlockerIdentifier);
-  overlay.blocker->layer().zPosition = kBlockerZPosition;
-  forView->addSubview(overlay.blocker);
-  forView->addSubview(overlay.shown);
+  animation->setCenter(overlay->shown->center());
+  overlay->blocker->setBackgroundColor(platform::ui::Color::clear());
+  overlay->blocker->setAccessibilityIdentifier(kLoadingBlockerIdentifier);
+  overlay->blocker->layer().zPosition = kBlockerZPosition;
+  forView->addSubview(overlay->blocker);
+  forView->addSubview(overlay->shown);
   animation->startAnimating();
-  overlay.shown->setBackgroundColor(platform::ui::Color::named("PVDefaultBG")
-                                        .value_or(platform::ui::Color::white())
-                                        .withAlphaComponent(kOverlayOpacity));
-  overlay.shown->addSubview(animation);
-  forView->bringSubviewToFront(overlay.shown);
+  overlay->shown->setBackgroundColor(platform::ui::Color::named("PVDefaultBG")
+                                         .value_or(platform::ui::Color::white())
+                                         .withAlphaComponent(kOverlayOpacity));
+  overlay->shown->addSubview(animation);
+  forView->bringSubviewToFront(overlay->shown);
+  return LoadingScreen(overlay);
 }
 
-void PVUIUtil::removeLoadingScreen() {
-  // Only the overlay up now: one shown again before this turn runs belongs to a newer request.
-  platform::DispatchQueue::main()->async(
-      [self = shared_from_this(), asked = loadingView_.get()] { asked.remove(); });
-}
-
-void PVUIUtil::LoadingOverlay::remove() const {
-  if (shown) shown->removeFromSuperview();
-  if (blocker) blocker->removeFromSuperview();
+void PVUIUtil::removeLoadingScreen(const LoadingScreen& overlay) {
+  if (!overlay.views_) return;
+  platform::DispatchQueue::main()->async([views = overlay.views_] {
+    views->shown->removeFromSuperview();
+    views->blocker->removeFromSuperview();
+  });
 }
 
 std::vector<std::string> PVUIUtil::loadingAnimationImageNames() {

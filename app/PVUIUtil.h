@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Guarded.h"
@@ -84,15 +85,27 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   // Names the clear view raised with the overlay that keeps every touch from what it covers.
   static constexpr const char* kLoadingBlockerIdentifier = "loadingOverlayBlocker";
 
-  // Covers `forView` (or `inRect` of it) with the overlay, replacing any overlay shown before;
-  // nothing under it takes a touch until it goes.
-  void showLoadingScreen(const std::shared_ptr<platform::ui::View>& forView,
-                         const std::optional<platform::ui::Rect>& inRect = std::nullopt);
-  // Queued: removes the overlay that is up when the removal is asked for, so that one shown after
-  // the request stays.
-  void removeLoadingScreen();
+  // The overlay one piece of work put up: only its own removal takes it away, whatever other
+  // overlays come and go meanwhile. Empty when nothing was covered.
+  class LoadingScreen {
+   public:
+    LoadingScreen() = default;
+
+   private:
+    friend class PVUIUtil;
+    struct Views;
+    explicit LoadingScreen(std::shared_ptr<const Views> views) : views_(std::move(views)) {}
+    std::shared_ptr<const Views> views_;
+  };
+
+  // Covers `forView` (or `inRect` of it) with an overlay of its own, over any shown before; nothing
+  // under it takes a touch until it goes.
+  [[nodiscard]] LoadingScreen showLoadingScreen(const std::shared_ptr<platform::ui::View>& forView,
+                                                const std::optional<platform::ui::Rect>& inRect = std::nullopt);
+  // Queued: removes `overlay`, and no other; removing it again is harmless.
+  void removeLoadingScreen(const LoadingScreen& overlay);
   // The overlay shown last, removed or not.
-  std::shared_ptr<platform::ui::View> loadingView() const { return loadingView_.get().shown; }
+  std::shared_ptr<platform::ui::View> loadingView() const { return loadingView_.get(); }
 
   // The image at `url`, through the image loader's cache; the completion (on the main queue) gets
   // none on failure and is not called for a text that is no URL. `imageView` is not touched:
@@ -116,16 +129,8 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   // The signed-in tab shell, once `prepare` has set it up.
   void showSignedInShell(std::function<void(PVTabBarController&)> prepare, RootSwap swap = RootSwap::queued);
 
-  struct LoadingOverlay {
-    std::shared_ptr<platform::ui::View> shown;
-    // Raised over the whole of what the overlay covers, with nothing in it, so that it takes every
-    // touch there.
-    std::shared_ptr<platform::ui::View> blocker;
-
-    void remove() const;
-  };
-  // Guarded: a network thread asks which overlay is up while the main thread may put up another.
-  platform::Guarded<LoadingOverlay> loadingView_;
+  // Guarded: a network thread may ask for a removal while the main thread puts up another overlay.
+  platform::Guarded<std::shared_ptr<platform::ui::View>> loadingView_;
 };
 
 }  // namespace keyvant

@@ -3,13 +3,13 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "app/ChangesUnderWay.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVAuthCodeScanQRViewController.h"
 #include "app/PVBiometricAuthenticator.h"
 #include "app/PVEnvironment.h"
 #include "app/PVMFAPrefAPIHandler.h"
-#include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
 #include "app/SignInText.h"
 #include "app/UIViewControllerExtension.h"
@@ -53,17 +53,23 @@ void presentScannerLater(std::weak_ptr<platform::ui::ViewController> weakScreen,
   });
 }
 
-// The approval request; a named account's gets the overlay and reads "Success!" on success.
+// The approval request; a named account's gets the overlay and reads "Success!" on success. A code
+// whose approval runs already is not sent again.
 void sendApproval(const std::shared_ptr<platform::ui::ViewController>& screen, const std::string& kuid,
                   const std::string& code, const std::string& url, bool named,
                   std::function<void()> approvalEnded) {
-  if (named) PVUIUtil::shared()->showLoadingScreen(screen->view());
+  auto change =
+      ChangesUnderWay::shared().begin(ChangesUnderWay::signInApproval(code), named ? screen->view() : nullptr);
+  if (!change) {
+    if (approvalEnded) approvalEnded();
+    return;
+  }
   const std::weak_ptr<platform::ui::ViewController> weak = screen;
   PVMFAPrefAPIHandler::shared()->verifyMFAForUser(
       kuid, true, true, code, url,
-      [weak, named, approvalEnded = std::move(approvalEnded)](std::optional<nlohmann::json> reply,
-                                                              std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [weak, named, approvalEnded = std::move(approvalEnded), change](std::optional<nlohmann::json> reply,
+                                                                      std::optional<platform::Error> error) {
+        change->end();
         if (approvalEnded) approvalEnded();
         const auto shown = weak.lock();
         if (!shown) return;

@@ -1,8 +1,8 @@
 #include "app/SessionSignOut.h"
 
+#include "app/ChangesUnderWay.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/PVSession.h"
-#include "app/PVUIUtil.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
 #include "platform/ui/ViewController.h"
@@ -23,9 +23,10 @@ void SessionSignOut::confirm(const std::shared_ptr<ui::ViewController>& screen, 
         const auto screen = weakScreen.lock();
         if (!screen) return;
         const auto view = weakView.lock();
-        PVUIUtil::shared()->showLoadingScreen(view ? view : screen->view());
-        session->terminate([weakScreen, signedOut](bool done, std::optional<platform::Error> error) {
-          PVUIUtil::shared()->removeLoadingScreen();
+        auto change = ChangesUnderWay::shared().begin(ChangesUnderWay::session(session->ID), view ? view : screen->view());
+        if (!change) return;
+        session->terminate([weakScreen, signedOut, change](bool done, std::optional<platform::Error> error) {
+          change->end();
           // An answer for a screen that has gone is dropped.
           const auto screen = weakScreen.lock();
           if (!screen) return;
@@ -36,6 +37,13 @@ void SessionSignOut::confirm(const std::shared_ptr<ui::ViewController>& screen, 
         });
       },
       nullptr);
+}
+
+void SessionSignOut::showWhetherSigningOut(const PVSession& session, const std::shared_ptr<ui::View>& rowView) {
+  if (!rowView) return;
+  auto& changes = ChangesUnderWay::shared();
+  changes.uncover(*rowView);
+  changes.coverWhileRunning(ChangesUnderWay::session(session.ID), rowView);
 }
 
 }  // namespace keyvant

@@ -20,6 +20,8 @@ class SessionSignOut {
   static void confirm(const std::shared_ptr<platform::ui::ViewController>& screen,
                       const std::shared_ptr<PVSession>& session, const std::shared_ptr<platform::ui::View>& forView,
                       std::function<void()> signedOut);
+  // A row or card showing `session`, covered while its sign-out runs, wherever that was started.
+  static void showWhetherSigningOut(const PVSession& session, const std::shared_ptr<platform::ui::View>& rowView);
 };
 
 }  // namespace keyvant

@@ -163,11 +163,11 @@ void List::syncCodes() {
   };
   if (platform::UserDefaults::standard().boolForKey(PreferredSyncAccount::kAuthSyncEnable))
     return AuthenticatorDataHandler::shared()->syncAuthenticatorCodesWithServer(finish);
-  PVUIUtil::shared()->showLoadingScreen(view());
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   AuthenticatorDataHandler::shared()->enableTPSync(
-      [weak = std::weak_ptr<List>(sharedAs<List>()), finish](std::optional<nlohmann::json>,
-                                                             std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      [weak = std::weak_ptr<List>(sharedAs<List>()), finish, overlay](std::optional<nlohmann::json>,
+                                                                      std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto list = weak.lock();
         if (!list) return;
         if (error) return list->showSyncError(*error);

@@ -111,7 +111,6 @@ void Screen::save() {
   const auto passphrase = field ? field->text() : std::string();
   if (StringExtension::removingSpaces(passphrase).empty())
     return showToast(Localized::string("PVPassphrase_empty"), false);
-  PVUIUtil::shared()->showLoadingScreen(view());
   if (verifyPassphrase) return verifyPassphraseforTPA(passphrase);
   setPassphrase(passphrase);
 }
@@ -125,11 +124,12 @@ void Screen::setPassphrase(const std::string& passphrase) {
   passphraseString = passphrase;
   // The passphrase is set for the account current now; its answer is that account's.
   const auto current = PVUserHandler::shared()->getCurrentUser();
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVUserPrefAPIHandler::shared()->setPassphraseEnabledForCurrentUser(
       passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), passphrase,
-                   kuid = current ? std::optional(current->kuid) : std::nullopt](
+                   kuid = current ? std::optional(current->kuid) : std::nullopt, overlay](
                       std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         // The server holds the passphrase from now on: the account's record takes it also when the
         // screen has gone meanwhile (an account switch closes it).
         const auto screen = weak.lock();
@@ -166,12 +166,13 @@ void Screen::setPassphrase(const std::string& passphrase) {
 
 void Screen::moveBackupToNewPassphrase(const std::weak_ptr<Screen>& screen, PVUser& user,
                                        const std::string& syncedUnder, const std::string& passphrase) {
-  if (const auto shown = screen.lock()) PVUIUtil::shared()->showLoadingScreen(shown->view());
+  const auto shown = screen.lock();
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(shown ? shown->view() : nullptr);
   AuthenticatorDataHandler::shared()->changeBackupPassphrase(
       user.kuid, syncedUnder, passphrase,
-      [weak = screen, kuid = user.kuid, syncedUnder, passphrase](
+      [weak = screen, kuid = user.kuid, syncedUnder, passphrase, overlay](
           std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto user = PVUserHandler::shared()->getUser(kuid);
         if (user) keepPassphrase(*user, error ? syncedUnder : passphrase);
         const auto screen = weak.lock();
@@ -204,11 +205,11 @@ void Screen::closeAfterSet() {
 
 void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
   passphraseString = passphrase;
-  PVUIUtil::shared()->showLoadingScreen(view());
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   AuthenticatorDataHandler::shared()->verifyPassphrase(
-      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>())](bool accepted,
-                                                                     std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), overlay](bool accepted,
+                                                                              std::optional<platform::Error> error) {
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto screen = weak.lock();
         if (!screen) return;
         // A list that could not be fetched is told as that failure, never as a wrong passphrase.
@@ -241,10 +242,10 @@ void Screen::clearSecretsAndResetPassphrase() {
       [weak = std::weak_ptr<Screen>(sharedAs<Screen>())] {
         const auto screen = weak.lock();
         if (!screen) return;
-        PVUIUtil::shared()->showLoadingScreen(screen->view());
+        const auto overlay = PVUIUtil::shared()->showLoadingScreen(screen->view());
         AuthenticatorDataHandler::shared()->deleteAllTPSecrets(
-            [weak](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-              PVUIUtil::shared()->removeLoadingScreen();
+            [weak, overlay](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+              PVUIUtil::shared()->removeLoadingScreen(overlay);
               const auto screen = weak.lock();
               if (!screen) return;
               if (error) return UIViewControllerExtension::showFailure(screen, *error);

@@ -83,11 +83,11 @@ void SettingsScreen::switchSync() {
 }
 
 void SettingsScreen::enableSync() {
-  PVUIUtil::shared()->showLoadingScreen(view());
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   AuthenticatorDataHandler::shared()->enableTPSync(
-      [weak = std::weak_ptr<SettingsScreen>(sharedAs<SettingsScreen>())](
+      [weak = std::weak_ptr<SettingsScreen>(sharedAs<SettingsScreen>()), overlay](
           std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen();
+        PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto screen = weak.lock();
         if (!screen) return;
         if (error) return screen->showError(*error);
@@ -109,18 +109,18 @@ void SettingsScreen::confirmDisableSync() {
 }
 
 void SettingsScreen::disableSync() {
-  PVUIUtil::shared()->showLoadingScreen(view());
+  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   const auto weak = std::weak_ptr<SettingsScreen>(sharedAs<SettingsScreen>());
   AuthenticatorDataHandler::shared()->deleteAllTPSecrets(
-      [weak](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+      [weak, overlay](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
         if (error) {
-          PVUIUtil::shared()->removeLoadingScreen();
+          PVUIUtil::shared()->removeLoadingScreen(overlay);
           if (const auto screen = weak.lock()) screen->showError(*error);
           return;
         }
         AuthenticatorDataHandler::shared()->disableTPSync(
-            [weak](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-              PVUIUtil::shared()->removeLoadingScreen();
+            [weak, overlay](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+              PVUIUtil::shared()->removeLoadingScreen(overlay);
               const auto screen = weak.lock();
               if (!screen) return;
               if (error) return screen->showError(*error);

@@ -260,9 +260,11 @@ class Writer {
              disabledFlag(*toggle);
     }
     if (auto imageView = dynamic_cast<ImageView*>(&view)) {
-      if (!imageView->image()) return std::nullopt;
-      return "Image " + imageName(*imageView->image()) +
-             flag(imageView->isAnimating(), "animating");
+      // An animation of frames shows its frames, by the first, while it has no still picture.
+      const auto& frames = imageView->animationImages();
+      const auto picture = imageView->image() ? imageView->image() : frames.empty() ? nullptr : frames.front();
+      if (!picture) return std::nullopt;
+      return "Image " + imageName(*picture) + flag(imageView->isAnimating(), "animating");
     }
     if (auto animation = dynamic_cast<AnimationView*>(&view)) {
       if (!animation->animationName()) return std::nullopt;

@@ -14,7 +14,6 @@
 #include "search_ui/Constants/SearchServiceURLs.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchResults/SearchResultsViewController.h"
-#include "search_ui/SearchResults/SearchResultsViewModel.h"
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/ThemeService.h"
 #include "search_ui/Utils/ResponderExtensions.h"
@@ -134,7 +133,7 @@ void SearchResultsErrorMessage::resultTableVCRetrySearch() {
   const auto holder = table->tableView()->superview();
   const auto parent = holder ? getParentViewController(*holder) : nullptr;
   if (!std::dynamic_pointer_cast<SearchResultsViewController>(parent)) return;
-  table->searchAndGetData(SearchResultsViewModel::ResultVC::searchText, true, std::nullopt);
+  table->retryFailedSearch();
 }
 
 void SearchResultsErrorMessage::detailedCalloutVCRetrySearch() {

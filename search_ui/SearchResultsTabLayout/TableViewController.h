@@ -143,6 +143,9 @@ class TableViewController : public KSTableViewController,
   void refreshSearch();
   void stopPullToRefresh();
   void retryForSearchResults();
+  // The failure view's Retry: the search again, once while it runs, the placeholder rows showing
+  // in the failure's place until its reply.
+  void retryFailedSearch();
 
   // Portal, sort and filter switching.
   void allPortalToSingle(const std::shared_ptr<Portal>& portal) override;
@@ -299,6 +302,8 @@ class TableViewController : public KSTableViewController,
   bool nextPageFailed_ = false;
   // The query dispatch of the search last sent.
   std::uint64_t searchInProgressDispatch_ = 0;
+  // A Retry's search runs: its reply ends the placeholder rows as a first search's does.
+  bool retryRuns_ = false;
 };
 
 }  // namespace searchkit

@@ -271,6 +271,7 @@ void TableViewController::handleSearchReply(const SearchReply& reply,
     SearchKitLogger::debugLog("A reply to an earlier query of " + reply.searchKey + " is dropped");
     return;
   }
+  const bool retried = std::exchange(retryRuns_, false);
   if (error) {
     handleSearchError(error, reply.searchKey);
     return;
@@ -286,7 +287,7 @@ void TableViewController::handleSearchReply(const SearchReply& reply,
     if (reply.isRefreshSearchRequest) forgetSectionsARefreshReplaces(reply.services);
     storeReplyPages(*response->searchResults(), service, reply.searchText, reply.startSet, reply.sort);
   }
-  if (!reply.isRefreshSearchRequest && parentScreen()) {
+  if ((!reply.isRefreshSearchRequest || retried) && parentScreen()) {
     if (!allUserServices.empty()) {
       stopShimmer(false);
     } else {
@@ -559,6 +560,15 @@ void TableViewController::stopPullToRefresh() {
 
 void TableViewController::retryForSearchResults() {
   if (resultsScreen()) refreshSearch();
+}
+
+void TableViewController::retryFailedSearch() {
+  if (searchOfThisQueryRuns()) return;
+  searchAndGetData(State::ResultVC::searchText, true, std::nullopt);
+  retryRuns_ = true;
+  stopShimmerAnimation = false;
+  startShimmer();
+  reload();
 }
 
 }  // namespace searchkit

@@ -241,6 +241,32 @@ TEST_F(TwoAccountsSignedIn, AProfileSaveUnderWayIsNotSaidToBeDiscardedAtASwitch)
   EXPECT_EQ(ashasProfile->displayName.find("the sent"), std::string::npos) << ashasProfile->displayName;
 }
 
+// Asha deletes a recovery number and, while the server holds its answer, switches to Ravi: the
+// answer is Asha's, and Ravi's screens say nothing of it as his.
+TEST_F(TwoAccountsSignedIn, ANumbersDeletionAnsweredAfterASwitchIsNotSaidOverTheOtherAccount) {
+  const auto ashasNumbers = server().recoveryNumbers().verified("1001").size();
+  const auto run = runRoad(std::string(kChooseAsha) +
+                           "tab Settings\nrow Recovery\nwait\naccounts-server hold /mfamobile/\n"
+                           "tap Delete in \"+91 98450 00001\"\ntap DELETE\n"
+                           "tab Home\ntap viewMultiAccount\nwait\ntap buttonTick in \"Ravi Kumar\"\ntap OK\nwait\n"
+                           "accounts-server release\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  EXPECT_EQ(server().recoveryNumbers().verified("1001").size() + 1, ashasNumbers);
+  const auto answered = between(run.output, "accounts-server release");
+  EXPECT_NE(answered.find("Label \"Ravi Kumar\""), std::string::npos) << answered;
+  EXPECT_EQ(answered.find("The number has been deleted"), std::string::npos) << answered;
+}
+
+// Ravi's approvals ask the owner check: while it waits, Allow tapped again asks no second one.
+TEST_F(TwoAccountsSignedIn, AllowAgainWhileTheOwnerCheckWaitsAsksNoSecondCheck) {
+  const auto run = runRoad("attempt 1002 push --token twice\ntap Allow\ntap Allow\n");
+  EXPECT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
+  EXPECT_NE(run.errors.find("\"Allow\" is covered by another view"), std::string::npos) << run.errors;
+  const auto asked = lastStep(run.output, "tap Allow");
+  EXPECT_NE(asked.find("OwnerCheck \"Authenticate\""), std::string::npos) << asked;
+}
+
 class ScreensAtADrawerSwitch : public TwoAccountsSignedIn, public ::testing::WithParamInterface<ScreenAtASwitch> {};
 
 // No screen opened for Ravi stays to show him or to act for him as Asha: the switch takes each tab

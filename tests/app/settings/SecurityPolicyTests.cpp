@@ -163,8 +163,13 @@ TEST_F(SecurityPolicyTest, RestrictingWithoutBiometricsSendsAtOnceAndTheServerAn
   EXPECT_EQ(shown->secondaryActionTitle, "CANCEL");
   const auto overlayBefore = lastOverlay();
   ASSERT_TRUE(tapPopUp("RESTRICT NOW"));
-  EXPECT_EQ(lastOverlay(), overlayBefore) << "restricting covered the row";
+  // The switch is refused while the change runs, whether or not an owner check came first.
+  const auto restricting = lastOverlay();
+  EXPECT_NE(restricting, overlayBefore) << "restricting did not cover the row";
+  ASSERT_TRUE(restricting);
+  EXPECT_EQ(restricting->superview(), security->viewRestrictSignIn.lock());
   settle();
+  EXPECT_FALSE(overlayShown());
   EXPECT_EQ(modeUpdates(), (std::vector<nlohmann::json>{{{"modeupdate", {{"restrict_signin", true}}}}}));
   EXPECT_TRUE(server().deviceState().security("1001").restrictSignin);
   EXPECT_TRUE(isOn(security->switchRestrictSignin));
@@ -177,7 +182,7 @@ TEST_F(SecurityPolicyTest, RestrictingWithoutBiometricsSendsAtOnceAndTheServerAn
   EXPECT_EQ(popUp()->primaryActionTitle, "REMOVE");
   ASSERT_TRUE(tapPopUp("REMOVE"));
   // The reply may already have taken the overlay away: that one was put up for this tap is what counts.
-  EXPECT_NE(lastOverlay(), overlayBefore) << "removing did not cover the row";
+  EXPECT_NE(lastOverlay(), restricting) << "removing did not cover the row";
   settle();
   EXPECT_FALSE(overlayShown());
   EXPECT_FALSE(server().deviceState().security("1001").restrictSignin);

@@ -5,8 +5,10 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/ChangesUnderWay.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVAccountChooserViewController.h"
 #include "app/PVGuestTabBarController.h"
@@ -206,7 +208,7 @@ class LoadingOverlayTest : public RootSwitcherTest {
 
 TEST_F(LoadingOverlayTest, CoversTheWholeViewOnTopOfItsSubviewsWithTheAnimation) {
   const auto view = coveredView();
-  ui->showLoadingScreen(view);
+  const auto shown = ui->showLoadingScreen(view);
   const auto overlay = ui->loadingView();
   ASSERT_TRUE(overlay);
   EXPECT_EQ(overlay->superview(), view);
@@ -238,12 +240,12 @@ TEST_F(LoadingOverlayTest, NothingUnderItTakesATapUntilItGoes) {
   button->setTitle("Delete");
   button->addAction([&taps](platform::ui::Control&) { ++taps; }, platform::ui::ControlEvent::touchUpInside);
   view->addSubview(button);
-  ui->showLoadingScreen(view);
+  const auto overlay = ui->showLoadingScreen(view);
   platform::ui::ScreenDriver driver;
   const auto refused = driver.tap(platform::ui::ViewQuery::title("Delete"));
   EXPECT_NE(refused.failureReason().find("is covered by another view"), std::string::npos) << refused.failureReason();
   EXPECT_EQ(taps, 0);
-  ui->removeLoadingScreen();
+  ui->removeLoadingScreen(overlay);
   drainMain();
   EXPECT_TRUE(driver.tap(platform::ui::ViewQuery::title("Delete")));
   EXPECT_EQ(taps, 1);
@@ -254,78 +256,132 @@ TEST_F(LoadingOverlayTest, MissingFramesAndColourFallBack) {
   platform::ui::AssetCatalog::shared().registerImage(
       platform::ui::Image::make("loadMoreAnimation7", {40, 40}));
   const auto view = coveredView();
-  ui->showLoadingScreen(view, platform::ui::Rect{0, 100, 300, 200});
+  const auto inRect = ui->showLoadingScreen(view, platform::ui::Rect{0, 100, 300, 200});
   const auto overlay = ui->loadingView();
   EXPECT_EQ(overlay->frame(), (platform::ui::Rect{0, 100, 300, 200}));
   EXPECT_EQ(*overlay->backgroundColor(), platform::ui::Color::withWhite(1, 0.8));
   ASSERT_EQ(animationOf(overlay)->animationImages().size(), 1u);
 
   platform::ui::AssetCatalog::shared().reset();
-  ui->showLoadingScreen(view);
+  const auto whole = ui->showLoadingScreen(view);
   EXPECT_TRUE(animationOf(ui->loadingView())->animationImages().empty());
   EXPECT_FALSE(animationOf(ui->loadingView())->isAnimating());
 }
 
-TEST_F(LoadingOverlayTest, ThereIsOnlyEverOneOverlay) {
+// Each piece of work owns its overlay: another coming or going leaves it where it is.
+TEST_F(LoadingOverlayTest, EachOverlayGoesWithItsOwnRemovalOnly) {
   const auto first = coveredView();
   const auto second = coveredView({0, 0, 200, 200});
-  ui->showLoadingScreen(first);
-  const auto earlier = ui->loadingView();
-  ui->showLoadingScreen(second);
-  EXPECT_FALSE(earlier->superview());
-  EXPECT_EQ(ui->loadingView()->superview(), second);
+  const auto firstWork = ui->showLoadingScreen(first);
+  const auto firstOverlay = ui->loadingView();
+  const auto secondWork = ui->showLoadingScreen(second);
+  const auto secondOverlay = ui->loadingView();
+  const auto again = ui->showLoadingScreen(first);
+  EXPECT_EQ(firstOverlay->superview(), first) << "a later overlay leaves the earlier one";
+
+  ui->removeLoadingScreen(secondWork);
+  drainMain();
+  EXPECT_FALSE(secondOverlay->superview());
+  EXPECT_EQ(firstOverlay->superview(), first) << "another's removal takes only its own";
+  EXPECT_EQ(ui->loadingView()->superview(), first);
+
+  ui->removeLoadingScreen(firstWork);
+  ui->removeLoadingScreen(firstWork);
+  ui->removeLoadingScreen({});
+  drainMain();
+  EXPECT_FALSE(firstOverlay->superview());
+  EXPECT_EQ(ui->loadingView()->superview(), first) << "removing again takes nothing more";
+  ui->removeLoadingScreen(again);
+  drainMain();
+  EXPECT_FALSE(ui->loadingView()->superview());
 }
 
-TEST_F(LoadingOverlayTest, RemovalIsQueuedAndTakesTheOverlayUpWhenAsked) {
+TEST_F(LoadingOverlayTest, RemovalIsQueued) {
   const auto view = coveredView();
-  ui->removeLoadingScreen();  // none shown yet
-  drainMain();
-
-  ui->showLoadingScreen(view);
-  ui->removeLoadingScreen();
+  const auto overlay = ui->showLoadingScreen(view);
+  ui->removeLoadingScreen(overlay);
   EXPECT_TRUE(ui->loadingView()->superview()) << "removed only when the main queue runs";
   drainMain();
   EXPECT_FALSE(ui->loadingView()->superview());
   EXPECT_TRUE(ui->loadingView()) << "the reference stays";
-
-  // Show, remove, show within one turn: the queued removal takes only the overlay it was asked
-  // for, and the newer one stays.
-  ui->showLoadingScreen(view);
-  ui->removeLoadingScreen();
-  ui->showLoadingScreen(view);
-  drainMain();
-  EXPECT_TRUE(ui->loadingView()->superview());
 }
 
-// An upload's completion asks for the removal on its network thread while the main thread may be
-// putting up overlays of its own.
+// An upload's completion asks for the removal of its overlay on its network thread while the main
+// thread puts up overlays of its own, which stay.
 TEST_F(LoadingOverlayTest, RemovalAskedFromAnotherThreadWhileMainShowsOverlays) {
-  constexpr int kRemovals = 2000;
+  constexpr int kRemovals = 200;
   const auto view = coveredView();
-  const auto removeOnAnotherThread = [this] { std::thread([this] { ui->removeLoadingScreen(); }).join(); };
+  std::vector<PVUIUtil::LoadingScreen> uploads;
+  for (int upload = 0; upload < kRemovals; ++upload) uploads.push_back(ui->showLoadingScreen(view));
   std::atomic<bool> asked{false};
-  std::thread network([this, &asked] {
-    for (int removal = 0; removal < kRemovals; ++removal) ui->removeLoadingScreen();
+  std::thread network([this, &uploads, &asked] {
+    for (const auto& upload : uploads) ui->removeLoadingScreen(upload);
     asked = true;
   });
-  while (!asked) ui->showLoadingScreen(view);
+  std::vector<PVUIUtil::LoadingScreen> mains;
+  while (!asked) mains.push_back(ui->showLoadingScreen(view));
   network.join();
   drainMain();
-  const auto overlays = std::count_if(view->subviews().begin(), view->subviews().end(),
-                                      [this](const auto& subview) { return subview == ui->loadingView(); });
-  EXPECT_EQ(view->subviews().size(), 1u + static_cast<std::size_t>(overlays)) << "at most one overlay";
+  // The covered view's own subview, and each of main's overlays with its blocker.
+  EXPECT_EQ(view->subviews().size(), 1u + 2 * mains.size());
+}
 
-  ui->showLoadingScreen(view);
-  removeOnAnotherThread();
-  drainMain();
-  EXPECT_FALSE(ui->loadingView()->superview());
+// The changes under way, by what they change.
 
-  // Show, remove, show again: the newer overlay stays.
-  ui->showLoadingScreen(view);
-  removeOnAnotherThread();
-  ui->showLoadingScreen(view);
+using ChangesUnderWayTest = LoadingOverlayTest;
+
+TEST_F(ChangesUnderWayTest, AChangeRunsOnceAndItsOverlaysGoWithItsOwnEndOnly) {
+  auto& changes = keyvant::ChangesUnderWay::shared();
+  const auto started = coveredView();
+  const auto reachedAgain = coveredView();
+  const auto key = keyvant::ChangesUnderWay::signOut("1001");
+  auto change = changes.begin(key, started);
+  ASSERT_TRUE(change);
+  EXPECT_FALSE(changes.begin(key, reachedAgain)) << "one at a time";
+  EXPECT_TRUE(changes.begin(keyvant::ChangesUnderWay::signOut("1002"), nullptr)) << "another account's is its own";
+  int ended = 0;
+  EXPECT_TRUE(changes.coverWhileRunning(key, reachedAgain, [&ended] { ++ended; }));
+  EXPECT_TRUE(changes.coverWhileRunning(key, reachedAgain));
+  EXPECT_EQ(reachedAgain->subviews().size(), 3u) << "its own view, and the overlay with its blocker once";
+
+  const auto other = ui->showLoadingScreen(started);
+  change->end();
   drainMain();
-  EXPECT_EQ(ui->loadingView()->superview(), view);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(reachedAgain->subviews().size(), 1u);
+  EXPECT_EQ(started->subviews().size(), 3u) << "another's overlay stays";
+  EXPECT_FALSE(changes.runs(key));
+  EXPECT_FALSE(changes.coverWhileRunning(key, reachedAgain));
+  ui->removeLoadingScreen(other);
+}
+
+// A completion dropped unanswered, and with it the last hold of its change, ends the change.
+TEST_F(ChangesUnderWayTest, ADroppedChangeEnds) {
+  auto& changes = keyvant::ChangesUnderWay::shared();
+  const auto view = coveredView();
+  const auto key = keyvant::ChangesUnderWay::devices("1001");
+  std::function<void()> completion = [change = changes.begin(key, view)] {};
+  EXPECT_TRUE(changes.runs(key));
+  completion = nullptr;
+  drainMain();
+  EXPECT_FALSE(changes.runs(key));
+  EXPECT_EQ(view->subviews().size(), 1u);
+  EXPECT_TRUE(changes.begin(key, nullptr));
+}
+
+// A reused row that shows something else now is uncovered.
+TEST_F(ChangesUnderWayTest, UncoverTakesTheChangesOverlayOffOneViewAlone) {
+  auto& changes = keyvant::ChangesUnderWay::shared();
+  const auto reused = coveredView();
+  const auto kept = coveredView();
+  const auto key = keyvant::ChangesUnderWay::session("s1");
+  const auto change = changes.begin(key, reused);
+  changes.coverWhileRunning(key, kept);
+  changes.uncover(*reused);
+  drainMain();
+  EXPECT_EQ(reused->subviews().size(), 1u);
+  EXPECT_EQ(kept->subviews().size(), 3u);
+  EXPECT_TRUE(changes.runs(key));
 }
 
 // Launcher images.

@@ -11,43 +11,89 @@
 namespace shelltest {
 namespace {
 
-// A change Asha Rao starts from her home, whose reply the accounts server holds, and the taps that
-// would start it again meanwhile.
+// What a running change shows over the screen that started it.
+constexpr const char* kOverlay = "Image loadMoreAnimation3 (animating)";
+constexpr const char* kCovered = "is covered by another view";
+
+// From home: Asha's tablet becomes her primary device, so that her sign-out is asked in a pop-up and
+// not on the MFA card.
+const std::string kTabletPrimary =
+    "tap Devices\nwait\ntap coachMarkHint\nrow \"Asha's Tablet\"\ntap \"Make primary\"\ntap OK\nwait\nback\n";
+const std::string kDeviceDeletion = "tap Devices\nwait\ntap coachMarkHint\nrow \"Asha's Tablet\"\ntap Delete\ntap OK\n";
+const std::string kSettingsSignOut = "tab Settings\nrow \"Sign out\"\ntap \"SIGN OUT\"\n";
+const std::string kDeskSignOut = "tap \"Sign out\" in Desk\ntap OK\n";
+const std::string kSessionsDeskSignOut = "tap \"Active sessions\"\nwait\ntap coachMarkHint\n" + kDeskSignOut;
+const std::string kReleaseTheFirst = "accounts-server release\nwait\n";
+
+std::string appsTabAndBackTo(const std::string& tab) { return "tab Apps\nwait\ntab " + tab + "\n"; }
+
+// A change Asha Rao starts from her home, whose reply the accounts server holds, and a road that
+// reaches its control again while it runs.
 struct HeldChange {
-  const char* name;
-  // From home, up to the tap that sends the change.
-  const char* road;
+  std::string name;
+  // From home, what comes before: another change held on a screen then left, say.
+  std::string before;
+  // Up to the tap that sends the change.
+  std::string road;
   // A part of the change's path, which no request the road sends before it holds.
-  const char* pathPart;
-  // The same control's road again, while the first one runs.
-  const char* again;
+  std::string pathPart;
+  // What happens while it runs before its control is reached again: a trip to another tab, the
+  // answer to a change of a screen left (the reply held first is the first released).
+  std::string meanwhile;
+  // The control again, from where it was or another place.
+  std::string again;
   // Why the shell refuses the first step of `again`.
-  const char* refusal;
-  // What the screen shows of the change while it runs, besides the loading overlay; none when empty.
-  const char* shownMeanwhile;
+  std::string refusal;
+  // What the screen shows of the change while it runs, as `again` is refused.
+  std::string shownMeanwhile;
+  // The requests to `pathPart` the server receives in all.
+  std::size_t sent = 1;
 };
 
 void PrintTo(const HeldChange& change, std::ostream* out) { *out << change.name; }
 
 const HeldChange kChanges[] = {
-    {"DeviceDelete", "tap Devices\nwait\ntap coachMarkHint\nrow \"Asha's Tablet\"\ntap Delete\ntap OK\n",
-     "/self/device/", "row \"Asha's Tablet\"\ntap Delete\ntap OK\nwait\n", "is covered by another view", ""},
-    {"DeviceMakePrimary",
-     "tap Devices\nwait\ntap coachMarkHint\nrow \"Asha's Tablet\"\ntap \"Make primary\"\ntap OK\n", "/primary",
-     "row \"Asha's Tablet\"\ntap \"Make primary\"\ntap OK\nwait\n", "is covered by another view", ""},
-    // The tablet made primary first: this phone's sign-out is asked in a pop-up, not on the MFA card.
-    {"SignOut",
-     "tap Devices\nwait\ntap coachMarkHint\nrow \"Asha's Tablet\"\ntap \"Make primary\"\ntap OK\nwait\nback\n"
-     "tab Settings\nrow \"Sign out\"\ntap \"SIGN OUT\"\n",
-     "/logout", "row \"Sign out\"\ntap \"SIGN OUT\"\nwait\n", "is covered by another view", ""},
-    {"RecoveryNumberDelete", "tab Settings\nrow Recovery\nwait\ntap Delete in \"+91 98450 00001\"\ntap DELETE\n",
-     "/mfamobile/em-asha-1", "tap Delete in \"+91 98450 00001\"\ntap DELETE\nwait\n", "is disabled",
+    {"DeviceDelete", "", kDeviceDeletion, "/self/device/", "", "row \"Asha's Tablet\"\ntap Delete\ntap OK\n", kCovered,
+     kOverlay},
+    {"DeviceMakePrimary", "",
+     "tap Devices\nwait\ntap coachMarkHint\nrow \"Asha's Tablet\"\ntap \"Make primary\"\ntap OK\n", "/primary", "",
+     "row \"Asha's Tablet\"\ntap \"Make primary\"\ntap OK\n", kCovered, kOverlay},
+    {"SignOut", kTabletPrimary, kSettingsSignOut, "/logout", "", "row \"Sign out\"\ntap \"SIGN OUT\"\n", kCovered,
+     kOverlay},
+    {"RecoveryNumberDelete", "", "tab Settings\nrow Recovery\nwait\ntap Delete in \"+91 98450 00001\"\ntap DELETE\n",
+     "/mfamobile/em-asha-1", "", "tap Delete in \"+91 98450 00001\"\ntap DELETE\n", "is disabled",
      "ActivityIndicator (animating)"},
+    {"SessionSignOut", "", kSessionsDeskSignOut, "/websessions/", "", kDeskSignOut, kCovered, kOverlay},
+    // Another change's answer, on a screen left, takes away only its own overlay.
+    {"SessionSignOutAfterADeletionLeft", "accounts-server hold /self/device/\n" + kDeviceDeletion + "back\n",
+     kSessionsDeskSignOut, "/websessions/", kReleaseTheFirst, kDeskSignOut, kCovered, kOverlay},
+    {"SignOutAfterASessionSignOutLeft",
+     kTabletPrimary + "accounts-server hold /websessions/\n" + kSessionsDeskSignOut + "back\n", kSettingsSignOut,
+     "/logout", kReleaseTheFirst, "row \"Sign out\"\ntap \"SIGN OUT\"\n", kCovered, kOverlay},
+    // The second sign-out's overlay leaves the first's.
+    {"SessionSignOutBesideAnother", "", kSessionsDeskSignOut, "/websessions/",
+     "accounts-server hold /websessions/\nitem 0.1\ntap \"Sign out\" in Laptop\ntap OK\n", "item 0.0\n" + kDeskSignOut,
+     kCovered, kOverlay, 2},
+    // The launcher of the Apps tab shows and takes away an overlay of its own at each visit.
+    {"SignOutAfterTheAppsTab", kTabletPrimary, kSettingsSignOut, "/logout", appsTabAndBackTo("Settings"),
+     "row \"Sign out\"\ntap \"SIGN OUT\"\n", kCovered, kOverlay},
+    {"RestrictSignInAfterTheAppsTab", "", "tab Settings\nrow Security\ntap switchRestrictSignin\ntap \"RESTRICT NOW\"\n",
+     "/modeupdate", appsTabAndBackTo("Settings"), "tap switchRestrictSignin\ntap REMOVE\n", kCovered, kOverlay},
+    {"QRApprovalAfterTheAppsTab", "attempt 1001 qr --token q1 --no-push\n",
+     "tap Scan\nwait\nscan code=q1&url=https://accounts.kelo.test&kuid=1001\n", "pushstatus", appsTabAndBackTo("Home"),
+     "tap Scan\n", kCovered, kOverlay},
+    // The account's sign-out reached again from the chooser: the account shows as leaving.
+    {"SignOutFromTheChooser", kTabletPrimary, kSettingsSignOut, "/logout",
+     "open-url kkvmdm://open?showscreen=switchaccounts\ntap Manage\n", "tap buttonClose in \"Asha Rao\"\n",
+     "is disabled", "Button \"Sign out\" (disabled)"},
+    // Save stands in the navigation bar, outside the overlay over the form.
+    {"ProfileSaveFromTheBar", "tab Settings\ntap \"Edit profile\"\nwait\ntype fieldNickName \" R\"\n", "tap Save\n",
+     "/profile", "", "tap Save\n", "is disabled", "BarButton \"Save\" (disabled)"},
 };
 
-class RequestOnceRoadTest : public DemoScriptTest, public ::testing::WithParamInterface<HeldChange> {
+class RequestOnceRoadFixture : public DemoScriptTest {
  protected:
-  RequestOnceRoadTest() {
+  RequestOnceRoadFixture() {
     deviceshell::ShellServers::prepareForSignIn(server());
     bindAnalyticsSDK();
   }
@@ -61,34 +107,49 @@ class RequestOnceRoadTest : public DemoScriptTest, public ::testing::WithParamIn
   }
 };
 
-// While a change to the server runs, the control that started it cannot start it again: the screen
-// shows it runs, the second tap is refused, and the server receives the change once.
-TEST_P(RequestOnceRoadTest, ASecondTapWhileTheChangeRunsSendsNothing) {
+// Each road starts from Asha on home: the phone made once for the suite, each road on a copy of it.
+class RequestOnceRoadTest : public RequestOnceRoadFixture, public ::testing::WithParamInterface<HeldChange> {
+ protected:
+  static void SetUpTestSuite() { preparePhone<RequestOnceRoadFixture>(kAshaOnHomeCommands); }
+  static void TearDownTestSuite() { forgetPreparedPhone(); }
+};
+
+// While a change to the server runs, the control that started it cannot start it again wherever
+// it is reached: the screen shows that it runs, the tap is refused, and the server receives the
+// change once.
+TEST_P(RequestOnceRoadTest, TheControlIsRefusedWhileItsChangeRuns) {
   const auto& change = GetParam();
-  const auto run = runRoad(std::string(kAshaOnHomeCommands) + "accounts-server hold " + change.pathPart + "\n" +
-                           change.road + change.again);
+  const auto& again = change.again;
+  const auto run = runRoad(change.before + "accounts-server hold " + change.pathPart + "\n" + change.road +
+                           change.meanwhile + again + "wait\n");
   EXPECT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
   EXPECT_NE(run.errors.find(change.refusal), std::string::npos) << run.errors;
-  const auto sent = lastStep(run.output, std::string(change.road).substr(std::string(change.road).rfind("tap ")));
-  EXPECT_NE(sent.find(change.shownMeanwhile), std::string::npos) << sent;
-  EXPECT_EQ(changesTo(change.pathPart), 1u) << run.output;
+  const auto refused = lastStep(run.output, again.substr(0, again.find('\n')));
+  EXPECT_NE(refused.find(change.shownMeanwhile), std::string::npos) << refused;
+  EXPECT_EQ(changesTo(change.pathPart), change.sent) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, RequestOnceRoadTest, ::testing::ValuesIn(kChanges),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return info.param.name; });
+
+using RequestOnceBackRoadTest = RequestOnceRoadFixture;
 
 // Back stays in reach under the overlay of a held deletion: the person leaves, and the deletion is
-// sent once and ends without a trace on the screen left.
-TEST_F(RequestOnceRoadTest, BackLeavesAHeldDeletionThatIsSentOnce) {
-  const auto& deletion = kChanges[0];
-  const auto run = runRoad(std::string(kAshaOnHomeCommands) + "accounts-server hold " + deletion.pathPart + "\n" +
-                           deletion.road + "back\naccounts-server release\nwait\n");
+// sent once and ends without a trace on the screens left or shown.
+TEST_F(RequestOnceBackRoadTest, BackLeavesAHeldDeletionThatIsSentOnce) {
+  const auto run = runRoad(kAshaOnHomeCommands + ("accounts-server hold /self/device/\n" + kDeviceDeletion) +
+                           "back\n" + kReleaseTheFirst);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto covered = lastStep(run.output, "tap OK");
+  EXPECT_NE(covered.find(kOverlay), std::string::npos) << covered;
   const auto left = between(run.output, "back", "accounts-server release");
   EXPECT_EQ(left.find("PVDevicesViewController"), std::string::npos) << left;
-  const auto ended = between(run.output, "wait");
-  EXPECT_EQ(ended.find("loadingOverlayBlocker"), std::string::npos) << ended;
-  EXPECT_EQ(changesTo(deletion.pathPart), 1u) << run.output;
+  EXPECT_EQ(left.find(kOverlay), std::string::npos) << left;
+  const auto ended = lastStep(run.output, "wait");
+  EXPECT_NE(ended.find("PVAuthHomeViewController"), std::string::npos) << ended;
+  EXPECT_EQ(ended.find(kOverlay), std::string::npos) << ended;
+  EXPECT_EQ(ended.find("deleted"), std::string::npos) << ended;
+  EXPECT_EQ(changesTo("/self/device/"), 1u) << run.output;
 }
 
 }  // namespace

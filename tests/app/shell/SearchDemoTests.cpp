@@ -820,6 +820,27 @@ TEST_F(SearchDemoTest, TextTypedIntoTheResultsBarGoesToTheQueryBarItOpens) {
   EXPECT_EQ(asked.back().at("query"), "report budget");
 }
 
+// A failed search's Retry runs the search once: while it runs the screen shows its placeholder rows
+// in the failure's place, with no Retry left to tap again, and then the results.
+TEST_F(SearchDemoTest, RetryAfterAFailureSearchesOnceAndShowsThatItRuns) {
+  const auto run = runRoad(std::string("search-server fail 500\n") + kReportSearched +
+                           "search-server hold\ntap Retry\nsearch-server release\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  EXPECT_NE(between(run.output, "wait", "search-server hold").find("Unable to process request"), std::string::npos)
+      << run.output;
+  const auto retried = between(run.output, "tap Retry", "search-server release");
+  EXPECT_EQ(retried.find("Unable to process request"), std::string::npos) << retried;
+  EXPECT_EQ(retried.find("Button \"Retry\""), std::string::npos) << retried;
+  EXPECT_NE(retried.find("Row 0.0"), std::string::npos) << "the placeholder rows\n" << retried;
+  // The one that failed, then the Retry's, once, and the batches that follow it.
+  const auto asked = searches();
+  ASSERT_GE(asked.size(), 2u) << run.output;
+  EXPECT_EQ(std::count(asked.begin() + 1, asked.end(), asked[1]), 1) << run.output;
+  EXPECT_EQ(asked[1].at("query"), "report");
+  const auto results = lastStep(run.output, "wait");
+  EXPECT_NE(results.find("(marked \"report\")"), std::string::npos) << results;
+}
+
 // A query corrected in the results bar while the search of the first one is held goes out at once;
 // the held reply, an earlier query's, blocks nothing once it comes: the All tab shows the corrected
 // query's rows.

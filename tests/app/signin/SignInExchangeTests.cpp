@@ -327,7 +327,7 @@ TEST_F(SignInExchangeTest, DISABLED_KeepsTheDeviceKeyWhileTheKeychainCannotBeRea
   ASSERT_TRUE(publicKeyText && publicBits && privateBits);
   // The sanitizers check a type they meet for the first time through a pipe of their own, which the
   // flood leaves no descriptor for: the overlay and the failure's alert are shown and closed first.
-  keyvant::PVUIUtil::shared()->showLoadingScreen(screen->view());
+  keyvant::PVUIUtil::shared()->removeLoadingScreen(keyvant::PVUIUtil::shared()->showLoadingScreen(screen->view()));
   screen->loginFailed(std::string());
   ASSERT_TRUE(pumpUntil([this] { return alertOverSignIn() != nullptr; }));
   alertOverSignIn()->dismiss(false);
