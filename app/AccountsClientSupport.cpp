@@ -2,9 +2,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVUtil.h"
+#include "app/Utils/Localized.h"
 
 namespace keyvant {
+namespace {
+
+platform::Error unlessSessionEnded(const std::string& description) {
+  if (!PVUserHandler::shared()->getCurrentUser()) {
+    return AccountsClientSupport::notSent(Localized::string("Common_session_expired"));
+  }
+  return AccountsClientSupport::notSent(description);
+}
+
+}  // namespace
 
 PVNetworkAttachments AccountsClientSupport::signedWith(const std::string& deviceToken) {
   return {{PVNetworkParams::sensitiveData, deviceToken}};
@@ -22,8 +34,12 @@ platform::Error AccountsClientSupport::notSent(const std::string& description) {
   return platform::Error::withDescription(kNotSentDomain, 1, description);
 }
 
-platform::Error AccountsClientSupport::noDevice() { return notSent("No device is registered for the account"); }
+platform::Error AccountsClientSupport::noDevice() {
+  return unlessSessionEnded("No device is registered for the account");
+}
 
-platform::Error AccountsClientSupport::noAccount() { return notSent("The account is not signed in on this device"); }
+platform::Error AccountsClientSupport::noAccount() {
+  return unlessSessionEnded("The account is not signed in on this device");
+}
 
 }  // namespace keyvant

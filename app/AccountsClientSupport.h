@@ -25,6 +25,8 @@ class AccountsClientSupport {
   static constexpr const char* kNotSentDomain = "keyvant.request.notSent";
   static platform::Error notSent(const std::string& description);
   static bool isNotSent(const platform::Error& error) { return error.domain == kNotSentDomain; }
+  // With no account signed in any more, the screen asking outlived its account's session: both say
+  // the session expired.
   static platform::Error noDevice();
   static platform::Error noAccount();
 

@@ -20,6 +20,8 @@ constexpr std::int64_t kStaleNonceCode = 116;
 constexpr const char* kWrongPhoneTime = "This phone's date and time are wrong";
 // Marks an error whose request the account's refused authorisation ended.
 constexpr const char* kRefusedAuthorisationKey = "PVRefusedAuthorisation";
+// Marks an error whose request the server took no decision on.
+constexpr const char* kUnansweredKey = "PVUnanswered";
 
 using Failure = AccountsServerReply::AuthenticationFailure;
 
@@ -119,10 +121,19 @@ bool AccountsServerReply::isRefusedAuthorisation(const platform::Error& error) {
   return error.userInfo.contains(kRefusedAuthorisationKey);
 }
 
+platform::Error AccountsServerReply::unanswered(platform::Error error) {
+  error.userInfo[kUnansweredKey] = "1";
+  return error;
+}
+
+bool AccountsServerReply::isUnanswered(const platform::Error& error) {
+  return error.userInfo.contains(kUnansweredKey) || isUnreadableReply(error);
+}
+
 AccountsServerReply AccountsServerReply::interpret(
     const std::optional<platform::Data>& data, const std::optional<platform::net::HTTPURLResponse>& response,
     const std::optional<platform::Error>& error, const std::string& fallbackDomain) {
-  if (error) return failure(*error);
+  if (error) return failure(unanswered(*error));
   const std::string domain = domainOf(response, fallbackDomain);
   if (!data) return failure(platform::Error::withDescription(domain, 1, kBadResponse));
   const bool unauthorized = response && response->statusCode() == kUnauthorized;

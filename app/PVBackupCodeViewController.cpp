@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-
+#include "app/LoadFailureView.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVBackupCodesTableViewCell.h"
@@ -21,7 +21,6 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TableView.h"
-
 
 namespace keyvant {
 
@@ -44,9 +43,14 @@ void PVBackupCodeViewController::loadView() {
   auto share = std::make_shared<RoundedButton>();
   share->setFrame({20, 190 + kListHeight, width - 40, 48});
   share->addTarget(self, &PVBackupCodeViewController::shareButtonClicked, ui::ControlEvent::touchUpInside);
-  root->addSubview(description);
-  root->addSubview(share);
-  root->addSubview(table);
+  // Nothing of a list shows before codes came.
+  for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{description, share, table}) {
+    part->setHidden(true);
+    root->addSubview(part);
+  }
+  auto failure = LoadFailureView::make({20, 100, width - 40, LoadFailureView::kHeight});
+  root->addSubview(failure);
+  loadFailure_ = failure;
   registerOutlet("labelCodeDescription", description);
   registerOutlet("tableBackupCodes", table);
   registerOutlet("buttonSHare", share);
@@ -65,7 +69,6 @@ void PVBackupCodeViewController::viewDidLoad() {
     table->setAllowsSelection(true);
     table->setAllowsMultipleSelection(false);
   }
-  if (const auto label = labelCodeDescription.lock()) label->setHidden(false);
   if (const auto height = tableHeightConstraint.lock()) height->setConstant(kListHeight);
   setTitles();
   showBackupCodes();
@@ -85,8 +88,11 @@ void PVBackupCodeViewController::showBackupCodes() {
   if (!user->isBiometric) return fetchBackupCodesAndReload();
   const auto self = sharedAs<PVBackupCodeViewController>();
   PVBiometricAuthenticator::showBiometricConfirmation(self, [weak = std::weak_ptr(self)](std::optional<platform::Error> error) {
-    if (error) return;
-    if (const auto screen = weak.lock()) screen->fetchBackupCodesAndReload();
+    const auto screen = weak.lock();
+    if (!screen) return;
+    // The check has said its own words; the screen keeps what stands in for the list.
+    if (error) return screen->showLoadFailure(Localized::string("PV_biometric_alert_subtitle"), &PVBackupCodeViewController::showBackupCodes);
+    screen->fetchBackupCodesAndReload();
   });
 }
 
@@ -105,27 +111,59 @@ void PVBackupCodeViewController::fetchBackupCodesAndReload() {
         PVUIUtil::shared()->removeLoadingScreen(overlay);
         if (error) {
           platform::Console::log("Backup codes: " + error->description());
-          return;
+          return self->showLoadFailure(UIViewControllerExtension::failureReason(*error),
+                                       &PVBackupCodeViewController::fetchBackupCodesAndReload);
         }
         std::vector<std::string> shown;
         for (const auto& code : codes.value_or(std::vector<std::string>{})) {
           // A blank code is nothing to show, copy or share.
           if (!code.empty()) shown.push_back(StringExtension::separate(code, 4, " "));
         }
-        self->backupCodes = std::move(shown);
-        if (const auto table = self->tableBackupCodes.lock()) table->reloadData();
+        self->showCodes(std::move(shown));
       });
+}
+
+void PVBackupCodeViewController::showCodes(std::vector<std::string> shown) {
+  backupCodes = std::move(shown);
+  if (const auto failure = loadFailure_.lock()) failure->setHidden(true);
+  if (const auto label = labelCodeDescription.lock()) label->setHidden(false);
+  if (const auto share = buttonSHare.lock()) share->setHidden(backupCodes.empty());
+  if (const auto table = tableBackupCodes.lock()) {
+    table->setHidden(false);
+    table->reloadData();
+  }
+  if (onScreen_ && !backupCodes.empty()) showKeepSafePopUp();
+}
+
+void PVBackupCodeViewController::showLoadFailure(const std::string& why, void (PVBackupCodeViewController::*retry)()) {
+  const auto failure = loadFailure_.lock();
+  if (!failure) return;
+  failure->show(Localized::string("PVBackupcodes_loadFailure"), why,
+                [weak = std::weak_ptr(sharedAs<PVBackupCodeViewController>()), retry] {
+                  if (const auto screen = weak.lock()) (screen.get()->*retry)();
+                });
 }
 
 void PVBackupCodeViewController::viewDidAppear(bool animated) {
   ui::ViewController::viewDidAppear(animated);
-  UIViewControllerExtension::showPopUpAlert(sharedAs<ui::ViewController>(), std::nullopt,
-                                            Localized::string("PVBackupcodes_alert_title"), nullptr,
-                                            UnicodeText::uppercased(Localized::string("Common_ok")), std::nullopt, {}, {});
+  onScreen_ = true;
+  // The warning goes with codes to keep, never over a screen that has none.
+  if (!backupCodes.empty()) showKeepSafePopUp();
   if (noMFAPending_) {
     noMFAPending_ = false;
     showNoMFA();
   }
+}
+
+void PVBackupCodeViewController::viewDidDisappear(bool animated) {
+  ui::ViewController::viewDidDisappear(animated);
+  onScreen_ = false;
+}
+
+void PVBackupCodeViewController::showKeepSafePopUp() {
+  UIViewControllerExtension::showPopUpAlert(sharedAs<ui::ViewController>(), std::nullopt,
+                                            Localized::string("PVBackupcodes_alert_title"), nullptr,
+                                            UnicodeText::uppercased(Localized::string("Common_ok")), std::nullopt, {}, {});
 }
 
 void PVBackupCodeViewController::showNoMFA() {

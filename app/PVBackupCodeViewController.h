@@ -17,10 +17,12 @@ class TableView;
 
 namespace keyvant {
 
+class LoadFailureView;
 class RoundedButton;
 
 // The account's backup verification codes, fetched on each load behind the owner check when the
-// account asks for it; a row copies its code, the share button sends them all.
+// account asks for it; a row copies its code, the share button sends them all. Nothing of the list
+// shows before codes came: a check or fetch that failed says so, with a way to try again.
 class PVBackupCodeViewController : public platform::ui::ViewController,
                                    public platform::ui::TableViewDataSource,
                                    public platform::ui::TableViewDelegate {
@@ -38,6 +40,7 @@ class PVBackupCodeViewController : public platform::ui::ViewController,
   void loadView() override;
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
 
   void shareButtonClicked(platform::ui::Control& sender);
   // The text the share sheet carries.
@@ -54,8 +57,15 @@ class PVBackupCodeViewController : public platform::ui::ViewController,
   void showBackupCodes();
   void fetchBackupCodesAndReload();
   void showNoMFA();
+  // The codes came: the list, its explanation and the share button, which shows only with codes.
+  void showCodes(std::vector<std::string> shown);
+  // What failed and why in place of the list; "Try again" runs `retry`.
+  void showLoadFailure(const std::string& why, void (PVBackupCodeViewController::*retry)());
+  void showKeepSafePopUp();
 
   bool noMFAPending_ = false;
+  bool onScreen_ = false;
+  std::weak_ptr<LoadFailureView> loadFailure_;
 };
 
 }  // namespace keyvant

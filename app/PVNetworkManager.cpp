@@ -45,6 +45,17 @@ void failOnMain(PVNetworkManager::CompletionBlock completion, platform::Error er
   completeOnMain(std::move(completion), std::optional<nlohmann::json>{}, std::move(error));
 }
 
+// Tells the delegate that the account's authorisation failed and, once it has checked the session,
+// fails the request: marked as refused when the session ended (its pop-up speaks for it), else as
+// unanswered, for the caller to say as its own failure.
+void failAuthorisation(const std::shared_ptr<AuthenticationProtocol>& delegate, const platform::Error& error,
+                       const std::optional<std::string>& kuid, PVNetworkManager::CompletionBlock completion) {
+  delegate->authenticationFailed(error, kuid, [error, completion = std::move(completion)](bool sessionEnded) {
+    failOnMain(completion, sessionEnded ? AccountsServerReply::refusedAuthorisation(error)
+                                        : AccountsServerReply::unanswered(error));
+  });
+}
+
 // The device signature: the query carries the given device token, the signature covers the
 // push token stored for the extension and the app alike.
 void sign(platform::net::URLRequest& request, const std::string& deviceToken,
@@ -221,9 +232,8 @@ void PVNetworkManager::getTokenAndContinue(platform::net::URLRequest request, co
              userAgent = std::move(userAgent), completionBlock = std::move(completionBlock)](
                 std::optional<std::string> token, std::optional<platform::Error> error) mutable {
         if (error) {
-          platform::DispatchQueue::main()->async([delegate, error, kuid, completionBlock] {
-            delegate->authenticationFailed(error, kuid);
-            completionBlock(std::optional<nlohmann::json>{}, AccountsServerReply::refusedAuthorisation(*error));
+          platform::DispatchQueue::main()->async([delegate, error = *error, kuid, completionBlock] {
+            failAuthorisation(delegate, error, kuid, completionBlock);
           });
           return;
         }
@@ -285,21 +295,18 @@ void PVNetworkManager::processRequest(const platform::net::URLRequest& request,
             auto reply = AccountsServerReply::interpret(data, response, error, domain);
             const auto delegate = self->authenticationDelegate();
             using Failure = AccountsServerReply::AuthenticationFailure;
-            if (reply.authenticationFailure == Failure::beforeCompletion && delegate) {
-              delegate->authenticationFailed(reply.error, kuid);
-              if (reply.error) reply.error = AccountsServerReply::refusedAuthorisation(*reply.error);
-            }
-            if (reply.authenticationFailure != Failure::onMainQueue || !delegate) {
+            if (reply.authenticationFailure == Failure::none || !delegate || !reply.error) {
               completeOnMain(std::move(completionHandler), std::move(reply.dictionary),
                              std::move(reply.error));
               return;
             }
+            if (reply.authenticationFailure == Failure::beforeCompletion) {
+              failAuthorisation(delegate, *reply.error, kuid, std::move(completionHandler));
+              return;
+            }
             platform::DispatchQueue::main()->async(
-                [delegate, kuid, reply = std::move(reply), completionHandler = std::move(completionHandler)] {
-                  delegate->authenticationFailed(reply.error, kuid);
-                  completeOnMain(completionHandler, reply.dictionary,
-                                 reply.error ? std::optional(AccountsServerReply::refusedAuthorisation(*reply.error))
-                                             : std::nullopt);
+                [delegate, kuid, error = std::move(*reply.error), completionHandler = std::move(completionHandler)] {
+                  failAuthorisation(delegate, error, kuid, completionHandler);
                 });
           })
       ->resume();

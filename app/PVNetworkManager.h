@@ -74,7 +74,8 @@ class PVNetworkManager : public std::enable_shared_from_this<PVNetworkManager> {
                                                       const PVNetworkAttachments& otherAttachments,
                                                       bool isQueryParams) const;
   // Sends the request and completes on the main queue; a rejected authorisation is reported to
-  // the delegate for `kuid` (none: the request carried no token).
+  // the delegate for `kuid` (none: the request carried no token), and the request fails once the
+  // delegate has found whether the session ended.
   void processRequest(const platform::net::URLRequest& request, const std::optional<std::string>& kuid,
                       CompletionBlock completionHandler);
 

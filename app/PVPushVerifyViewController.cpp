@@ -134,12 +134,17 @@ void PVPushVerifyViewController::finishApproval(const std::optional<platform::Er
   PVUIUtil::shared()->removeLoadingScreen(std::exchange(approvalOverlay_, {}));
   const auto self = sharedAs<ApprovalScreen>();
   if (error && AccountsServerReply::isRefusedAuthorisation(*error)) {
+    // The session-expired pop-up says it: the sign-in was not allowed.
     if (onComplete) onComplete();
-  } else if (error) {
+    return;
+  }
+  if (error) {
+    // An approval the server took no decision on leaves the card to answer again.
+    const bool answerable = AccountsServerReply::isUnanswered(*error);
     UIViewControllerExtension::showAlert(self, std::nullopt, error->localizedDescription(),
-                                         [weak = weakSelf()](platform::ui::AlertAction&) {
+                                         [weak = weakSelf(), answerable](platform::ui::AlertAction&) {
                                            const auto screen = weak.lock();
-                                           if (screen && screen->onComplete) screen->onComplete();
+                                           if (screen && !answerable && screen->onComplete) screen->onComplete();
                                          },
                                          nullptr);
     return;
@@ -198,6 +203,9 @@ void PVPushVerifyViewController::deny() {
         if (!screen) return;
         if (error) {
           UIViewControllerExtension::showFailure(screen, *error);
+          // A denial the server took no decision on leaves the card to deny again.
+          if (!AccountsServerReply::isRefusedAuthorisation(*error) && AccountsServerReply::isUnanswered(*error))
+            return;
         } else {
           UIViewControllerExtension::showToast(screen, Localized::string("PV_MFA_verify_alert_deny"), true);
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/LoadFailureView.h"
 #include "app/PVSession.h"
 #include "app/PVSessionListViewController.h"
 #include "app/PVSessionAPIHandler.h"
@@ -81,6 +82,9 @@ void PVSessionsMapController::loadView() {
   for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{map, strip, list, empty, comingSoon}) {
     root->addSubview(part);
   }
+  auto failure = LoadFailureView::make({20, bounds.height() / 3, bounds.width() - 40, LoadFailureView::kHeight});
+  root->addSubview(failure);
+  loadFailure_ = failure;
   registerOutlet("mapView", map);
   registerOutlet("collectionSessions", strip);
   registerOutlet("buttonList", list);
@@ -143,15 +147,30 @@ void PVSessionsMapController::fetchAllSessions() {
         PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto screen = weak.lock();
         if (!screen) return;
-        if (error) {
-          UIViewControllerExtension::showFailure(screen, *error);
-          if (const auto list = screen->buttonList.lock()) list->setHidden(true);
-          if (const auto empty = screen->imageNoSession.lock()) empty->setHidden(false);
-          return;
-        }
+        if (error) return screen->showLoadFailure(*error);
+        screen->listShown_ = true;
+        if (const auto failure = screen->loadFailure_.lock()) failure->setHidden(true);
+        if (const auto strip = screen->collectionSessions.lock()) strip->setHidden(false);
         screen->arraySessions = std::move(sessions);
         screen->reloadUI();
       });
+}
+
+void PVSessionsMapController::showLoadFailure(const platform::Error& error) {
+  if (listShown_) return UIViewControllerExtension::showFailure(sharedAs<PVSessionsMapController>(), error);
+  for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
+           mapView.lock(), collectionSessions.lock(), buttonList.lock(), imageNoSession.lock()}) {
+    if (part) part->setHidden(true);
+  }
+  const auto failure = loadFailure_.lock();
+  if (!failure) return;
+  failure->show(Localized::string("Sessions_loadFailure"), UIViewControllerExtension::failureReason(error),
+                [weak = std::weak_ptr(sharedAs<PVSessionsMapController>())] {
+                  const auto screen = weak.lock();
+                  if (!screen) return;
+                  PVUIUtil::shared()->showLoadingScreen(screen->view());
+                  screen->fetchAllSessions();
+                });
 }
 
 void PVSessionsMapController::listClicked() { performSegue("PVSessionListViewController", {}); }

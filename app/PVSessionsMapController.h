@@ -7,6 +7,7 @@
 #include "app/coachMarksAssets.h"
 #include "app/Paging.h"
 #include "app/PVSessionDelegate.h"
+#include "platform/foundation/Error.h"
 #include "platform/maps/MapView.h"
 #include "platform/ui/CoachMarksController.h"
 #include "platform/ui/CollectionViewDataSource.h"
@@ -23,6 +24,7 @@ class ScrollView;
 
 namespace keyvant {
 
+class LoadFailureView;
 class PVSession;
 class PVSessionAnnotation;
 class PercentDrivenInteractor;
@@ -93,10 +95,15 @@ class PVSessionsMapController : public platform::ui::ViewController,
   void removeSignedOut(const std::shared_ptr<PVSession>& session);
   // Numbers the pin by its session's place in the strip; none for a pin of no session.
   void labelPin(platform::maps::AnnotationView& view) const;
+  // A list shown before stays, with the failure in a toast; without one the screen says what
+  // failed, never that there are no sessions.
+  void showLoadFailure(const platform::Error& error);
 
   int pageNumber_ = 0;
   // The pins this screen put on the map, so that a reload replaces them.
   std::vector<std::shared_ptr<platform::maps::Annotation>> shownPins_;
+  bool listShown_ = false;
+  std::weak_ptr<LoadFailureView> loadFailure_;
 };
 
 }  // namespace keyvant

@@ -202,12 +202,14 @@ void PVUtil::getOAuthToken(TokenCompletion onCompletion) {
 }
 
 void PVUtil::authenticationFailed(const std::optional<platform::Error>& error,
-                                  const std::optional<std::string>& kuid) {
-  platform::DispatchQueue::main()->async([self = shared_from_this(), error, kuid] {
+                                  const std::optional<std::string>& kuid, SessionVerdict onVerdict) {
+  platform::DispatchQueue::main()->async([self = shared_from_this(), error, kuid, onVerdict = std::move(onVerdict)] {
     if (!error || error->localizedDescription() != kNoAccessTokenDescription) {
-      self->callPassgateCheckAndLogout(kuid);
+      self->callPassgateCheckAndLogout(kuid, onVerdict);
       return;
     }
+    // The request's caller hears first: a screen it closes then takes no pop-up with it.
+    if (onVerdict) onVerdict(true);
     const auto account = kuid ? kuid : currentAccount();
     // Only an account that is still signed in has anything to clean up.
     if (account && PVUserHandler::shared()->getUser(*account)) {
@@ -218,13 +220,18 @@ void PVUtil::authenticationFailed(const std::optional<platform::Error>& error,
   });
 }
 
-void PVUtil::callPassgateCheckAndLogout(const std::optional<std::string>& kuid) {
+void PVUtil::callPassgateCheckAndLogout(const std::optional<std::string>& kuid, SessionVerdict onVerdict) {
   const auto account = kuid ? kuid : currentAccount();
-  if (!account) return;
+  if (!account) {
+    if (onVerdict) onVerdict(false);
+    return;
+  }
   // Taken now: the framework drops a dead account, its data centre with it, before it answers.
   auto letGo = build()->accountSigningOut(LeavingAccount::readNow(*account));
   platform::passgate::KPassgate::checkAndLogoutUserDuringInvalidOAuthForKUID(
-      *account, [self = shared_from_this(), account = *account, letGo = std::move(letGo)](bool loggedOut) {
+      *account, [self = shared_from_this(), account = *account, letGo = std::move(letGo),
+                 onVerdict = std::move(onVerdict)](bool loggedOut) {
+        if (onVerdict) onVerdict(loggedOut);
         if (loggedOut) self->signOutLocally(account, letGo);
       });
 }

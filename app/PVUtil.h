@@ -86,11 +86,17 @@ class PVUtil final : public UtilityState,
   void getOAuthToken(TokenCompletion onCompletion) override;
   // Returns at once. "There is no Access Token" signs the account out locally; anything else asks
   // the single-sign-on framework first. The account is the request's, else the current one.
-  void authenticationFailed(const std::optional<platform::Error>& error,
-                            const std::optional<std::string>& kuid) override;
+  void authenticationFailed(const std::optional<platform::Error>& error, const std::optional<std::string>& kuid,
+                            SessionVerdict onVerdict) override;
+  // The same, for a caller that waits for no verdict.
+  void authenticationFailed(const std::optional<platform::Error>& error, const std::optional<std::string>& kuid) {
+    authenticationFailed(error, kuid, {});
+  }
   // Signs the account (the current one when none is named) out locally when the single-sign-on
-  // framework confirms its token is dead.
-  void callPassgateCheckAndLogout(const std::optional<std::string>& kuid = std::nullopt);
+  // framework confirms its token is dead; `onVerdict` hears whether it was (not, without an
+  // account to check).
+  void callPassgateCheckAndLogout(const std::optional<std::string>& kuid = std::nullopt,
+                                  SessionVerdict onVerdict = {});
 
   // Cached in the user defaults once fetched; completed on the main queue.
   void getAllLanguages(ListCompletion completionBlock);

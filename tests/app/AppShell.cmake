@@ -8,6 +8,7 @@ target_sources(test_app PRIVATE
   shell/DemoScriptFixture.cpp
   shell/DemoScriptTests.cpp
   shell/KeptPhoneTests.cpp
+  shell/FailedRequestRoadTests.cpp
   shell/ListFailureRoadTests.cpp
   shell/RequestOnceRoadTests.cpp
   shell/PVUIUtilTests.cpp

@@ -248,6 +248,9 @@ TEST_P(ReplyShapeTest, BecomesDictionaryOrError) {
     EXPECT_FALSE(dictionary());
     EXPECT_EQ(error()->code, shape.code);
     EXPECT_EQ(error()->localizedDescription(), shape.description);
+    // The server's own refusal goes no better when asked again; an unreadable reply may.
+    const bool unreadable = shape.description == "Bad response" || error()->code == 3840;
+    EXPECT_EQ(keyvant::AccountsServerReply::isUnanswered(*error()), unreadable);
   }
   const auto failures = delegate->failures();
   // The caller's error says the authorisation was refused only when the delegate was told.
@@ -329,6 +332,28 @@ TEST_F(NetworkManagerTest, TokenFailureIsReportedAndNothingSent) {
   EXPECT_TRUE(requestsTo(kTestPath).empty());
 }
 
+// Only a session found ended is left to its pop-up: a refusal the check finds the session alive
+// after, and a token that could not be had, reach the caller as failures that may go through again.
+TEST_F(NetworkManagerTest, AFailedAuthorisationOfALivingSessionIsTheRequestsOwnFailure) {
+  delegate->letSessionLive();
+  answer("GET", kTestPath, 401, R"({"status_code":401,"errors":[{"code":"Z221","message":"Invalid OAuth token"}]})");
+  manager().GETOAuthRequest(url(kTestPath), {}, completion());
+  await();
+  ASSERT_TRUE(error());
+  EXPECT_EQ(error()->localizedDescription(), "Invalid OAuth token");
+  EXPECT_FALSE(keyvant::AccountsServerReply::isRefusedAuthorisation(*error()));
+  EXPECT_TRUE(keyvant::AccountsServerReply::isUnanswered(*error()));
+
+  ReplyProbe tokenless;
+  manager().GETOAuthRequest(url(kTestPath), "9999", {}, tokenless.callback());
+  pumpUntil([&] { return tokenless.called(); });
+  ASSERT_TRUE(tokenless.value<1>());
+  EXPECT_FALSE(keyvant::AccountsServerReply::isRefusedAuthorisation(*tokenless.value<1>()));
+  EXPECT_TRUE(keyvant::AccountsServerReply::isUnanswered(*tokenless.value<1>()));
+  EXPECT_THAT(delegate->events(), ElementsAre("failed", "completed", "failed"));
+  EXPECT_EQ(requestsTo(kTestPath).size(), 1u);
+}
+
 TEST_F(NetworkManagerTest, WithoutAnAuthenticationDelegateNothingIsSentAndNothingCompletes) {
   manager().setAuthenticationDelegate(nullptr);
   manager().GETOAuthRequest(url(kTestPath), {}, completion());
@@ -349,6 +374,7 @@ TEST_F(NetworkManagerTest, TransportErrorIsPassedOnAndTheDelegateNotTold) {
   EXPECT_NE(error()->code, 0);
   EXPECT_TRUE(delegate->failures().empty());
   EXPECT_THAT(delegate->events(), ElementsAre("completed"));
+  EXPECT_TRUE(keyvant::AccountsServerReply::isUnanswered(*error()));
 }
 
 TEST_F(NetworkManagerTest, UnusableCallsEndOnceWithBadResponse) {

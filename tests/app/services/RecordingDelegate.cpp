@@ -23,10 +23,15 @@ void RecordingDelegate::getOAuthToken(TokenCompletion onCompletion) {
 }
 
 void RecordingDelegate::authenticationFailed(const std::optional<platform::Error>& error,
-                                             const std::optional<std::string>& kuid) {
-  std::lock_guard lock(mutex_);
-  failures_.push_back({error, kuid, platform::DispatchQueue::isMainThread()});
-  events_.push_back("failed");
+                                             const std::optional<std::string>& kuid, SessionVerdict onVerdict) {
+  bool sessionLives = false;
+  {
+    std::lock_guard lock(mutex_);
+    failures_.push_back({error, kuid, platform::DispatchQueue::isMainThread()});
+    events_.push_back("failed");
+    sessionLives = sessionLives_;
+  }
+  if (onVerdict) onVerdict(!sessionLives);
 }
 
 void RecordingDelegate::record(const std::string& event) {

@@ -22,10 +22,12 @@ class RecordingDelegate : public keyvant::AuthenticationProtocol {
 
   void getOAuthToken(const std::optional<std::string>& kuid, TokenCompletion onCompletion) override;
   void getOAuthToken(TokenCompletion onCompletion) override;
-  void authenticationFailed(const std::optional<platform::Error>& error,
-                            const std::optional<std::string>& kuid) override;
+  // Each failure's check finds the session ended, unless the test lets it live.
+  void authenticationFailed(const std::optional<platform::Error>& error, const std::optional<std::string>& kuid,
+                            SessionVerdict onVerdict) override;
 
   void answerNeitherTokenNorError() { answerNothing_ = true; }
+  void letSessionLive() { sessionLives_ = true; }
   // Appends to the same log the failures go to.
   void record(const std::string& event);
   std::vector<std::string> events() const;
@@ -34,6 +36,7 @@ class RecordingDelegate : public keyvant::AuthenticationProtocol {
  private:
   mutable std::mutex mutex_;
   bool answerNothing_ = false;
+  bool sessionLives_ = false;
   std::vector<std::string> events_;
   std::vector<Failure> failures_;
 };

@@ -99,29 +99,39 @@ TEST_F(PhoneStateRoadTest, ALockedOutOwnerCheckAndASignOutByTheServerReachTheApp
 
 // The accounts server refuses the account's token (or, its token expired, the refresh) by every
 // road a request takes: at launch, at pull-to-refresh, loading a list, at a form's or a request's
-// answer. The person reads one message, the session-expired pop-up, and no server words beneath it;
-// OK leads to signing in again. One phone: each road signs in Asha or Ravi anew.
+// answer. The person reads one message, the session-expired pop-up, and no server words beneath it,
+// nor what a success or an empty list would say; OK leads to signing in again. One phone: each road
+// signs in Asha or Ravi anew, by turns; Ravi's codes and approvals wait for the owner check.
 struct RefusedSessionRoad {
   const char* name;
-  // Once signed in, before the server refuses the account.
+  // Once signed in, before the server refuses the account; KUID is the account's.
   const char* before;
-  // What sends the refused request.
+  // What sends the refused request; KUID is the account's.
   const char* refused;
   // What the screen under the pop-up shows besides.
   const char* alsoShown;
+  // What it must not show, if anything could: a success, or a list that reads as empty.
+  const char* notShown;
 };
 constexpr RefusedSessionRoad kRefusedSessionRoads[] = {
-    {"home pull-to-refresh", "", "pull-to-refresh", "PVAuthHomeViewController"},
-    {"home pull-to-refresh, refresh refused", "", "clock +3700\npull-to-refresh", "PVAuthHomeViewController"},
-    {"launch", "", "relaunch", "PVAuthHomeViewController"},
-    {"launch, refresh refused", "", "clock +3700\nrelaunch", "PVAuthHomeViewController"},
-    {"devices list", "", "tap Devices", "Your devices could not be loaded."},
-    {"sessions list", "", "tap \"Active sessions\"", "PVSessionsMapController"},
-    {"recovery numbers", "tab Settings\nwait\n", "row Recovery", "Your recovery numbers could not be loaded."},
+    {"home pull-to-refresh", "", "pull-to-refresh", "PVAuthHomeViewController", nullptr},
+    {"home pull-to-refresh, refresh refused", "", "clock +3700\npull-to-refresh", "PVAuthHomeViewController",
+     nullptr},
+    {"launch", "", "relaunch", "PVAuthHomeViewController", nullptr},
+    {"launch, refresh refused", "", "clock +3700\nrelaunch", "PVAuthHomeViewController", nullptr},
+    {"devices list", "", "tap Devices", "Your devices could not be loaded.", "Primary device"},
+    {"sessions list", "", "tap \"Active sessions\"", "Your sessions could not be loaded.", "no_session"},
+    {"recovery numbers", "tab Settings\nwait\n", "row Recovery", "Your recovery numbers could not be loaded.",
+     nullptr},
     {"edit profile saved", "tab Settings\ntap \"Edit profile\"\nwait\ntype fieldNickName \" R\"\n", "tap Save",
-     "PVEditProfileViewController"},
+     "PVEditProfileViewController", "Success"},
     {"request allowed", "attempt KUID push --token refused-request\nwait\n", "tap Allow",
-     "PVAuthHomeViewController"},
+     "PVAuthHomeViewController", "Sign-in allowed"},
+    {"backup codes", "", "tap \"Backup codes\"\nowner-check allow", "Your backup codes could not be loaded.",
+     "Each code works once"},
+    {"link approved", "attempt KUID link --token refused-link --no-push\n",
+     "open-url kkvmdm://signin?code=refused-link&url=https://accounts.kelo.test&kuid=KUID",
+     "PVAuthHomeViewController", "Sign-in allowed"},
 };
 
 class RefusedSessionRoadTest : public DemoScriptTest {
@@ -137,12 +147,15 @@ TEST_F(RefusedSessionRoadTest, EachRoadSaysOnlyThatTheSessionExpired) {
   for (std::size_t at = 0; at < std::size(kRefusedSessionRoads); ++at) {
     const auto& row = kRefusedSessionRoads[at];
     server().signIns().queue(account(at));
-    std::string before = row.before;
-    if (const auto kuid = before.find("KUID"); kuid != std::string::npos) before.replace(kuid, 4, account(at));
+    const auto forAccount = [&](std::string text) {
+      for (auto kuid = text.find("KUID"); kuid != std::string::npos; kuid = text.find("KUID"))
+        text.replace(kuid, 4, account(at));
+      return text;
+    };
     // The phone's tour starts again with the first account after none.
     road += "tap \"Sign in\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n";
-    road += before + "accounts-server sign-out " + account(at) + "\n" + row.refused + "\nwait\nscreen # " +
-            row.name + "\ntap OK\nwait\nscreen # " + row.name + " answered\n";
+    road += forAccount(row.before) + "accounts-server sign-out " + account(at) + "\n" + forAccount(row.refused) +
+            "\nwait\nscreen # " + row.name + "\ntap OK\nwait\nscreen # " + row.name + " answered\n";
   }
   const auto run = runRoad(road);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
@@ -156,6 +169,9 @@ TEST_F(RefusedSessionRoadTest, EachRoadSaysOnlyThatTheSessionExpired) {
     ASSERT_NE(said, std::string::npos) << refused;
     EXPECT_EQ(refused.find(expired, said + 1), std::string::npos) << "said once: " << refused;
     EXPECT_NE(refused.find(row.alsoShown), std::string::npos) << refused;
+    if (row.notShown) {
+      EXPECT_EQ(refused.find(row.notShown), std::string::npos) << row.notShown << "\n" << refused;
+    }
     for (const auto* serverWords : {"Invalid OAuth token", "invalid_grant"})
       EXPECT_EQ(refused.find(serverWords), std::string::npos) << refused;
     const auto answered = between(run.output, std::string("screen # ") + row.name + " answered", "tap");

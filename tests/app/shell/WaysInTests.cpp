@@ -492,7 +492,8 @@ const StateCase kOpenScreens[] = {
       heldBy(kCodesAction, kSignInSheet, kSheetCancelled, kCodes),
       heldBy(kSessionsLinkFromTheBackground, kSignInSheet, kSheetCancelled, kSessions),
       heldBy(kDevicesActionFromTheBackground, kSignInSheet, kSheetCancelled, kDevices),
-      cardOver(kRequestInFront, kSignInSheet, kApprovalCard),
+      // A denial that cannot go out keeps the card: it is answered back online.
+      cardOver(kRequestInFront, kSignInSheet, kApprovalCard, "network online\ntap Deny"),
       // Back online first; the offline toast fades meanwhile.
       cardOver({kRequestFromTheBackground.name,
                 "background\nnetwork online\n" + kRequestPush + "\nforeground\nwait\nclock +3"},
