@@ -12,6 +12,7 @@
 #include "localkelo/analytics/AnalyticsStateFile.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/PrivateFolder.h"
 
 namespace localkelo {
 
@@ -39,7 +40,7 @@ class KeptServerState::KeptFile {
     }
     if (text == written_) return;
     std::error_code ignored;
-    std::filesystem::create_directories(file_.parent_path(), ignored);
+    platform::PrivateFolder::create(file_.parent_path(), ignored);
     if (!platform::AtomicFile::write(file_, text)) return noteFailure("the file cannot be written");
     failing_ = false;
     written_ = std::move(text);

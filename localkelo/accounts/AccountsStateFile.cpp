@@ -17,6 +17,7 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/JSONText.h"
+#include "platform/foundation/PrivateFolder.h"
 
 namespace localkelo {
 namespace {
@@ -407,7 +408,7 @@ std::string AccountsStateFile::snapshot(AccountsService& service) {
 
 bool AccountsStateFile::save(AccountsService& service) const {
   std::error_code ignored;
-  std::filesystem::create_directories(file_.parent_path(), ignored);
+  platform::PrivateFolder::create(file_.parent_path(), ignored);
   return platform::AtomicFile::write(file_, snapshot(service));
 }
 

@@ -13,6 +13,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/JSONText.h"
+#include "platform/foundation/PrivateFolder.h"
 
 namespace localkelo {
 namespace {
@@ -161,7 +162,7 @@ std::string AnalyticsStateFile::snapshot(const AnalyticsService& service) {
 
 bool AnalyticsStateFile::save(const AnalyticsService& service) const {
   std::error_code ignored;
-  std::filesystem::create_directories(file_.parent_path(), ignored);
+  platform::PrivateFolder::create(file_.parent_path(), ignored);
   return platform::AtomicFile::write(file_, snapshot(service));
 }
 
