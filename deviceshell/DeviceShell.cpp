@@ -58,7 +58,7 @@ int DeviceShell::main(int argc, char** argv, const InstalledApp& app) {
   auto options = ShellOptions::parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), error);
   if (!options) {
     std::cerr << program << ": " << EchoedText::of(error) << "\n" << ShellOptions::usage(program) << "\n";
-    return kCannotStart;
+    return kBadInput;
   }
   if (options->helpWanted) {
     std::cout << ShellOptions::help(program) << ShellCommand::help();
@@ -195,7 +195,7 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
               << EchoedText::of(result.failureReason()) << "\n";
       output_ << screen.render() << std::flush;
       if (stepObserver_) stepObserver_(*line);
-      return kStepFailed;
+      return command ? kStepFailed : kBadInput;
     } else {
       errors_ << "error: " << EchoedText::of(result.failureReason()) << "\n";
     }

@@ -131,4 +131,27 @@ TEST_F(SearchServerCommand, NeedsTheShellsOwnSearchServer) {
   EXPECT_EQ(result.failureReason(), "the app reaches a search server the shell does not run");
 }
 
+// A guess at a path that no request holds is said at the release, and armed no longer: a later
+// request whose path holds it is answered at once.
+TEST_F(SearchServerCommand, AHoldThatCaughtNoRequestIsNamedAtTheReleaseAndDropped) {
+  runner.setAccountsHolds(&kelo.accounts().replyHolds());
+  ASSERT_TRUE(run("accounts-server hold session"));
+  ASSERT_TRUE(run("accounts-server hold /nowhere"));
+  const auto asked = ask(kelo.accounts(), "/health");
+  ASSERT_TRUE(run("wait"));
+  ASSERT_EQ(*asked, 200);
+
+  const auto refused = run("accounts-server release");
+
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.failureReason(),
+            "the accounts server holds no reply: no request's path contained \"session\", \"/nowhere\" since "
+            "the hold, which is dropped");
+  const auto later = ask(kelo.accounts(), "/no/session");
+  ASSERT_TRUE(run("wait"));
+  EXPECT_EQ(*later, 404) << "answered, not held";
+  EXPECT_EQ(kelo.accounts().replyHolds().heldCount(), 0u);
+  EXPECT_EQ(run("accounts-server release").failureReason(), "the accounts server holds no reply");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/ReplyHolds.h"
 #include "platform/foundation/Console.h"
 #include "platform/net/Reachability.h"
 #include "tests/app/shell/DemoScriptFixture.h"
@@ -146,6 +148,25 @@ TEST_F(ShellRoadTest, OfflineEveryRequestFailsAsNotConnectedUntilThePhoneIsOnlin
   EXPECT_TRUE(failures.empty()) << failures.front();
   EXPECT_EQ(platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus(),
             platform::net::Reachability::Status::viaWiFi);
+}
+
+// A launch's sync held by the accounts server lets the shell go on; the next relaunch sends it at
+// once instead of waiting a minute for it, and no reply is left held for a later release.
+TEST_F(ShellRoadTest, ARelaunchSendsTheRepliesHeldForTheAppItEnds) {
+  std::optional<std::size_t> heldBeforeTheSecondRelaunch;
+  alsoAfterEachStep([&](const std::string& step) {
+    if (step == "wait") heldBeforeTheSecondRelaunch = kelo.accounts().replyHolds().heldCount();
+  });
+
+  const auto run =
+      runRoad("accounts-server hold /launchsync\nrelaunch\nwait\nrelaunch\naccounts-server release\n");
+
+  EXPECT_EQ(heldBeforeTheSecondRelaunch, 1u) << "the first relaunch's sync was held";
+  EXPECT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
+  EXPECT_NE(run.errors.find("accounts-server release: the accounts server holds no reply\n"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_NE(lastStep(run.output, "relaunch").find("asha@kelo.test"), std::string::npos) << run.output;
 }
 
 // The option sheet of the codes' Add closes when a tap lands beside its card.
