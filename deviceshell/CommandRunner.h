@@ -43,6 +43,9 @@ class CommandRunner {
   // the replies the scripted servers hold first: the app that ends waits for none of them.
   CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification, Reinstall reinstall = {},
                 Relaunch relaunch = {});
+  // Its own reinstall and relaunch act on it.
+  CommandRunner(const CommandRunner&) = delete;
+  CommandRunner& operator=(const CommandRunner&) = delete;
 
   // Success, or why the command could not be carried out or the app did not come to rest after it
   // (within the seconds of `wait SECONDS`, else MainLoopPump::kSettleLimit). `help` and `quit` do nothing

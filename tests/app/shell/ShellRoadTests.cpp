@@ -223,10 +223,9 @@ TEST_F(ShellRoadTest, APreviousVersionsStateOfExpiredTokensIsReadAndKeptWithoutT
   EXPECT_NE(home.find("PVAuthHomeViewController"), std::string::npos) << home;
   EXPECT_NE(home.find("asha@kelo.test"), std::string::npos) << home;
   EXPECT_TRUE(fs::exists(analyticsFile.string() + ".unreadable"));
-  const auto kept = nlohmann::json::parse(
-      platform::AtomicFile::read(accountsFile, platform::AtomicFile::kDocumentBytes).value_or("{}"), nullptr,
-      false);
-  ASSERT_TRUE(kept.is_object()) << "written back within what was read before";
+  const auto keptText = platform::AtomicFile::read(accountsFile, platform::AtomicFile::kDocumentBytes);
+  ASSERT_TRUE(keptText) << "written back within what was read before";
+  const auto kept = nlohmann::json::parse(*keptText);
   const auto& keptAsha = kept.at("accounts").at(0);
   EXPECT_LT(keptAsha.at("accessTokens").size(), 5u) << "the live ones alone";
   for (const auto& token : keptAsha.at("accessTokens")) EXPECT_GT(token.at("expiresAt"), 1'000) << token;
