@@ -131,8 +131,17 @@ CommandRunner::CommandRunner(platform::ManualClock& clock, ExpandedNotification*
                              Reinstall reinstall, Relaunch relaunch)
     : clock_(clock),
       notification_(notification),
-      reinstall_(std::move(reinstall)),
-      relaunch_(std::move(relaunch)) {
+      reinstall_(reinstall ? Reinstall([this, reinstall = std::move(reinstall)] {
+        releaseHeldReplies();
+        return reinstall();
+      })
+                           : Reinstall()),
+      relaunch_(relaunch
+                    ? Relaunch([this, relaunch = std::move(relaunch)](const nlohmann::json& launchOptions) {
+                        releaseHeldReplies();
+                        return relaunch(launchOptions);
+                      })
+                    : Relaunch()) {
   // A long text would keep a signal waiting until the last key.
   driver_.stopTypingWhen([] { return Interruption::signal() != 0; });
 }
@@ -425,7 +434,12 @@ ActionResult CommandRunner::controlAccountsServer(const ShellCommand& command) {
       return ActionResult::success();
     }
     if (accountsHolds_->releaseHeld()) return ActionResult::success();
-    return ActionResult::failure("the accounts server holds no reply");
+    std::string missed;
+    for (const auto& part : accountsHolds_->forgetWaiting())
+      missed += (missed.empty() ? "\"" : ", \"") + part + "\"";
+    if (missed.empty()) return ActionResult::failure("the accounts server holds no reply");
+    return ActionResult::failure("the accounts server holds no reply: no request's path contained " + missed +
+                                 " since the hold, which is dropped");
   }
   const auto& kuid = command.argument;
   // Each step's control, and what it does, as a refusal says it.
@@ -489,6 +503,17 @@ ActionResult CommandRunner::pullToRefresh() {
   if (const auto offset = list->contentOffset(); offset.y > 0) list->drag({{offset.x, 0}});
   list->refreshControl()->pull();
   return ActionResult::success();
+}
+
+void CommandRunner::releaseHeldReplies() {
+  for (auto* script : {searchScript_, calloutScript_, widgetDataScript_, serviceDataScript_}) {
+    while (script && script->releaseHeld()) {
+    }
+  }
+  while (analytics_ && analytics_->feedback().reportScript().releaseHeld()) {
+  }
+  while (accountsHolds_ && accountsHolds_->releaseHeld()) {
+  }
 }
 
 bool CommandRunner::settle(std::chrono::milliseconds limit) {

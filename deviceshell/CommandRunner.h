@@ -39,9 +39,13 @@ class CommandRunner {
   using Relaunch = std::function<platform::ui::ActionResult(const nlohmann::json& launchOptions)>;
 
   // `notification` may be absent when the shell runs no notification extension; `reinstall`
-  // when the shell cannot reinstall the app, `relaunch` when it cannot start it again.
+  // when the shell cannot reinstall the app, `relaunch` when it cannot start it again. Each sends
+  // the replies the scripted servers hold first: the app that ends waits for none of them.
   CommandRunner(platform::ManualClock& clock, ExpandedNotification* notification, Reinstall reinstall = {},
                 Relaunch relaunch = {});
+  // Its own reinstall and relaunch act on it.
+  CommandRunner(const CommandRunner&) = delete;
+  CommandRunner& operator=(const CommandRunner&) = delete;
 
   // Success, or why the command could not be carried out or the app did not come to rest after it
   // (within the seconds of `wait SECONDS`, else MainLoopPump::kSettleLimit). `help` and `quit` do nothing
@@ -64,6 +68,9 @@ class CommandRunner {
   bool settle(std::chrono::milliseconds limit);
 
  private:
+  // Sends every reply the scripted servers hold now; the holds not yet taken stay, for the app
+  // started next.
+  void releaseHeldReplies();
   platform::ui::ActionResult dispatch(const ShellCommand& command);
   platform::ui::ActionResult tap(const std::string& target);
   platform::ui::ActionResult tapRow(const ShellCommand& command);

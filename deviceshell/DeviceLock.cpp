@@ -11,7 +11,7 @@ namespace deviceshell {
 
 std::unique_ptr<DeviceLock> DeviceLock::take(const std::filesystem::path& directory, std::string& error) {
   const auto file = directory / kFileName;
-  const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (descriptor < 0) {
     error = "cannot use " + directory.string() + " as the device directory: " + std::strerror(errno);
     return nullptr;

@@ -42,6 +42,8 @@ constexpr const char* kConsolePrefix = "console: ";
 // How long the phone takes to end the app and start it again.
 constexpr std::chrono::seconds kRelaunchTime{1};
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Long enough for a message that names a file of the phone's and where it was set aside.
+constexpr std::size_t kWarningLimit = 1000;
 
 // The line editor wants a terminal at both ends: it draws the line being edited where the screens
 // go. With the screens piped elsewhere (to a log, say), the terminal's own line discipline edits.
@@ -58,7 +60,7 @@ int DeviceShell::main(int argc, char** argv, const InstalledApp& app) {
   auto options = ShellOptions::parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), error);
   if (!options) {
     std::cerr << program << ": " << EchoedText::of(error) << "\n" << ShellOptions::usage(program) << "\n";
-    return kCannotStart;
+    return kBadInput;
   }
   if (options->helpWanted) {
     std::cout << ShellOptions::help(program) << ShellCommand::help();
@@ -113,6 +115,9 @@ int DeviceShell::run() {
     errors_ << "error: " << error << "\n";
     return kCannotStart;
   }
+  // Not the console's alone: the phone's accounts are unknown to a server that started afresh.
+  for (const auto& unread : servers->unreadableStates())
+    errors_ << "warning: " << EchoedText::of(unread, kWarningLimit) << "\n";
   std::unique_ptr<ExpandedNotification> notification;
   if (options_.extension) {
     notification = ExpandedNotification::open(*options_.extension, error);
@@ -195,7 +200,7 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
               << EchoedText::of(result.failureReason()) << "\n";
       output_ << screen.render() << std::flush;
       if (stepObserver_) stepObserver_(*line);
-      return kStepFailed;
+      return command ? kStepFailed : kBadInput;
     } else {
       errors_ << "error: " << EchoedText::of(result.failureReason()) << "\n";
     }

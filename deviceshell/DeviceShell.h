@@ -28,12 +28,15 @@ class ShellInput;
 // a line (see ShellCommand) from a script or the input, printing the screen after each, until
 // `quit`, the end of the commands or a signal the Interruption caught. A malformed line or a
 // failed step is reported and the shell goes on with the next line, except in a script, which
-// stops there. Main thread only.
+// stops there (with kBadInput or kStepFailed). Main thread only.
 class DeviceShell {
  public:
   static constexpr int kSucceeded = 0;
   static constexpr int kStepFailed = 1;
   static constexpr int kCannotStart = 2;
+  // Bad input, an option of the command line or a line of a script that is no command, ends the
+  // shell with one status.
+  static constexpr int kBadInput = kCannotStart;
   // Ended by a signal: this plus the signal's number, as a shell reports it.
   static constexpr int kInterruptedBase = 128;
 
@@ -53,7 +56,8 @@ class DeviceShell {
   DeviceShell& operator=(const DeviceShell&) = delete;
 
   // Runs the app to the end of the commands. The exit status: kSucceeded, kStepFailed when a step
-  // of a script failed, kCannotStart, or kInterruptedBase plus the signal that ended it.
+  // of a script failed, kBadInput when a line of it is no command, kCannotStart, or
+  // kInterruptedBase plus the signal that ended it.
   int run();
   // What `search-server` scripts when the options route the app to servers the shell does not
   // run (a test's own); the caller keeps it alive while the shell runs.

@@ -70,6 +70,15 @@ class ArgumentReader {
     return true;
   }
 
+  // Takes `flag` into `given` when it is the next word; false, with why in `error`, when it comes
+  // again right after it: a flag is given once.
+  bool takeFlag(std::string_view flag, std::string_view command, bool& given) {
+    given = skipFlag(flag);
+    if (!given || !skipFlag(flag)) return true;
+    error_ = std::string(command) + " takes " + std::string(flag) + " once";
+    return false;
+  }
+
   // One blank-free word or one quoted text.
   std::optional<Argument> next() {
     if (rest_.empty()) return std::nullopt;
@@ -233,7 +242,7 @@ bool parseKey(ArgumentReader& arguments, ShellCommand& command, std::string& err
 }
 
 bool parseSpeak(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
-  command.isFinal = arguments.skipFlag("--final");
+  if (!arguments.takeFlag("--final", "speak", command.isFinal)) return false;
   auto text = arguments.remainder();
   if (!text) return reject(error, "speak needs a text");
   command.text = std::move(text->value);
@@ -375,7 +384,7 @@ bool parseOpenURL(ArgumentReader& arguments, ShellCommand& command, std::string&
 }
 
 bool parseQuickAction(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
-  command.launches = arguments.skipFlag("--launch");
+  if (!arguments.takeFlag("--launch", "quick-action", command.launches)) return false;
   const auto type = arguments.next();
   if (!type || type->value.empty() || !arguments.atEnd()) {
     return reject(error, "quick-action needs one quick action's type, such as ViewDevicesAction");
@@ -384,12 +393,47 @@ bool parseQuickAction(ArgumentReader& arguments, ShellCommand& command, std::str
   return true;
 }
 
-// The push payload that ends the line of the command `name`.
+// Where the object or array `text` starts with ends: just past its closing bracket, found without
+// building it; none when it does not close. Whatever comes after it is no part of the payload.
+std::optional<std::size_t> endOfOutermostValue(std::string_view text) {
+  if (text.empty() || (text.front() != '{' && text.front() != '[')) return std::nullopt;
+  std::size_t depth = 0;
+  bool quoted = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char character = text[at];
+    if (quoted) {
+      if (character == '\\') {
+        ++at;
+      } else if (character == '"') {
+        quoted = false;
+      }
+    } else if (character == '"') {
+      quoted = true;
+    } else if (character == '{' || character == '[') {
+      ++depth;
+    } else if ((character == '}' || character == ']') && --depth == 0) {
+      return at + 1;
+    }
+  }
+  return std::nullopt;
+}
+
+// The JSON object that ends the line of the command `name`; past `maximumBytes`, when given, it is
+// refused unread.
 bool readPayload(ArgumentReader& arguments, ShellCommand& command, std::string& error,
-                 const std::string& name) {
+                 const std::string& name, std::optional<std::size_t> maximumBytes = std::nullopt) {
   // JSON has quotes of its own: the payload is taken as written.
   const auto text = arguments.rest();
   if (text.empty()) return reject(error, name + " needs a JSON payload");
+  if (maximumBytes && text.size() > *maximumBytes) {
+    return reject(error, name + ": the payload is " + std::to_string(text.size()) + " bytes, past the " +
+                             std::to_string(*maximumBytes) + " a push carries");
+  }
+  if (const auto end = endOfOutermostValue(text);
+      end && !trimmed(text.substr(*end)).empty() && nlohmann::json::accept(text.substr(0, *end))) {
+    return reject(error,
+                  name + ": \"" + std::string(trimmed(text.substr(*end))) + "\" follows the JSON payload");
+  }
   auto payload = platform::BoundedJSON::parse(text);
   // Telling the two apart walks the text without building it, so a deep one costs no stack.
   if (payload.is_discarded() && nlohmann::json::accept(text)) {
@@ -403,17 +447,17 @@ bool readPayload(ArgumentReader& arguments, ShellCommand& command, std::string& 
 }
 
 bool parsePush(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
-  command.toExtension = arguments.skipFlag("--extension");
-  return readPayload(arguments, command, error, "push");
+  if (!arguments.takeFlag("--extension", "push", command.toExtension)) return false;
+  return readPayload(arguments, command, error, "push", ShellCommand::kMaxPushPayloadBytes);
 }
 
 bool parseTapNotification(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
-  command.launches = arguments.skipFlag("--cold");
-  return readPayload(arguments, command, error, "tap-notification");
+  if (!arguments.takeFlag("--cold", "tap-notification", command.launches)) return false;
+  return readPayload(arguments, command, error, "tap-notification", ShellCommand::kMaxPushPayloadBytes);
 }
 
 bool parseScan(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
-  command.fromImageFile = arguments.skipFlag("--image");
+  if (!arguments.takeFlag("--image", "scan", command.fromImageFile)) return false;
   if (arguments.atEnd()) {
     return reject(error, command.fromImageFile ? "scan --image needs a picture file" : "scan needs a text");
   }
@@ -463,6 +507,7 @@ bool parseAttempt(ArgumentReader& arguments, ShellCommand& command, std::string&
   command.text = std::move(road->value);
   while (!arguments.atEnd()) {
     if (arguments.skipFlag("--no-push")) {
+      if (!command.pushed) return reject(error, "attempt takes --no-push once");
       command.pushed = false;
     } else if (arguments.skipFlag("--token")) {
       auto token = arguments.next();
@@ -480,7 +525,7 @@ bool parsePhoneElsewhere(ArgumentReader& arguments, ShellCommand& command, std::
   auto kuid = arguments.next();
   if (!kuid || kuid->value.starts_with("--")) return reject(error, "phone-elsewhere needs a KUID");
   command.argument = std::move(kuid->value);
-  command.passwordless = arguments.skipFlag("--passwordless");
+  if (!arguments.takeFlag("--passwordless", "phone-elsewhere", command.passwordless)) return false;
   return arguments.atEnd() || reject(error, "phone-elsewhere takes only --passwordless");
 }
 
@@ -561,7 +606,7 @@ bool parseAccountsServer(ArgumentReader& arguments, ShellCommand& command, std::
 }
 
 bool parsePhoneSearch(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
-  command.launches = arguments.skipFlag("--launch");
+  if (!arguments.takeFlag("--launch", "phone-search", command.launches)) return false;
   if (arguments.atEnd()) return reject(error, "phone-search needs the title of an entry");
   auto title = arguments.remainder();
   if (!title) return false;
@@ -752,7 +797,12 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "the account's password or MFA policy, the JSON object its launch sync sends; or adds to the "
         "account a web session on a machine of that name, a device elsewhere of that name or a verified "
         "recovery number; or adds COUNT new accounts, signed in to by turn after the others; or holds its "
-        "reply to the next request whose path contains PATH-PART; release sends the earliest held reply"}},
+        "reply to the next request whose path contains PATH-PART, one of the app's: /oauth/v2/token (a "
+        "token), /launchsync (an account's sync at launch), /pushstatus (an answer to a sign-in), /primary, "
+        "/logout (this phone's sign-out), /self/device/ (any call about a device), /mfamobile (recovery "
+        "numbers), /passphrase, /tpsecret (synced codes), /profile, /photo, /backupcodes, /websessions (a "
+        "session ended), /mobileapp (the apps) or /geodetails (countries and time zones); release sends "
+        "the earliest held reply, and when none is held says which holds caught no request and drops them"}},
       {"search-server",
        {Kind::searchServer, parseSearchServer,
         "search-server [callout|widget-data|contacts] fail STATUS|hold|release",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -86,6 +87,9 @@ class ShellCommand {
     timeZone,
     tapNotification,
   };
+
+  // The most a push carries: `push` and `tap-notification` refuse a larger payload unread.
+  static constexpr std::size_t kMaxPushPayloadBytes = 4096;
 
   // Every command on a line of its own, with what it does.
   static std::string help();

@@ -14,6 +14,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/PrivateFolder.h"
 #include "platform/ui/Application.h"
 
 namespace deviceshell {
@@ -32,7 +33,7 @@ std::unique_ptr<DeviceLock> holdKeptPhone(const fs::path& directory, std::string
     return nullptr;
   };
   std::error_code problem;
-  fs::create_directories(directory, problem);
+  platform::PrivateFolder::create(directory, problem);
   if (problem) return refuse(problem.message());
   if (!fs::is_directory(directory, problem)) return refuse("it is not a folder");
   auto lock = DeviceLock::take(directory, error);

@@ -114,6 +114,10 @@ localkelo::ReplyHolds* ShellServers::accountsHolds() const {
   return embedded_ ? &embedded_->accounts().replyHolds() : nullptr;
 }
 
+std::vector<std::string> ShellServers::unreadableStates() const {
+  return state_ ? state_->unreadable() : std::vector<std::string>();
+}
+
 void ShellServers::prepareAnalytics(localkelo::AnalyticsService& analytics) {
   const nlohmann::json offer = {
       {"issupported", true},

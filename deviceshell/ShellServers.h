@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "deviceshell/ShellOptions.h"
 
@@ -56,6 +57,8 @@ class ShellServers {
   localkelo::AnalyticsService* analyticsService() const;
   // The replies the embedded accounts server holds back; none when the app reaches other servers.
   localkelo::ReplyHolds* accountsHolds() const;
+  // What the embedded servers said of each saved state they could not put back, starting afresh.
+  std::vector<std::string> unreadableStates() const;
 
   ~ShellServers();
   ShellServers(const ShellServers&) = delete;

@@ -1,6 +1,7 @@
 #include "localkelo/ReplyHolds.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace localkelo {
@@ -32,6 +33,14 @@ void ReplyHolds::releaseAll() {
     releasedCount_ = arrived_;
   }
   released_.notify_all();
+}
+
+std::vector<std::string> ReplyHolds::forgetWaiting() {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> waiting(std::make_move_iterator(pending_.begin()),
+                                   std::make_move_iterator(pending_.end()));
+  pending_.clear();
+  return waiting;
 }
 
 void ReplyHolds::awaitRelease(std::string_view path) {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace localkelo {
 
@@ -23,6 +24,8 @@ class ReplyHolds {
   std::size_t heldCount() const;
   // Forgets the holds not yet taken and sends every held reply.
   void releaseAll();
+  // Forgets the holds not yet taken; the parts of a path they asked for, in the order asked.
+  std::vector<std::string> forgetWaiting();
 
   // On a server thread, once the reply to the request of `path` is made: waits while it is held.
   void awaitRelease(std::string_view path);

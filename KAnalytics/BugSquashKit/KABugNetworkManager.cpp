@@ -20,6 +20,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/PercentEncoding.h"
+#include "platform/foundation/PrivateFolder.h"
 #include "platform/images/RGBAPixels.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLSession.h"
@@ -279,7 +280,7 @@ void KABugNetworkManager::uploadCustomLogs(const std::string& feedbackId, const 
   const auto names = folderListing(logDirPath);
   std::error_code error;
   for (std::size_t index = 0; index < names.size(); ++index) {
-    fs::create_directories(folder, error);
+    platform::PrivateFolder::create(folder, error);
     if (!fs::exists(logs / names[index], error)) {
       error.clear();
       fs::copy(logDirPath, logs, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);

@@ -6,6 +6,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/PrivateFolder.h"
 
 namespace kanalytics {
 namespace {
@@ -191,8 +192,7 @@ std::optional<platform::PropertyValue> KAFileManager::unarchieveDataWithFileName
 
 bool KAFileManager::createDir(const KAFileManager::Path& path) {
   std::error_code error;
-  std::filesystem::create_directories(path, error);
-  return !error;
+  return platform::PrivateFolder::create(path, error);
 }
 
 bool KAFileManager::createAnalyticsDir(const std::string& subPath) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "localkelo/StateRoom.h"
 #include "localkelo/accounts/AccountStore.h"
 #include "localkelo/accounts/BrowserSignIns.h"
 #include "localkelo/accounts/DeviceRegistry.h"
@@ -24,6 +25,8 @@ struct AccountsData {
   SignInAttempts attempts;
   RecoveryNumbers recoveryNumbers;
   SessionStore sessions;
+  // What of it may still be kept for the next run.
+  StateRoom room;
 };
 
 }  // namespace localkelo

@@ -95,4 +95,6 @@ void AccountsService::addSession(ActiveSession session) {
   SessionEndpoints::open(server_, data_, std::move(session));
 }
 
+StateRoom& AccountsService::stateRoom() { return data_->room; }
+
 }  // namespace localkelo

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "localkelo/StateRoom.h"
 #include "localkelo/accounts/AccountStore.h"
 #include "localkelo/accounts/BrowserSignIns.h"
 #include "localkelo/accounts/DeviceRegistry.h"
@@ -56,6 +57,8 @@ class AccountsService {
   const SessionStore& sessions() const;
   // Keeps the session and opens its sign-out path.
   void addSession(ActiveSession session);
+  // The room for what the server keeps for its next run, which its controls refuse to pass.
+  StateRoom& stateRoom();
 
  private:
   Server& server_;

@@ -13,10 +13,14 @@
 
 #include "localkelo/UnreadableState.h"
 #include "localkelo/accounts/AccountsService.h"
+#include "localkelo/accounts/LaunchSyncEndpoint.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/BoundedJSON.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Console.h"
 #include "platform/foundation/JSONText.h"
+#include "platform/foundation/PrivateFolder.h"
 
 namespace localkelo {
 namespace {
@@ -24,6 +28,7 @@ namespace {
 using nlohmann::json;
 
 constexpr int kFormat = 1;
+constexpr const char* kAccountsServerName = "Kelo accounts server";
 
 // A recovery number with the guesses at its pending code.
 struct SavedNumber {
@@ -150,12 +155,24 @@ json encodeSecurity(const AccountSecurity& security) {
   return encoded;
 }
 
-AccountSecurity decodeSecurity(const json& security) {
-  return {integer<std::int64_t>(security.at("mode")),    integer<std::int64_t>(security.at("modePref")),
-          integer<std::int64_t>(security.at("bioType")), security.at("setupCompleted").get<bool>(),
-          security.at("tpSecretSync").get<bool>(),       security.at("hasBackupNumber").get<bool>(),
-          security.at("restrictSignin").get<bool>(),     optionalText(security, "totpSecret"),
-          optionalText(security, "passwordPolicy"),      optionalText(security, "mfaPolicy")};
+// A kept policy the launch sync could not send (an earlier version kept any text) is left out, as
+// setting it now would be refused; the account keeps the rest.
+std::optional<std::string> servablePolicy(const std::string& kuid, const json& security, const char* key) {
+  auto text = optionalText(security, key);
+  if (!text) return std::nullopt;
+  const auto why = LaunchSyncEndpoint::whyNotServable(platform::BoundedJSON::parse(*text));
+  if (!why) return text;
+  platform::Console::log(std::string(kAccountsServerName) + ": the kept " + key + " of " + kuid +
+                         " cannot be sent (" + *why + "); it is left out");
+  return std::nullopt;
+}
+
+AccountSecurity decodeSecurity(const std::string& kuid, const json& security) {
+  return {integer<std::int64_t>(security.at("mode")),       integer<std::int64_t>(security.at("modePref")),
+          integer<std::int64_t>(security.at("bioType")),    security.at("setupCompleted").get<bool>(),
+          security.at("tpSecretSync").get<bool>(),          security.at("hasBackupNumber").get<bool>(),
+          security.at("restrictSignin").get<bool>(),        optionalText(security, "totpSecret"),
+          servablePolicy(kuid, security, "passwordPolicy"), servablePolicy(kuid, security, "mfaPolicy")};
 }
 
 json encodeSecret(const TPSecretRecord& secret) {
@@ -309,7 +326,8 @@ SavedAccount decodeAccount(const json& account) {
     decoded.lastPasswordChange =
         PasswordChange{change->at("removeWebSessions").get<bool>(), change->at("removeAppSessions").get<bool>()};
   }
-  if (const auto security = optionalField(account, "security")) decoded.security = decodeSecurity(*security);
+  if (const auto security = optionalField(account, "security"))
+    decoded.security = decodeSecurity(kuid, *security);
   if (account.contains("secrets")) {
     decoded.secrets.emplace();
     for (const auto& secret : listField(account, "secrets")) decoded.secrets->push_back(decodeSecret(secret));
@@ -354,21 +372,30 @@ void restoreAccount(AccountsService& service, SavedAccount& account) {
   for (auto& session : account.sessions) service.addSession(std::move(session));
 }
 
+// A token past its time is refused everywhere and never comes back: a previous version kept each
+// one, 3.9 KB a token, until its state could no longer be read.
+std::vector<GrantedAccessToken> liveAccessTokens(AccountsService& service, const std::string& kuid) {
+  auto tokens = service.tokens().accessTokensOf(kuid);
+  const auto now = platform::Clock::current()->nowMilliseconds();
+  std::erase_if(tokens, [now](const auto& token) { return token.expiresAtMilliseconds <= now; });
+  return tokens;
+}
+
 }  // namespace
 
-bool AccountsStateFile::restore(AccountsService& service) const {
+bool AccountsStateFile::restore(AccountsService& service, std::string* unreadable) const {
   std::error_code missing;
   if (!std::filesystem::exists(file_, missing)) return true;
   SavedState state;
-  const auto text = platform::AtomicFile::read(file_, platform::AtomicFile::kDocumentBytes);
-  if (!text) {
-    UnreadableState::leave(file_, "Kelo accounts server");
-    return false;
-  }
+  std::string said;
+  const auto text = UnreadableState::read(file_, kAccountsServerName, stateBytes_, said);
   try {
-    state = decode(*text);
+    if (text) state = decode(*text);
   } catch (const std::exception& problem) {
-    UnreadableState::setAside(file_, "Kelo accounts server", problem.what());
+    said = UnreadableState::setAside(file_, kAccountsServerName, problem.what());
+  }
+  if (!said.empty()) {
+    if (unreadable) *unreadable = std::move(said);
     return false;
   }
   for (auto& account : state.accounts) restoreAccount(service, account);
@@ -388,13 +415,13 @@ std::string AccountsStateFile::snapshot(AccountsService& service) {
       const auto guesses = numbers.guesses(number.encryptedMobile);
       savedNumbers.push_back({std::move(number), guesses});
     }
-    accounts.push_back(encodeAccount({std::move(*seed), service.accounts().passphrase(kuid),
-                                      service.tokens().refreshTokensOf(kuid), service.tokens().accessTokensOf(kuid),
-                                      service.devices().devicesOf(kuid), service.accounts().password(kuid),
-                                      service.accounts().lastPasswordChange(kuid),
-                                      service.deviceState().ownSecurity(kuid), service.tpSecrets().list(kuid),
-                                      service.tpSecrets().syncEnabled(kuid), std::move(savedNumbers),
-                                      service.sessions().sessionsOf(kuid)}));
+    accounts.push_back(
+        encodeAccount({std::move(*seed), service.accounts().passphrase(kuid),
+                       service.tokens().refreshTokensOf(kuid), liveAccessTokens(service, kuid),
+                       service.devices().devicesOf(kuid), service.accounts().password(kuid),
+                       service.accounts().lastPasswordChange(kuid), service.deviceState().ownSecurity(kuid),
+                       service.tpSecrets().list(kuid), service.tpSecrets().syncEnabled(kuid),
+                       std::move(savedNumbers), service.sessions().sessionsOf(kuid)}));
   }
   json texts = json::array();
   for (const auto& text : numbers.outbox()) texts.push_back({{"number", text.number}, {"text", text.text}});
@@ -407,7 +434,7 @@ std::string AccountsStateFile::snapshot(AccountsService& service) {
 
 bool AccountsStateFile::save(AccountsService& service) const {
   std::error_code ignored;
-  std::filesystem::create_directories(file_.parent_path(), ignored);
+  platform::PrivateFolder::create(file_.parent_path(), ignored);
   return platform::AtomicFile::write(file_, snapshot(service));
 }
 

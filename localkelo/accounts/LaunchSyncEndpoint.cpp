@@ -1,11 +1,13 @@
 #include "localkelo/accounts/LaunchSyncEndpoint.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/RequestAuthentication.h"
 #include "platform/foundation/Base32.h"
 #include "platform/foundation/BoundedJSON.h"
+#include "platform/foundation/JSONText.h"
 
 namespace localkelo {
 namespace {
@@ -48,14 +50,23 @@ nlohmann::json userDetails(const AccountsData& data, const AccountSecurity& secu
   return details;
 }
 
-// The account's policies as the server keeps them; none while it has none.
+// The account's policies as the server keeps them; none while it has none. A kept text that is no
+// JSON is left out: the reply must stay JSON.
 std::optional<nlohmann::json> policies(const AccountSecurity& security) {
   nlohmann::json policies = nlohmann::json::object();
-  if (security.passwordPolicy)
-    policies["password_policy"] = platform::BoundedJSON::parse(*security.passwordPolicy);
-  if (security.mfaPolicy) policies["mfa_policy"] = platform::BoundedJSON::parse(*security.mfaPolicy);
+  for (const auto& [key, text] : {std::pair{"password_policy", &security.passwordPolicy},
+                                  std::pair{"mfa_policy", &security.mfaPolicy}}) {
+    if (!*text) continue;
+    if (auto policy = platform::BoundedJSON::parse(**text); !policy.is_discarded())
+      policies[key] = std::move(policy);
+  }
   if (policies.empty()) return std::nullopt;
   return policies;
+}
+
+Response launchSyncReply(nlohmann::json entry) {
+  return AccountsReplies::resource(200, "launchsync",
+                                   {{"launchsync", nlohmann::json::array({std::move(entry)})}});
 }
 
 }  // namespace
@@ -82,8 +93,22 @@ Server::Handler LaunchSyncEndpoint::handler(std::shared_ptr<AccountsData> data,
     nlohmann::json entry = {{"device_details", deviceDetails(device, security)},
                             {"user_details", userDetails(*data, security, device.kuid)}};
     if (auto kept = policies(security)) entry["policies"] = std::move(*kept);
-    return AccountsReplies::resource(200, "launchsync", {{"launchsync", nlohmann::json::array({entry})}});
+    return launchSyncReply(std::move(entry));
   };
+}
+
+std::optional<std::string> LaunchSyncEndpoint::whyNotServable(const nlohmann::json& policy) {
+  if (!policy.is_object()) return "it is not a JSON object";
+  if (platform::JSONText::of(policy).size() > kMaxPolicyBytes) {
+    return "it is longer than " + std::to_string(kMaxPolicyBytes) + " bytes";
+  }
+  // Read back as a client reads the reply that carries it.
+  if (platform::BoundedJSON::parse(launchSyncReply({{"policies", {{"password_policy", policy}}}}).body)
+          .is_discarded()) {
+    return "the launch sync's reply around it would nest deeper than " +
+           std::to_string(platform::BoundedJSON::kMaxDepth) + " levels";
+  }
+  return std::nullopt;
 }
 
 }  // namespace localkelo

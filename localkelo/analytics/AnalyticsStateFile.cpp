@@ -13,6 +13,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/JSONText.h"
+#include "platform/foundation/PrivateFolder.h"
 
 namespace localkelo {
 namespace {
@@ -20,6 +21,7 @@ namespace {
 using nlohmann::json;
 
 constexpr int kAnalyticsStateFormat = 1;
+constexpr const char* kAnalyticsServerName = "Kelo analytics server";
 // Ids are counted up from a few thousand: anything near the end of the integers is no id of ours,
 // and counting on from it would overflow.
 constexpr std::int64_t kMaxRegistrationId = std::int64_t{1} << 53;
@@ -110,15 +112,16 @@ std::vector<Record> decodeRegistrations(const json& state, const char* key, Deco
 
 }  // namespace
 
-bool AnalyticsStateFile::restore(AnalyticsService& service) const {
+bool AnalyticsStateFile::restore(AnalyticsService& service, std::string* unreadable) const {
   std::error_code missing;
   if (!std::filesystem::exists(file_, missing)) return true;
   std::vector<AnalyticsService::Device> devices;
   std::vector<AnalyticsService::User> users;
   FeedbackService::Numbering numbering;
-  const auto contents = platform::AtomicFile::read(file_, platform::AtomicFile::kDocumentBytes);
+  std::string said;
+  const auto contents = UnreadableState::read(file_, kAnalyticsServerName, stateBytes_, said);
   if (!contents) {
-    UnreadableState::leave(file_, "Kelo analytics server");
+    if (unreadable) *unreadable = std::move(said);
     return false;
   }
   try {
@@ -136,7 +139,8 @@ bool AnalyticsStateFile::restore(AnalyticsService& service) const {
           decodeRegistrations<FeedbackService::Report>(feedback, "reports", decodeFeedbackReport);
     }
   } catch (const std::exception& problem) {
-    UnreadableState::setAside(file_, "Kelo analytics server", problem.what());
+    said = UnreadableState::setAside(file_, kAnalyticsServerName, problem.what());
+    if (unreadable) *unreadable = std::move(said);
     return false;
   }
   service.restoreRegistrations(std::move(devices), std::move(users));
@@ -161,7 +165,7 @@ std::string AnalyticsStateFile::snapshot(const AnalyticsService& service) {
 
 bool AnalyticsStateFile::save(const AnalyticsService& service) const {
   std::error_code ignored;
-  std::filesystem::create_directories(file_.parent_path(), ignored);
+  platform::PrivateFolder::create(file_.parent_path(), ignored);
   return platform::AtomicFile::write(file_, snapshot(service));
 }
 

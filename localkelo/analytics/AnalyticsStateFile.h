@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
+
+#include "localkelo/StateRoom.h"
 
 namespace localkelo {
 
@@ -11,12 +14,14 @@ class AnalyticsService;
 // a phone kept from an earlier run still sends under the device id it was given.
 class AnalyticsStateFile {
  public:
-  explicit AnalyticsStateFile(std::filesystem::path file) : file_(std::move(file)) {}
+  // The file is read, and written by KeptServerState, within `stateBytes`.
+  explicit AnalyticsStateFile(std::filesystem::path file, std::size_t stateBytes = StateRoom::kStateBytes)
+      : file_(std::move(file)), stateBytes_(stateBytes) {}
 
   // Puts back what the file holds; without a file there is nothing to put back. A file that is no
-  // saved state is set aside, one that cannot be read now is left as it is, each said on the
-  // console, and nothing is put back: false then.
-  bool restore(AnalyticsService& service) const;
+  // saved state, or larger than a server writes, is set aside, one that cannot be read now is left
+  // as it is, each said on the console and in `unreadable`, and nothing is put back: false then.
+  bool restore(AnalyticsService& service, std::string* unreadable = nullptr) const;
   // What the service knows now, as the file holds it.
   static std::string snapshot(const AnalyticsService& service);
   // Writes what the service knows now, replacing the file at once; false when it cannot.
@@ -24,6 +29,7 @@ class AnalyticsStateFile {
 
  private:
   std::filesystem::path file_;
+  std::size_t stateBytes_;
 };
 
 }  // namespace localkelo

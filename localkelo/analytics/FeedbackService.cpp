@@ -9,11 +9,13 @@
 
 #include "localkelo/KeptLog.h"
 #include "localkelo/LocalKelo.h"
+#include "localkelo/StateRoom.h"
 #include "localkelo/analytics/AnalyticsReply.h"
 #include "localkelo/analytics/MultipartBody.h"
 #include "localkelo/search/SearchScript.h"
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/ui/ImageDecoding.h"
 
@@ -83,11 +85,21 @@ struct KeptFile {
   File file;
 };
 
-std::size_t sizeOf(const std::optional<std::string>& text) { return text ? text->size() : 0; }
+// A text as the server's saved state writes it: escaped, never shorter than it is.
+std::size_t savedBytesOf(const std::string& text) {
+  return platform::JSONText::of(nlohmann::json(text)).size();
+}
+std::size_t savedBytesOf(const std::optional<std::string>& text) { return text ? savedBytesOf(*text) : 0; }
 
+static_assert(kKeptLogBytes < StateRoom::kStateBytes,
+              "the reports leave room for the rest of the saved state");
+
+// What a report costs where it is kept: in memory and in the saved state, where its texts take more
+// and the rest less than the report does here. The reports kept so stay within what the saved state
+// is read with.
 std::size_t keptBytesOf(const FeedbackService::Report& report) {
-  return sizeof report + sizeOf(report.mam) + sizeOf(report.guestmam) + sizeOf(report.tag) +
-         report.feedinfo.size() + sizeOf(report.dyninfo) + report.report.size();
+  return sizeof report + savedBytesOf(report.mam) + savedBytesOf(report.guestmam) + savedBytesOf(report.tag) +
+         savedBytesOf(report.feedinfo) + savedBytesOf(report.dyninfo) + savedBytesOf(report.report);
 }
 
 std::size_t keptBytesOf(const KeptFile<FeedbackService::Attachment>& kept) {
@@ -181,6 +193,12 @@ struct FeedbackService::State {
       }
     }
     if (report.feedinfo.empty()) return AnalyticsReply::refusal(400, "no \"feedinfo\" part");
+    // The log would keep it alone, whatever its size, past what the saved state is read with.
+    if (keptBytesOf(report) > kKeptLogBytes) {
+      return AnalyticsReply::refusal(413, "the report takes more than the " +
+                                              std::to_string(kKeptLogBytes / (1024 * 1024)) +
+                                              " MiB the server keeps of reports");
+    }
     if (feedbackAnswer != Answer::accept) return answerFor(feedbackAnswer, 0);
     report.id = nextId++;
     const auto id = report.id;

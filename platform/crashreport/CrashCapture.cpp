@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/foundation/JSONText.h"
+#include "platform/foundation/PrivateFolder.h"
 
 namespace platform::crashreport {
 namespace {
@@ -177,9 +178,10 @@ void CrashCapture::install(const std::filesystem::path& store, std::string openi
   std::lock_guard lock(installMutex);
   publishOpening(std::move(opening));
   if (installed) return;
-  std::filesystem::create_directories(store);
+  PrivateFolder::create(store);
   const auto pending = store / (std::string(kPendingPrefix) + std::to_string(::getpid()));
-  pendingDescriptor = ::open(pending.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // The report it becomes is the phone's alone, as every kept file is.
+  pendingDescriptor = ::open(pending.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (pendingDescriptor < 0) return;
   copyPath(pendingPath, pending);
   copyPath(storePath, store);

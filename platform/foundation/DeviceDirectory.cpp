@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/foundation/Guarded.h"
+#include "platform/foundation/PrivateFolder.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -22,7 +23,7 @@ void makeOwnerOnly(const fs::path& folder) {
 }
 
 fs::path ensured(fs::path folder) {
-  if (fs::create_directories(folder)) makeOwnerOnly(folder);
+  PrivateFolder::create(folder);
   return folder;
 }
 
@@ -30,7 +31,7 @@ fs::path ensured(fs::path folder) {
 
 void DeviceDirectory::use(fs::path root) {
   if (!root.empty()) {
-    fs::create_directories(root);
+    PrivateFolder::create(root);
     makeOwnerOnly(root);
   }
   devicesRoot().set(std::move(root));
@@ -53,8 +54,7 @@ std::optional<fs::path> DeviceDirectory::documentsIfAvailable() {
   if (root.empty()) return std::nullopt;
   auto folder = root / "App" / "Documents";
   std::error_code error;
-  fs::create_directories(folder, error);
-  if (error || !fs::is_directory(folder, error)) return std::nullopt;
+  if (!PrivateFolder::create(folder, error)) return std::nullopt;
   return folder;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/foundation/FileProtection.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <map>
 #include <mutex>
 
@@ -20,9 +22,10 @@ Registry& registry() {
 }  // namespace
 
 bool FileProtection::createFile(const std::filesystem::path& path, Class protection) {
-  auto* created = std::fopen(path.c_str(), "wb");
-  if (!created) return false;
-  std::fclose(created);
+  // The phone's alone, as every kept file is.
+  const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (created < 0) return false;
+  ::close(created);
   auto& shared = registry();
   std::lock_guard lock(shared.mutex);
   shared.classes[path.lexically_normal()] = protection;

@@ -9,6 +9,7 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/PrivateFolder.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaultsDatabase.h"
 
@@ -50,7 +51,7 @@ fs::path storeFile(const std::string& suiteName, const Guarded<std::string>& con
   const fs::path folder = suiteName.starts_with(kAppGroupPrefix)
                               ? DeviceDirectory::appGroupContainer(safeName) / "Library" / "Preferences"
                               : DeviceDirectory::preferences() / "Suites";
-  fs::create_directories(folder);
+  PrivateFolder::create(folder);
   return folder / (safeName + ".sqlite");
 }
 

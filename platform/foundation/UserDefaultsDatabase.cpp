@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/foundation/Console.h"
+#include "platform/foundation/DatabaseFile.h"
 #include "platform/foundation/UnreadableFile.h"
 
 namespace platform {
@@ -65,6 +66,10 @@ void setAside(const std::filesystem::path& file) {
 }
 
 Connection open(const std::filesystem::path& file) {
+  if (!DatabaseFile::prepare(file)) {
+    setAside(file);
+    if (!DatabaseFile::prepare(file)) return nullptr;
+  }
   auto opened = tryOpen(file);
   if (opened.connection || !UnreadableFile::isUnreadableDatabase(opened.status))
     return std::move(opened.connection);

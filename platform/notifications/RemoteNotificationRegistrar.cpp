@@ -9,6 +9,7 @@
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/PrivateFolder.h"
 #include "platform/ui/Application.h"
 
 namespace platform::notifications {
@@ -31,7 +32,7 @@ std::optional<Data> newToken() {
   auto token = crypto::secureRandomBytes(kTokenLength);
   if (!token) return std::nullopt;
   std::error_code error;
-  std::filesystem::create_directories(tokenFile().parent_path(), error);
+  PrivateFolder::create(tokenFile().parent_path(), error);
   if (!AtomicFile::write(tokenFile(), crypto::Hex::encode(*token))) return std::nullopt;
   return token;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "platform/foundation/DatabaseFile.h"
 #include "platform/sqlite/SqliteConnection.h"
 
 namespace platform::objectstore {
@@ -13,6 +14,7 @@ constexpr auto kStoreCheckBusyTimeout = std::chrono::seconds(5);
 }  // namespace
 
 bool StoreFileCheck::isDamaged(const std::filesystem::path& path) {
+  if (DatabaseFile::isOtherThanAFile(path)) return true;
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(path, ignored)) return false;
   const auto connection = sqlite::SqliteConnection::open(path, kStoreCheckBusyTimeout);

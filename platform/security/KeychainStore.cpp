@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/foundation/Console.h"
+#include "platform/foundation/DatabaseFile.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "platform/security/KeychainSchema.h"
@@ -70,8 +71,9 @@ bool isUnreadable(SqliteConnection& connection) {
 
 // A file descriptor closed when it goes.
 struct OpenFile {
+  // Not blocking: a pipe in the file's place would hold the open for good.
   explicit OpenFile(const std::filesystem::path& path)
-      : descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+      : descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
   ~OpenFile() {
     if (descriptor >= 0) ::close(descriptor);
   }
@@ -95,7 +97,9 @@ void setAsideUnreadable(const std::filesystem::path& path) {
   const OpenFile file(path);
   if (file.descriptor < 0 || ::flock(file.descriptor, LOCK_EX) != 0 || !isSameFile(file.descriptor, path))
     return;
-  if (auto again = SqliteConnection::open(path, kBusyTimeout); !again || !isUnreadable(*again)) return;
+  if (!DatabaseFile::isOtherThanAFile(path)) {
+    if (auto again = SqliteConnection::open(path, kBusyTimeout); !again || !isUnreadable(*again)) return;
+  }
   const auto aside = UnreadableFile::setAsideDatabase(path);
   if (!aside)
     return Console::log("keychain: the database " + path.string() + " cannot be read nor set aside");
@@ -112,7 +116,7 @@ std::unique_ptr<SqliteConnection> openDatabase() {
     return nullptr;
   }
   auto connection = SqliteConnection::open(path, kBusyTimeout);
-  if (connection && isUnreadable(*connection)) {
+  if (connection ? isUnreadable(*connection) : DatabaseFile::isOtherThanAFile(path)) {
     connection.reset();
     setAsideUnreadable(path);
     connection = SqliteConnection::open(path, kBusyTimeout);

@@ -1,21 +1,15 @@
 #include "platform/sqlite/SqliteConnection.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <optional>
 
 #include "platform/foundation/Console.h"
+#include "platform/foundation/DatabaseFile.h"
 #include "platform/foundation/UnreadableFile.h"
 
 namespace platform::sqlite {
 namespace {
-
-void createPrivately(const std::filesystem::path& path) {
-  const int descriptor = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-  if (descriptor >= 0) ::close(descriptor);
-}
 
 void runTextTest(sqlite3_context* context, int /*count*/, sqlite3_value** arguments) {
   const auto test = reinterpret_cast<SqliteConnection::TextTest>(sqlite3_user_data(context));
@@ -34,7 +28,10 @@ void runTextTest(sqlite3_context* context, int /*count*/, sqlite3_value** argume
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::filesystem::path& path,
                                                          std::chrono::milliseconds busyTimeout) {
-  createPrivately(path);
+  if (!DatabaseFile::prepare(path)) {
+    Console::log("sqlite: cannot open " + path.string() + ": it is not a file");
+    return nullptr;
+  }
   sqlite3* database = nullptr;
   const int opened =
       sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -16,7 +16,8 @@ namespace platform::sqlite {
 // One open SQLite database file; closed on destruction. Used by one thread at a time.
 class SqliteConnection {
  public:
-  // Creates the file, readable by its owner only, when it does not exist. Absent on failure.
+  // Creates the file, readable by its owner only, when it does not exist. Absent on failure, and
+  // for something other than a file at `path` (see DatabaseFile), which is never opened.
   static std::unique_ptr<SqliteConnection> open(const std::filesystem::path& path,
                                                 std::chrono::milliseconds busyTimeout);
   ~SqliteConnection();

@@ -126,6 +126,8 @@ struct FailingStep {
   int line;
   std::string reason;
   std::string screen;  // what is printed after the failure
+  // A line that is no command is bad input, as a bad option is.
+  int status = DeviceShell::kStepFailed;
 };
 
 std::ostream& operator<<(std::ostream& stream, const FailingStep& each) { return stream << each.name; }
@@ -137,7 +139,7 @@ TEST_P(DeviceShellFailingStep, StopsTheScriptWithTheLineAndTheScreen) {
   const auto& step = GetParam();
   const auto run = runScript(step.script + "\nscreen\n");
 
-  EXPECT_EQ(run.status, DeviceShell::kStepFailed);
+  EXPECT_EQ(run.status, step.status);
   std::istringstream lines(step.script);
   std::string failing;
   for (int line = 0; line < step.line; ++line) std::getline(lines, failing);
@@ -153,9 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStep{"NothingMatchesTheTarget", "tap Nowhere", 1, "nothing visible matches \"Nowhere\"",
                     firstScreen()},
         FailingStep{"UnknownCommandAfterAComment", "# first\nscreen\nfrobnicate", 3,
-                    "unknown command \"frobnicate\"", firstScreen()},
+                    "unknown command \"frobnicate\"", firstScreen(), DeviceShell::kBadInput},
         FailingStep{"MalformedPush", "push {\"aps\": ", 1, "push: the payload is not valid JSON",
-                    firstScreen()},
+                    firstScreen(), DeviceShell::kBadInput},
+        FailingStep{"RepeatedFlag", "push --extension --extension {}", 1, "push takes --extension once",
+                    firstScreen(), DeviceShell::kBadInput},
         FailingStep{"NoOwnerCheckWaiting", "owner-check allow", 1, "no device-owner check is waiting",
                     firstScreen()},
         FailingStep{"NoCameraRunning", "scan kuid=42", 1, "no running camera sees the code", firstScreen()},
@@ -216,7 +220,7 @@ TEST_P(DeviceShellForeignBytes, AreRefusedAtTheirLineOrUsed) {
   if (run.status == DeviceShell::kSucceeded) {
     EXPECT_EQ(run.errors, "");
   } else {
-    EXPECT_EQ(run.status, DeviceShell::kStepFailed);
+    EXPECT_THAT(run.status, testing::AnyOf(DeviceShell::kStepFailed, DeviceShell::kBadInput));
     EXPECT_THAT(run.errors,
                 HasSubstr(scriptPath().string() + ":1: " + deviceshell::EchoedText::of(step.line) + ": "));
   }

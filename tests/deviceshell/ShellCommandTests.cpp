@@ -349,7 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"AccountsServerUnknownStep", "accounts-server finished-setup 1001", kAccountsServerNeeds},
         LineCase{"AccountsServerSignOutWithoutAccount", "accounts-server sign-out", kAccountsServerNeeds},
         LineCase{"AccountsServerSignOutOfTwo", "accounts-server sign-out 1001 1002", kAccountsServerNeeds},
-        LineCase{"AccountsServerHoldWithoutPath", "accounts-server hold", "accounts-server hold needs a part of a path"},
+        LineCase{"AccountsServerHoldWithoutPath", "accounts-server hold",
+                 "accounts-server hold needs a part of a path"},
         LineCase{"AccountsServerHoldOfTwoPaths", "accounts-server hold /device /session",
                  "accounts-server hold needs a part of a path"},
         LineCase{"AccountsServerReleaseOfAPath", "accounts-server release /device",
@@ -398,7 +399,25 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PushWithoutPayload", "push", "push needs a JSON payload"},
         LineCase{"PushToTheExtensionWithoutPayload", "push --extension", "push needs a JSON payload"},
         LineCase{"PushWithBrokenJSON", R"(push {"aps": )", "push: the payload is not valid JSON"},
-        LineCase{"PushWithTrailingText", R"(push {"a": 1} and more)", "push: the payload is not valid JSON"},
+        LineCase{"PushWithTrailingText", R"(push {"a": 1} and more)",
+                 "push: \"and more\" follows the JSON payload"},
+        LineCase{"PushWithTrailingTextAfterBrokenJSON", R"(push {"a": 1]} and more)",
+                 "push: the payload is not valid JSON"},
+        LineCase{"PolicyWithTextAfterIt", R"(accounts-server password-policy 1001 {"min_length": "}"} extra)",
+                 "accounts-server password-policy: \"extra\" follows the JSON payload"},
+        LineCase{"PushToTheExtensionTwice", "push --extension --extension {}", "push takes --extension once"},
+        LineCase{"ColdTapOfANotificationTwice", "tap-notification --cold --cold {}",
+                 "tap-notification takes --cold once"},
+        LineCase{"QuickActionLaunchedTwice", "quick-action --launch --launch ViewDevicesAction",
+                 "quick-action takes --launch once"},
+        LineCase{"PhoneSearchLaunchedTwice", "phone-search --launch --launch Reports",
+                 "phone-search takes --launch once"},
+        LineCase{"SpeakFinalTwice", "speak --final --final report", "speak takes --final once"},
+        LineCase{"ScanImageTwice", "scan --image --image code.pgm", "scan takes --image once"},
+        LineCase{"PhoneElsewherePasswordlessTwice", "phone-elsewhere 1002 --passwordless --passwordless",
+                 "phone-elsewhere takes --passwordless once"},
+        LineCase{"AttemptUnpushedTwice", "attempt 1001 qr --no-push --token a --no-push",
+                 "attempt takes --no-push once"},
         LineCase{"PushWithInvalidUTF8", "push {\"a\": \"\xff\"}", "push: the payload is not valid JSON"},
         LineCase{"PushWithAnArray", "push [1, 2]", "push: the payload must be a JSON object"},
         LineCase{"PushWithAText", R"(push "hello")", "push: the payload must be a JSON object"},
@@ -417,7 +436,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ClockNotANumber", "clock +soon", kClockNeeds},
         LineCase{"ClockExponent", "clock +1e3", kClockNeeds},
         LineCase{"ClockInfinite", "clock +inf", kClockNeeds},
-        LineCase{"ClockTooFar", "clock +2000000000", "clock takes at most 1000000000 seconds (about thirty years)"},
+        LineCase{"ClockTooFar", "clock +2000000000",
+                 "clock takes at most 1000000000 seconds (about thirty years)"},
         LineCase{"ClockNextTooFar", "clock next 2000000000",
                  "clock next takes at most 1000000000 seconds (about thirty years)"},
         LineCase{"ClockWithASpace", "clock + 30", kClockNeeds},
@@ -430,8 +450,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"WaitNotANumber", "wait long", "wait takes a positive number of seconds"},
         LineCase{"WaitTwoAmounts", "wait 1 2", "wait takes a positive number of seconds"},
         LineCase{"WaitNegative", "wait -1", "wait takes a positive number of seconds"},
-        LineCase{"WaitTooLong", "wait 2000000000", "wait takes at most 1000000000 seconds (about thirty years)"},
-        LineCase{"AttemptWithTwoTokens", "attempt 1001 push --token a --token b", "attempt takes --token once"}),
+        LineCase{"WaitTooLong", "wait 2000000000",
+                 "wait takes at most 1000000000 seconds (about thirty years)"},
+        LineCase{"AttemptWithTwoTokens", "attempt 1001 push --token a --token b",
+                 "attempt takes --token once"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShellCommandLine, ADragTakesAHundredPointsAtMost) {
@@ -445,17 +467,41 @@ TEST(ShellCommandLine, ADragTakesAHundredPointsAtMost) {
   EXPECT_EQ(error, "drag takes at most 100 points");
 }
 
-// Hundreds of thousands of levels would overflow the stack of whatever copies the payload.
+// Hundreds of thousands of levels would overflow the stack of whatever copies the payload; a push
+// that nests past the bound within a push's size is refused as such.
 TEST(ShellCommandLine, APayloadNestedTooDeepIsRefusedInWords) {
-  constexpr std::size_t kLevels = 100000;
-  std::string payload;
-  for (std::size_t level = 0; level < kLevels; ++level) payload += R"({"a":)";
-  payload += "1" + std::string(kLevels, '}');
+  const auto nested = [](std::size_t levels) {
+    std::string payload;
+    for (std::size_t level = 0; level < levels; ++level) payload += R"({"a":)";
+    return payload + "1" + std::string(levels, '}');
+  };
   for (const std::string name : {"push --extension", "tap-notification --cold"}) {
     std::string error;
-    EXPECT_FALSE(ShellCommand::parse(name + " " + payload, error)) << name;
+    EXPECT_FALSE(ShellCommand::parse(name + " " + nested(500), error)) << name;
     const auto word = name.substr(0, name.find(' '));
     EXPECT_EQ(error, word + ": the payload nests deeper than 128 levels") << name;
+  }
+  std::string error;
+  EXPECT_FALSE(ShellCommand::parse("accounts-server mfa-policy 1001 " + nested(100'000), error));
+  EXPECT_EQ(error, "accounts-server mfa-policy: the payload nests deeper than 128 levels");
+}
+
+// Parsing, printing and delivering tens of megabytes took minutes: a push carries a few kilobytes.
+TEST(ShellCommandLine, APayloadPastAPushsSizeIsRefusedUnreadInWords) {
+  const auto alert = [](std::size_t payloadBytes) {
+    const std::string frame = R"({"aps":{"alert":""}})";
+    return R"({"aps":{"alert":")" + std::string(payloadBytes - frame.size(), 'a') + R"("}})";
+  };
+  for (const std::string name : {"push --extension", "tap-notification --cold"}) {
+    std::string error;
+    EXPECT_FALSE(ShellCommand::parse(name + " " + alert(1'000'000), error)) << name;
+    const auto word = name.substr(0, name.find(' '));
+    EXPECT_EQ(error, word + ": the payload is 1000000 bytes, past the 4096 a push carries") << name;
+    EXPECT_FALSE(ShellCommand::parse(name + " " + alert(4097), error)) << name;
+    EXPECT_EQ(error, word + ": the payload is 4097 bytes, past the 4096 a push carries") << name;
+    const auto command = ShellCommand::parse(name + " " + alert(4096), error);
+    ASSERT_TRUE(command) << error;
+    EXPECT_EQ(command->payload->at("aps").at("alert").get<std::string>().size(), 4096u - 20u);
   }
 }
 

@@ -30,6 +30,7 @@ namespace localkelo {
 namespace {
 
 constexpr const char* kKeptAnalyticsQuery = "?mode=1&identifier=com.kelo.inhouse.keyvant";
+constexpr const char* kReportBoundary = "kept-report";
 // Set for a second process started from this test binary, which runs out of descriptors.
 constexpr const char* kFloodedVariable = "KEYVANT_TEST_FLOODED_SERVER_STATE";
 
@@ -76,6 +77,32 @@ class KeptServerStateTest : public testsupport::LocalKeloFixture {
     return post(server, std::string("/api/kanalytic/v3/regdevice") + kKeptAnalyticsQuery, R"({"model":"phone"})",
                 {{"uuid", "UUID-1"}})
         .body.value("data", std::int64_t{0});
+  }
+
+  static std::string multipart(const std::string& disposition, const std::string& data) {
+    return std::string("--") + kReportBoundary + "\r\nContent-Disposition: form-data; " + disposition +
+           "\r\n\r\n" + data + "\r\n--" + kReportBoundary + "--\r\n";
+  }
+
+  // A feedback report of `mam` as the phone sends it, its text `report`.
+  AnsweredExchange postReport(Server& server, const std::string& mam, const std::string& report) {
+    const nlohmann::json info = {{"deviceinfo", {{"model", "phone"}}},
+                                 {"feedinfo",
+                                  {{"screenname", "S"},
+                                   {"sessionstarttime", 1},
+                                   {"attachmentcount", 1},
+                                   {"happendat", 2},
+                                   {"wifistatus", "1"},
+                                   {"orientation", "portrait"},
+                                   {"batterystatus", 0},
+                                   {"report", report},
+                                   {"type", 1},
+                                   {"source", 0}}}};
+    return post(server, std::string("/api/kanalytic/v3/addfeedback") + kKeptAnalyticsQuery,
+                multipart(R"(name="feedinfo")", info.dump()),
+                {{"uuid", "UUID-1"},
+                 {"mam", mam},
+                 {"Content-Type", std::string("multipart/form-data; boundary=") + kReportBoundary}});
   }
 
   // The clients reach `servers` from now on, in place of the fixture's.
@@ -142,30 +169,8 @@ TEST_F(KeptServerStateTest, TheNextRunsServersKnowThePhoneAndAcceptItsBatches) {
 // A report's number names it across starts: a later report never takes it, and a file the phone
 // still holds for it is taken.
 TEST_F(KeptServerStateTest, TheNextRunsAnalyticsServerNumbersReportsOnAndTakesFilesOfEarlierOnes) {
-  constexpr const char* kBoundary = "kept-report";
-  const auto multipart = [&](const std::string& disposition, const std::string& data) {
-    return std::string("--") + kBoundary + "\r\nContent-Disposition: form-data; " + disposition + "\r\n\r\n" +
-           data + "\r\n--" + kBoundary + "--\r\n";
-  };
-  const nlohmann::json info = {{"deviceinfo", {{"model", "phone"}}},
-                               {"feedinfo",
-                                {{"screenname", "S"},
-                                 {"sessionstarttime", 1},
-                                 {"attachmentcount", 1},
-                                 {"happendat", 2},
-                                 {"wifistatus", "1"},
-                                 {"orientation", "portrait"},
-                                 {"batterystatus", 0},
-                                 {"report", "Hello"},
-                                 {"type", 1},
-                                 {"source", 0}}}};
   const auto sendReport = [&](Server& server, const std::string& mam) {
-    return post(server, std::string("/api/kanalytic/v3/addfeedback") + kKeptAnalyticsQuery,
-                multipart(R"(name="feedinfo")", info.dump()),
-                {{"uuid", "UUID-1"},
-                 {"mam", mam},
-                 {"Content-Type", std::string("multipart/form-data; boundary=") + kBoundary}})
-        .body.value("data", std::int64_t{0});
+    return postReport(server, mam, "Hello").body.value("data", std::int64_t{0});
   };
   std::int64_t first = 0;
   {
@@ -179,10 +184,10 @@ TEST_F(KeptServerStateTest, TheNextRunsAnalyticsServerNumbersReportsOnAndTakesFi
 
   EXPECT_GT(sendReport(next.analytics(), "ravi@kelo.test"), first)
       << "another account's report takes a new number";
-  const auto log =
-      post(next.analytics(), "/api/kanalytic/v3/attachment?feedid=" + std::to_string(first),
-           multipart(R"(name="log"; filename="console.log")", "started"),
-           {{"uuid", "UUID-1"}, {"Content-Type", std::string("multipart/form-data; boundary=") + kBoundary}});
+  const auto log = post(next.analytics(), "/api/kanalytic/v3/attachment?feedid=" + std::to_string(first),
+                        multipart(R"(name="log"; filename="console.log")", "started"),
+                        {{"uuid", "UUID-1"},
+                         {"Content-Type", std::string("multipart/form-data; boundary=") + kReportBoundary}});
   EXPECT_EQ(log.body.value("status", 0), AnalyticsService::kSuccess) << log.body;
   const auto reports = next.analyticsService().feedback().reports();
   ASSERT_EQ(reports.size(), 2U);
@@ -190,6 +195,29 @@ TEST_F(KeptServerStateTest, TheNextRunsAnalyticsServerNumbersReportsOnAndTakesFi
   EXPECT_EQ(reports[0].mam, "asha@kelo.test");
   ASSERT_EQ(reports[0].logs.size(), 1U);
   EXPECT_EQ(reports[0].logs[0].text, "started");
+}
+
+// A report the server would keep past what its next run reads is refused in words; the reports it
+// keeps are read back by the next run. Its text is kept twice, percent-encoded in its details and
+// by itself, escaped: a control character takes 3 bytes and 6.
+TEST_F(KeptServerStateTest, AReportPastWhatTheNextRunReadsIsRefusedAndTheOthersAreKept) {
+  std::string controls;
+  for (int each = 0; each < 1'000'000; ++each) controls += "%01";
+  {
+    const KeptServerState kept(kelo, folder);
+    const auto refused = postReport(kelo.analytics(), "asha@kelo.test", controls);
+    EXPECT_EQ(refused.status, 413);
+    EXPECT_EQ(refused.body.value("message", ""),
+              "the report takes more than the 8 MiB the server keeps of reports")
+        << refused.body;
+    EXPECT_EQ(postReport(kelo.analytics(), "asha@kelo.test", "Hello").status, 200);
+  }
+  LocalKelo next;
+  const KeptServerState kept(next, folder);
+  EXPECT_TRUE(kept.unreadable().empty()) << kept.unreadable().front();
+  const auto reports = next.analyticsService().feedback().reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].report, "Hello");
 }
 
 TEST_F(KeptServerStateTest, FilesThatCannotBeReadForNowAreNeitherSetAsideNorWrittenOver) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -14,9 +16,14 @@
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/StringsTableCache.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/RemoteNotificationRegistrar.h"
+#include "platform/objectstore/PersistentStore.h"
+#include "platform/objectstore/StoreFileCheck.h"
+#include "platform/security/Keychain.h"
 #include "platform/ui/FontManager.h"
 #include "platform/ui/Image.h"
+#include "tests/platform/security/KeychainTestItems.h"
 #include "tests/support/BytesRead.h"
 #include "tests/support/FailingReads.h"
 #include "tests/support/PlatformFixture.h"
@@ -154,6 +161,91 @@ INSTANTIATE_TEST_SUITE_P(
                          return report ? report->at("report").dump() : "none";
                        },
                        "none", R"({"id":7,"process_name":"keyvant"})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A store SQLite keeps, with a pipe put where it or a journal of it goes: SQLite opens and reads
+// blocking, so a pipe there held every launch for good.
+struct StoreInPlaceOfAPipeCase {
+  const char* name;
+  fs::path (*store)();
+  // Where the pipe goes, beside the store: "" for the store's own place.
+  const char* pipeSuffix;
+  // What the store holds before the pipe comes; what a call sees after it.
+  void (*keep)();
+  std::string (*seen)();
+  std::string expected;
+  // Whether the pipe is set aside by the call: a store's caller may do it instead.
+  bool pipeSetAside;
+};
+
+std::ostream& operator<<(std::ostream& stream, const StoreInPlaceOfAPipeCase& each) {
+  return stream << each.name;
+}
+
+class StoreInPlaceOfAPipe : public testsupport::PlatformFixture,
+                            public testing::WithParamInterface<StoreInPlaceOfAPipeCase> {};
+
+// The call returns, the pipe is set aside unopened (a pipe left held would block it), and a store
+// that was readable keeps what it held.
+TEST_P(StoreInPlaceOfAPipe, IsSetAsideUnopenedAndTheStoreServesTheCall) {
+  const auto store = GetParam().store();
+  fs::create_directories(store.parent_path());
+  GetParam().keep();
+  auto pipe = store;
+  pipe += GetParam().pipeSuffix;
+  fs::remove(pipe);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+  EXPECT_EQ(GetParam().seen(), GetParam().expected);
+
+  auto aside = pipe;
+  aside += ".unreadable";
+  EXPECT_EQ(fs::is_fifo(aside), GetParam().pipeSetAside) << aside;
+  EXPECT_EQ(fs::is_fifo(pipe), !GetParam().pipeSetAside) << pipe;
+}
+
+std::string passwordsSeen() {
+  platform::security::Keychain keychain(keychaintest::kAppGroups);
+  keychain.add(keychaintest::password("svc", "new", "added"));
+  std::string seen;
+  for (const auto& [account, value] : keychaintest::passwordsFound(keychain))
+    seen += account + "=" + value + " ";
+  return seen;
+}
+
+const platform::objectstore::ObjectModel kObjectModel{1, {{"Note", {{"text"}}, nullptr}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StoreInPlaceOfAPipe,
+    testing::Values(
+        StoreInPlaceOfAPipeCase{"Keychain", [] { return platform::DeviceDirectory::keychainDatabase(); }, "",
+                                [] {}, passwordsSeen, "new=added ", true},
+        StoreInPlaceOfAPipeCase{"KeychainJournal",
+                                [] { return platform::DeviceDirectory::keychainDatabase(); }, "-journal",
+                                [] {
+                                  platform::security::Keychain(keychaintest::kAppGroups)
+                                      .add(keychaintest::password("svc", "kept", "before"));
+                                },
+                                passwordsSeen, "kept=before new=added ", true},
+        StoreInPlaceOfAPipeCase{
+            "Settings", [] { return platform::DeviceDirectory::preferences() / "Standard.sqlite"; }, "",
+            [] {},
+            [] {
+              platform::UserDefaults::standard().set(platform::PropertyValue(std::string("on")), "flag");
+              return platform::UserDefaults::standard().stringForKey("flag").value_or("none");
+            },
+            "on", true},
+        StoreInPlaceOfAPipeCase{
+            "ObjectStore", [] { return platform::DeviceDirectory::documents() / "Notes.sqlite"; }, "", [] {},
+            [] {
+              const auto file = platform::DeviceDirectory::documents() / "Notes.sqlite";
+              // Its caller sets a damaged file aside; the store never opens one.
+              return std::string(platform::objectstore::StoreFileCheck::isDamaged(file) ? "damaged"
+                                                                                        : "sound") +
+                     (platform::objectstore::PersistentStore::open(file, kObjectModel) ? ", opened"
+                                                                                       : ", refused");
+            },
+            "damaged, refused", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <csignal>
@@ -18,6 +17,7 @@
 #include "platform/crashreport/CrashReporter.h"
 #include "platform/foundation/AtomicFile.h"
 #include "tests/app/shell/DemoScriptFixture.h"
+#include "tests/support/OpenToOthers.h"
 #include "tests/support/ShellProcess.h"
 
 namespace shelltest {
@@ -104,6 +104,9 @@ class CrashQuestionTest : public AnalyticsQuestionsTest, public ::testing::WithP
       crashedPhone_ = kept;
     }
     ASSERT_EQ(platform::crashreport::CrashReporter::shared().reportCount(), 1u);
+    // What the shell's run wrote, its settings, lock, servers' state and crash report among it, is
+    // the phone's alone: every file 0600, every folder 0700.
+    EXPECT_EQ(keyvanttest::openToOthers(device.path()), std::vector<std::string>{});
     kept_ = std::make_unique<localkelo::KeptServerState>(
         kelo, device.path() / deviceshell::ShellServers::kStateFolder);
     deviceshell::ShellServers::prepareForSignIn(server());
@@ -115,8 +118,10 @@ class CrashQuestionTest : public AnalyticsQuestionsTest, public ::testing::WithP
 
  private:
   void crash() {
+    // The process's own temporary folder, kept as private as the phone it sits in.
     const auto temporary = device.path() / "tmp";
     std::filesystem::create_directories(temporary);
+    std::filesystem::permissions(temporary, std::filesystem::perms::owner_all);
     testsupport::ShellProcess crashed(KEYVANT_EXECUTABLE, {"--device", device.path().string()}, temporary);
     ASSERT_TRUE(crashed.type(std::string(kAshaOnHomeCommands) +
                              "tap Settings\nrow Privacy\ntap switchCrash\nhelp\n"));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -51,6 +52,33 @@ TEST_F(DamagedKeychainTest, TheDatabaseIsSetAsideAndSignInWorksAgain) {
                           }),
             1)
       << run.output;
+}
+
+// Pipes where the keychain, the settings and the search kit's store go: each held the launch for
+// good in its open. Each is set aside unopened, the launch reaches its screen, and the stores that
+// take their places serve a sign-in, after which the search kit readies its own.
+TEST_F(DamagedKeychainTest, PipesInTheStoresPlacesAreSetAsideAndTheAppStartsOnFreshStores) {
+  const std::filesystem::path stores[] = {
+      platform::DeviceDirectory::keychainDatabase(),
+      platform::DeviceDirectory::preferences() / "Standard.sqlite",
+      platform::DeviceDirectory::documents() / "KeloSearchKit_Model.sqlite"};
+  for (const auto& store : stores) {
+    std::filesystem::remove(store);
+    ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0) << store;
+  }
+  const auto script = device.path() / "sign-in.keyvant";
+  std::ofstream(script) << "tap \"Sign in\"\nwait\n";
+
+  const auto run = runScriptFile(script);
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  EXPECT_NE(run.output.substr(0, run.output.find("> tap")).find("Button \"Sign in\""), std::string::npos)
+      << run.output;
+  EXPECT_NE(lastStep(run.output, "wait").find("asha@kelo.test"), std::string::npos) << run.output;
+  for (const auto& store : stores) {
+    EXPECT_TRUE(std::filesystem::is_fifo(store.string() + ".unreadable")) << store;
+    EXPECT_TRUE(std::filesystem::is_regular_file(store)) << store;
+  }
 }
 
 }  // namespace

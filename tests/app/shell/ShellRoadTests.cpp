@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -9,7 +12,11 @@
 
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/KeptServerState.h"
+#include "localkelo/ReplyHolds.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/JSONText.h"
 #include "platform/net/Reachability.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
@@ -146,6 +153,83 @@ TEST_F(ShellRoadTest, OfflineEveryRequestFailsAsNotConnectedUntilThePhoneIsOnlin
   EXPECT_TRUE(failures.empty()) << failures.front();
   EXPECT_EQ(platform::net::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus(),
             platform::net::Reachability::Status::viaWiFi);
+}
+
+// A launch's sync held by the accounts server lets the shell go on; the next relaunch sends it at
+// once instead of waiting a minute for it, and no reply is left held for a later release.
+TEST_F(ShellRoadTest, ARelaunchSendsTheRepliesHeldForTheAppItEnds) {
+  std::optional<std::size_t> heldBeforeTheSecondRelaunch;
+  alsoAfterEachStep([&](const std::string& step) {
+    if (step == "wait") heldBeforeTheSecondRelaunch = kelo.accounts().replyHolds().heldCount();
+  });
+
+  const auto run =
+      runRoad("accounts-server hold /launchsync\nrelaunch\nwait\nrelaunch\naccounts-server release\n");
+
+  EXPECT_EQ(heldBeforeTheSecondRelaunch, 1u) << "the first relaunch's sync was held";
+  EXPECT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
+  EXPECT_NE(run.errors.find("accounts-server release: the accounts server holds no reply\n"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_NE(lastStep(run.output, "relaunch").find("asha@kelo.test"), std::string::npos) << run.output;
+}
+
+// A phone kept by the previous version: its accounts server kept every expired access token, each
+// with its scopes, past the 8 MiB its state was once read within, and a password policy as a text
+// that is no JSON; its analytics server's state is no JSON at all. The accounts server reads its
+// state, syncs the phone and writes the state back without what it cannot use; the analytics
+// server's is set aside, which the shell says where a person reads it, not only on the console.
+TEST_F(ShellRoadTest, APreviousVersionsStateOfExpiredTokensIsReadAndKeptWithoutThem) {
+  namespace fs = std::filesystem;
+  const auto folder = device.path() / deviceshell::ShellServers::kStateFolder;
+  const auto accountsFile = folder / localkelo::KeptServerState::kAccountsFile;
+  const auto analyticsFile = folder / localkelo::KeptServerState::kAnalyticsFile;
+  auto state = nlohmann::json::parse(
+      platform::AtomicFile::read(accountsFile, platform::AtomicFile::kDocumentBytes).value_or("{}"));
+  auto& asha = state.at("accounts").at(0);
+  ASSERT_EQ(asha.at("kuid"), "1001");
+  ASSERT_FALSE(asha.at("accessTokens").empty());
+  ASSERT_TRUE(asha.contains("security"));
+  asha["security"]["passwordPolicy"] = "min_length=8";
+  // Her live token's scopes, on tokens of 1970: written as text, a megabyte of JSON costs seconds.
+  auto expired = asha.at("accessTokens").at(0);
+  expired["expiresAt"] = 1'000;
+  expired["token"] = "expired-";
+  const auto token = platform::JSONText::of(expired, 2);
+  const auto split = token.find("expired-") + std::string("expired-").size();
+  std::string tokens;
+  for (int each = 0; tokens.size() < 9 * 1024 * 1024; ++each)
+    tokens += token.substr(0, split) + std::to_string(each) + token.substr(split) + ",";
+  auto text = platform::JSONText::of(state, 2);
+  const auto list = text.find("\"accessTokens\": [");
+  ASSERT_NE(list, std::string::npos);
+  text.insert(text.find('[', list) + 1, tokens);
+  ASSERT_TRUE(platform::AtomicFile::write(accountsFile, text));
+  ASSERT_GT(fs::file_size(accountsFile), platform::AtomicFile::kDocumentBytes);
+  ASSERT_TRUE(platform::AtomicFile::write(analyticsFile, "no state of the analytics server"));
+
+  const auto run = runOnKeptPhone(device.path(), "wait\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  EXPECT_NE(run.errors.find("warning: Kelo analytics server: the saved state " + analyticsFile.string() +
+                            " cannot be read ("),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(run.errors.find("warning: Kelo accounts server"), std::string::npos) << run.errors;
+  EXPECT_EQ(consoleLinesWith("Launch sync failed"), std::vector<std::string>{});
+  EXPECT_EQ(run.output.find("not found"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("couldn't be read"), std::string::npos) << run.output;
+  const auto home = lastStep(run.output, "wait");
+  EXPECT_NE(home.find("PVAuthHomeViewController"), std::string::npos) << home;
+  EXPECT_NE(home.find("asha@kelo.test"), std::string::npos) << home;
+  EXPECT_TRUE(fs::exists(analyticsFile.string() + ".unreadable"));
+  const auto keptText = platform::AtomicFile::read(accountsFile, platform::AtomicFile::kDocumentBytes);
+  ASSERT_TRUE(keptText) << "written back within what was read before";
+  const auto kept = nlohmann::json::parse(*keptText);
+  const auto& keptAsha = kept.at("accounts").at(0);
+  EXPECT_LT(keptAsha.at("accessTokens").size(), 5u) << "the live ones alone";
+  for (const auto& token : keptAsha.at("accessTokens")) EXPECT_GT(token.at("expiresAt"), 1'000) << token;
+  EXPECT_FALSE(keptAsha.at("security").contains("passwordPolicy")) << "one the launch sync cannot send";
 }
 
 // The option sheet of the codes' Add closes when a tap lands beside its card.

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "localkelo/LocalKelo.h"
-#include "localkelo/accounts/RecoveryNumbers.h"
 #include "localkelo/accounts/AccountsStateFile.h"
+#include "localkelo/accounts/RecoveryNumbers.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "tests/localkelo/accounts/AccountsServerFixture.h"
 
@@ -38,7 +39,10 @@ TEST_F(AccountsStateFileTest, ANewServerGetsBackEveryAccountTokenAndDevice) {
   service().accounts().add({"1002", "ravi@kelo.test", {"Ravi", "Kumar", "Ravi Kumar", 0, "IN", "en", "UTC"},
                             {"code-1", "code-2"}, platform::Data{0, 1, 255}});
   service().accounts().setPassphrase("1002", {"$2b$hash", 1234});
-  service().tokens().addAccessToken({"1002", "at-1002", 99, {"scope.a", "scope.b"}});
+  const auto now = platform::Clock::current()->nowMilliseconds();
+  service().tokens().addAccessToken({"1002", "at-1002", now + 1, {"scope.a", "scope.b"}});
+  // Refused everywhere from its time on: kept, such tokens made the state too large to read back.
+  service().tokens().addAccessToken({"1002", "at-expired", now, {"scope.a"}});
   DeviceSeed second{"1002", "dt-1002", "push-1002", subjectPublicKeyInfo(*otherKey().publicKey)};
   second.description.deviceName = "Ravi's phone";
   second.description.oldDeviceToken = "old-push";
@@ -66,6 +70,7 @@ TEST_F(AccountsStateFileTest, ANewServerGetsBackEveryAccountTokenAndDevice) {
   }
   EXPECT_EQ(kept.accounts().passphrase("1002")->hash, "$2b$hash");
   EXPECT_EQ(kept.tokens().accountFor("at-1002", 0), "1002");
+  EXPECT_FALSE(kept.tokens().grantOf("at-expired")) << "left out of the saved state";
   EXPECT_EQ(kept.tokens().accountFor(kAccessToken, 0), kKuid);
   EXPECT_TRUE(kept.tokens().refresh(kRefreshToken, kClientId, kClientSecret, {}, 0)) << "the refresh token works";
 }
