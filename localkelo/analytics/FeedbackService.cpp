@@ -119,6 +119,7 @@ struct FeedbackService::State {
   std::string bundleIdentifier;
   Answer feedbackAnswer = Answer::accept;
   Answer attachmentAnswer = Answer::accept;
+  int attachmentsToFail = 0;
   KeptLog<Report> reports{kKeptLogBytes, [](const Report& report) { return keptBytesOf(report); }};
   KeptLog<KeptFile<Attachment>> attachments{
       kKeptLogBytes, [](const KeptFile<Attachment>& kept) { return keptBytesOf(kept); }};
@@ -188,6 +189,13 @@ struct FeedbackService::State {
     return AnalyticsReply::success(id);
   }
 
+  // How the next well-formed upload is answered: a failure scripted for it once, else as set.
+  Answer nextAttachmentAnswer() {
+    if (attachmentsToFail == 0) return attachmentAnswer;
+    --attachmentsToFail;
+    return Answer::failWithServerError;
+  }
+
   Response attachment(const RecordedRequest& request) {
     std::lock_guard lock(mutex);
     if (auto refusal = refusalOfHeaders(request)) return *refusal;
@@ -205,12 +213,12 @@ struct FeedbackService::State {
     if (part.name == "attachment") {
       const auto size = jpegSize(part.data);
       if (!size) return AnalyticsReply::refusal(400, "the attachment is no JPEG");
-      if (attachmentAnswer != Answer::accept) return answerFor(attachmentAnswer, 0);
+      if (const auto answer = nextAttachmentAnswer(); answer != Answer::accept) return answerFor(answer, 0);
       attachments.append({*id,
                           {*part.filename, part.data, static_cast<int>(size->width),
                            static_cast<int>(size->height), platform::Clock::current()->nowMilliseconds()}});
     } else if (part.name == "log") {
-      if (attachmentAnswer != Answer::accept) return answerFor(attachmentAnswer, 0);
+      if (const auto answer = nextAttachmentAnswer(); answer != Answer::accept) return answerFor(answer, 0);
       logs.append({*id, {*part.filename, part.data, platform::Clock::current()->nowMilliseconds()}});
     } else {
       return AnalyticsReply::refusal(400, "unexpected part \"" + part.name + "\"");
@@ -248,6 +256,11 @@ void FeedbackService::setFeedbackAnswer(Answer answer) {
 void FeedbackService::setAttachmentAnswer(Answer answer) {
   std::lock_guard lock(state_->mutex);
   state_->attachmentAnswer = answer;
+}
+
+void FeedbackService::failNextAttachment() {
+  std::lock_guard lock(state_->mutex);
+  ++state_->attachmentsToFail;
 }
 
 SearchScript& FeedbackService::reportScript() { return state_->reportScript; }

@@ -60,6 +60,9 @@ class FeedbackService {
   void setBundleIdentifier(std::string identifier);
   void setFeedbackAnswer(Answer answer);
   void setAttachmentAnswer(Answer answer);
+  // The next well-formed attachment or log upload is answered HTTP 500 and not kept; later ones as
+  // set above.
+  void failNextAttachment();
 
   std::vector<Report> reports() const;
   // The numbers given out and the reports they name, without their files: kept across starts, so
