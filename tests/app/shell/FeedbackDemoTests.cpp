@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -405,6 +406,60 @@ TEST_F(FeedbackDemoTest, AnEditedPhotoOpensForMarkingUpWhenTapped) {
   const auto editor = between(run.output, "tap IMG_0002.PNG");
   EXPECT_NE(editor.find("NavigationBar \"Mark up\""), std::string::npos) << editor;
   EXPECT_NE(editor.find("Button [arrowButton]"), std::string::npos) << editor;
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+constexpr const char* kAttachmentUploadPath = "/api/kanalytic/v3/attachment";
+
+// Roads of the feedback kit from Asha on home: the phone made once for the suite, each road on a
+// copy of it.
+class FeedbackRoadTest : public FeedbackDemoTest {
+ protected:
+  static void SetUpTestSuite() { preparePhone<FeedbackDemoTest>(kAshaOnHomeCommands); }
+  static void TearDownTestSuite() { forgetPreparedPhone(); }
+
+  // The answers the analytics server gave to picture and log uploads, in order.
+  std::vector<int> attachmentAnswers() {
+    std::vector<int> statuses;
+    for (const auto& answer : kelo.analytics().answers())
+      if (answer.path == kAttachmentUploadPath) statuses.push_back(answer.status);
+    return statuses;
+  }
+};
+
+// The marked screenshot's upload fails once, the report itself taken: the form says so as it
+// closes, and the file stays on the phone until the pass 2 s after the app's next return to the
+// front sends it; the server takes it and the phone lets it go, and no later pass sends it again.
+TEST_F(FeedbackRoadTest, AScreenshotWhoseUploadFailedIsSaidPendingAndSentOnceByTheNextPass) {
+  std::map<std::string, std::size_t> triesAfter;
+  alsoAfterEachStep([&](const std::string& step) { triesAfter[step] = attachmentAnswers().size(); });
+  const auto run = runRoad(
+      "analytics-server attachment fail\nshake\nalert \"Report a bug\"\ntap Done\n"
+      "tap Send\nalert OK\nbackground\nforeground\nclock +2\nrelaunch\nclock +2\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto sent = between(run.output, "tap Send", "alert OK");
+  EXPECT_NE(sent.find("Thank you, your report was sent. An attachment could not be sent yet; it will be sent "
+                      "again the next time you open the app."),
+            std::string::npos)
+      << sent;
+  EXPECT_EQ(sent.find("Thank you, your feedback was sent."), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("NewBugViewController"), std::string::npos) << "the form has closed\n" << sent;
+
+  const auto reports = feedbackServer().reports();
+  ASSERT_EQ(reports.size(), 1u) << run.output;
+  const auto folder = kanalytics::KABugNetworkManager::feedbackFolder(std::to_string(reports.front().id));
+  EXPECT_EQ(triesAfter["tap Send"], 1u);
+  EXPECT_EQ(triesAfter["foreground"], 1u) << "the pass waits 2 s";
+  EXPECT_EQ(triesAfter["clock +2"], 2u);
+  EXPECT_EQ(attachmentAnswers(), (std::vector<int>{500, 200})) << "sent again once, not at the next start";
+  ASSERT_EQ(reports.front().attachments.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(folder)) << "it left the phone as the server took it";
 }
 
 }  // namespace
