@@ -462,5 +462,34 @@ TEST_F(FeedbackRoadTest, AScreenshotWhoseUploadFailedIsSaidPendingAndSentOnceByT
   EXPECT_FALSE(std::filesystem::exists(folder)) << "it left the phone as the server took it";
 }
 
+// The feedback form's photo picker shows which photos are ticked: each ticked photo its tick and
+// the "(selected)" mark, an unticked one neither, whichever photo was tapped last.
+TEST_F(FeedbackRoadTest, ThePhotoPickerShowsEachTickedPhotoTickedAndNoOther) {
+  const auto run = runRoad("tap Settings\nrow Feedback\ntap attachButton\nitem 0.0\nitem 0.1\nitem 0.0\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  // The lines the grid prints for one photo.
+  const auto photo = [](const std::string& screen, const std::string& place) {
+    const auto at = screen.find("Item " + place);
+    if (at == std::string::npos) return std::string();
+    return screen.substr(at, screen.find("Item ", at + 1) - at);
+  };
+  const auto expectTicked = [&](const std::string& screen, const std::string& place, bool ticked) {
+    const auto shown = photo(screen, place);
+    ASSERT_FALSE(shown.empty()) << place << "\n" << screen;
+    EXPECT_EQ(shown.find("Item " + place + " (selected)") != std::string::npos, ticked) << shown;
+    EXPECT_EQ(shown.find("Image picker_tick") != std::string::npos, ticked) << shown;
+  };
+  const auto both = between(run.output, "item 0.1", "item 0.0");
+  EXPECT_NE(both.find("NavigationBar \"2 photos selected\""), std::string::npos) << both;
+  expectTicked(both, "0.0", true);
+  expectTicked(both, "0.1", true);
+  expectTicked(both, "0.2", false);
+  const auto unticked = lastStep(run.output, "item 0.0");
+  EXPECT_NE(unticked.find("NavigationBar \"1 photo selected\""), std::string::npos) << unticked;
+  expectTicked(unticked, "0.0", false);
+  expectTicked(unticked, "0.1", true);
+  expectTicked(unticked, "0.2", false);
+}
+
 }  // namespace
 }  // namespace shelltest
