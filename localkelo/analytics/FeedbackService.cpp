@@ -22,6 +22,9 @@ namespace {
 
 constexpr const char* kFeedbackPath = "/api/kanalytic/v3/addfeedback";
 constexpr const char* kAttachmentPath = "/api/kanalytic/v3/attachment";
+// Report numbers are counted up from a few thousand; counting on from near the end of the integers
+// would overflow.
+constexpr std::int64_t kLargestNumber = std::int64_t{1} << 53;
 
 const std::set<std::string>& feedinfoKeys() {
   static const std::set<std::string> keys = {"screenname",   "sessionstarttime", "attachmentcount", "happendat",
@@ -278,6 +281,12 @@ void FeedbackService::restoreNumbering(Numbering numbering) {
     state_->nextId = std::max(state_->nextId, report.id + 1);
     state_->reports.append(std::move(report));
   }
+}
+
+void FeedbackService::numberAfter(std::int64_t number) {
+  if (number < 0 || number > kLargestNumber) return;
+  std::lock_guard lock(state_->mutex);
+  state_->nextId = std::max(state_->nextId, number + 1);
 }
 
 std::vector<FeedbackService::Report> FeedbackService::reports() const {

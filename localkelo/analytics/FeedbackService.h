@@ -73,6 +73,9 @@ class FeedbackService {
   };
   Numbering numbering() const;
   void restoreNumbering(Numbering numbering);
+  // A client still keeps a report under `number`, given by an earlier run: the next report is
+  // numbered past it. A number past 2^53 is none of ours and changes nothing.
+  void numberAfter(std::int64_t number);
   // What the next reports' replies do: held, the app's send stays under way until released.
   SearchScript& reportScript();
 

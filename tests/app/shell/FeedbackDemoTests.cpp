@@ -17,8 +17,10 @@
 #include "KAnalytics/Logger/KALog.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/KeptServerState.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "localkelo/analytics/FeedbackService.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/images/RGBAPixels.h"
 #include "platform/ui/Image.h"
 #include "tests/app/shell/DemoScriptFixture.h"
@@ -489,6 +491,37 @@ TEST_F(FeedbackRoadTest, ThePhotoPickerShowsEachTickedPhotoTickedAndNoOther) {
   expectTicked(unticked, "0.0", false);
   expectTicked(unticked, "0.1", true);
   expectTicked(unticked, "0.2", false);
+}
+
+// A phone kept from the version whose analytics server numbered reports afresh at each start: the
+// server's saved state holds no numbering, and the phone still keeps the log of its report 7001.
+// A new report is numbered past it, so that the two reports' files never meet under one number.
+TEST_F(FeedbackRoadTest, ANewReportIsNumberedPastOneThePhoneKeepsFromTheLastVersion) {
+  const auto stateFile =
+      device.path() / deviceshell::ShellServers::kStateFolder / localkelo::KeptServerState::kAnalyticsFile;
+  const auto readState = [&] {
+    const auto text = platform::AtomicFile::read(stateFile, platform::AtomicFile::kDocumentBytes);
+    return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  };
+  auto previous = readState();
+  ASSERT_TRUE(previous.is_object());
+  previous.erase("feedback");
+  ASSERT_TRUE(platform::AtomicFile::write(stateFile, previous.dump()));
+  const auto leftLogs = kanalytics::KABugNetworkManager::feedbackFolder("7001") / "Logfiles";
+  std::filesystem::create_directories(leftLogs);
+  std::ofstream(leftLogs / "earlier.log") << "from the last version\n";
+
+  const auto run = runOnKeptPhone(device.path(),
+                                  "alert \"Remind me later\"\nshake\nalert \"Report a bug\"\n"
+                                  "tap Done\ntap Send\nalert OK\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto kept = readState();
+  ASSERT_TRUE(kept.contains("feedback")) << kept.dump(2);
+  const auto& reports = kept["feedback"]["reports"];
+  ASSERT_EQ(reports.size(), 1u) << kept.dump(2);
+  EXPECT_EQ(reports[0]["id"], 7002);
+  EXPECT_EQ(kept["feedback"]["nextId"], 7003);
+  EXPECT_TRUE(std::filesystem::exists(leftLogs / "earlier.log")) << "its log waits for its own report";
 }
 
 }  // namespace

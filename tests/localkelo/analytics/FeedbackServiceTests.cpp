@@ -238,6 +238,19 @@ TEST_F(FeedbackServiceTest, OnlyTheNextUploadFailsWhenAskedTo) {
   EXPECT_EQ(service().reports()[0].logs.size(), 1u);
 }
 
+// A number a client still keeps a report under is never given again; one beyond what the server
+// counts to changes nothing.
+TEST_F(FeedbackServiceTest, NumbersOnPastAReportAClientStillKeeps) {
+  const auto first = sendReport();
+  service().numberAfter(first + 100);
+  EXPECT_EQ(sendReport(), first + 101);
+  service().numberAfter(first);
+  EXPECT_EQ(sendReport(), first + 102) << "never back";
+  service().numberAfter(std::int64_t{1} << 60);
+  service().numberAfter(-1);
+  EXPECT_EQ(sendReport(), first + 103);
+}
+
 TEST(MultipartBodyTest, ReadsPartsAfterAPreambleAndRefusesBrokenBodies) {
   const auto parsed = MultipartBody::parse(
       "\r\n--B\r\nContent-Disposition: form-data; name=\"dyninfo\";filename=\"dyninfo.txt\" \r\n"
