@@ -545,6 +545,10 @@ ActionResult CommandRunner::scriptSearch(const ShellCommand& command) {
 
 ActionResult CommandRunner::scriptAnalytics(const ShellCommand& command) {
   if (!analytics_) return ActionResult::failure("the app reaches an analytics server the shell does not run");
+  if (command.argument == "attachment") {
+    analytics_->feedback().failNextAttachment();
+    return ActionResult::success();
+  }
   auto& reports = analytics_->feedback().reportScript();
   if (command.argument == "hold") {
     reports.holdNext();

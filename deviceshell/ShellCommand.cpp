@@ -645,8 +645,15 @@ bool parseAnalyticsServer(ArgumentReader& arguments, ShellCommand& command, std:
     command.argument = std::move(step->value);
     return true;
   }
+  if (step && step->value == "attachment") {
+    step = arguments.next();
+    if (!step || step->value != "fail" || !arguments.atEnd())
+      return reject(error, "analytics-server attachment needs fail");
+    command.argument = "attachment";
+    return true;
+  }
   if (!step || step->value != "update-screen") {
-    return reject(error, "analytics-server needs update-screen or feedback hold|release");
+    return reject(error, "analytics-server needs update-screen, feedback hold|release or attachment fail");
   }
   command.argument = std::move(step->value);
   command.status = 1;
@@ -811,10 +818,12 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "STATUS, or holds its reply; release sends the earliest held reply"}},
       {"analytics-server",
        {Kind::analyticsServer, parseAnalyticsServer,
-        "analytics-server update-screen [1|2|3] | analytics-server feedback hold|release",
+        "analytics-server update-screen [1|2|3] | analytics-server feedback hold|release | analytics-server "
+        "attachment fail",
         "the shell's analytics server offers the update on the SDK's own update screen from the app's next "
         "start: 1 with update now, remind me later and skip, 2 without skip, 3 forced (update now only); "
-        "or holds its reply to the next feedback report until release"}},
+        "or holds its reply to the next feedback report until release; or fails the next upload of a "
+        "report's picture or log with status 500, keeping nothing"}},
       {"phone-search",
        {Kind::phoneSearch, parsePhoneSearch, "phone-search [--launch] TITLE",
         "taps the app's entry titled TITLE in the phone's search (a saved search, or an activity the app "

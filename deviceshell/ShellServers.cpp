@@ -1,7 +1,13 @@
 #include "deviceshell/ShellServers.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
 
 #include "localkelo/KeptServerState.h"
 #include "localkelo/LocalKelo.h"
@@ -10,11 +16,13 @@
 #include "localkelo/accounts/SampleAccounts.h"
 #include "localkelo/accounts/SessionStore.h"
 #include "localkelo/analytics/AnalyticsService.h"
+#include "localkelo/analytics/FeedbackService.h"
 #include "localkelo/search/SampleSearchData.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/crypto/Hex.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BoundedJSON.h"
+#include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JSONText.h"
 #include "platform/net/NetworkRouting.h"
@@ -48,6 +56,27 @@ void onAshasPhone(localkelo::AccountsService& accounts, const localkelo::Registe
   accounts.registerDevice(tablet);
 }
 
+// The highest number of a report the phone's analytics SDK still keeps files of: the folders of
+// its stored feedback, one an app, hold one folder a report, named by the server's number.
+std::optional<std::int64_t> highestReportKeptOnPhone() {
+  const auto feedback = platform::DeviceDirectory::library() / "Caches" / "KAnalytics" / "Feedback";
+  std::optional<std::int64_t> highest;
+  std::error_code error;
+  for (auto app = std::filesystem::directory_iterator(feedback, error);
+       !error && app != std::filesystem::directory_iterator(); app.increment(error)) {
+    std::error_code inner;
+    for (auto report = std::filesystem::directory_iterator(app->path(), inner);
+         !inner && report != std::filesystem::directory_iterator(); report.increment(inner)) {
+      const auto name = report->path().filename().string();
+      std::int64_t number = 0;
+      const auto [end, problem] = std::from_chars(name.data(), name.data() + name.size(), number);
+      if (problem == std::errc() && end == name.data() + name.size())
+        highest = std::max(highest.value_or(number), number);
+    }
+  }
+  return highest;
+}
+
 }  // namespace
 
 std::unique_ptr<ShellServers> ShellServers::connect(const ShellOptions& options,
@@ -74,6 +103,9 @@ std::unique_ptr<ShellServers> ShellServers::startEmbedded(const std::filesystem:
     return nullptr;
   }
   auto state = std::make_unique<localkelo::KeptServerState>(*kelo, deviceDirectory / kStateFolder);
+  // A server state kept from a version that numbered reports afresh at each start names none of
+  // the reports the phone still sends files for: a new report must not take one of their numbers.
+  if (const auto kept = highestReportKeptOnPhone()) kelo->analyticsService().feedback().numberAfter(*kept);
   prepareForSignIn(kelo->accountsService());
   prepareAnalytics(kelo->analyticsService());
   // Most runs never search: the samples are made when the search server is first reached.

@@ -175,10 +175,10 @@ void KABugNetworkManager::postMultipart(const std::string& url, const std::strin
 
 void KABugNetworkManager::sendFeedback(const std::string& report, const Images& withImages,
                                        const std::optional<std::string>& screenName,
-                                       const std::optional<std::string>& email, bool attachLog, bool attachDignoInfo,
-                                       std::int64_t actionType, std::int64_t feedbackType,
-                                       const std::optional<std::string>& tag, Completion onSuccess,
-                                       Completion onFailure) {
+                                       const std::optional<std::string>& email, bool attachLog,
+                                       bool attachDignoInfo, std::int64_t actionType,
+                                       std::int64_t feedbackType, const std::optional<std::string>& tag,
+                                       Completion onSuccess, Completion onFailure, Completion onImagesTried) {
   const auto deviceInfo = platform::PropertyValue(KASystemProperties::deviceInfo()).toJson();
   if (!deviceInfo) {
     onFailure(true);
@@ -201,32 +201,33 @@ void KABugNetworkManager::sendFeedback(const std::string& report, const Images& 
   // The tag is one query value: "&", "=" and "+" inside it must not make parameters of their own.
   static const platform::CharacterSet unreserved = platform::CharacterSet::alphanumerics().adding("-._~");
   if (tag && !tag->empty()) query += "&tag=" + platform::PercentEncoding::encode(*tag, unreserved);
-  postMultipart(baseAddress(kDefaultFeedbackBase) + "/api/kanalytic/v3/addfeedback?" + query, body,
-                feedbackAddressHeader(email),
-                 [images = withImages, attachLog, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
-                     auto data, auto response, auto error) {
-                   auto& center = platform::NotificationCenter::defaultCenter();
-                   const auto answer = data ? platform::BoundedJSON::parse(*data)
-                                            : nlohmann::json(nlohmann::json::value_t::discarded);
-                   if (error || !response || answer.is_discarded() || response->statusCode() != 200) {
-                     center.post(bFailureNotification);
-                     onFailure(true);
-                     return;
-                   }
-                   const auto feedbackId = parseData(answer);
-                   if (feedbackId < 1) {
-                     // A refused report failed, whatever the HTTP status said.
-                     center.post(bFailureNotification);
-                     onFailure(true);
-                     return;
-                   }
-                   sharedManager().handleFeedbackAnswer(feedbackId, images, attachLog, onSuccess, onFailure);
-                   center.post(bSuccessNotification);
-                 });
+  postMultipart(
+      baseAddress(kDefaultFeedbackBase) + "/api/kanalytic/v3/addfeedback?" + query, body,
+      feedbackAddressHeader(email),
+      [images = withImages, attachLog, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure),
+       onImagesTried = std::move(onImagesTried)](auto data, auto response, auto error) {
+        auto& center = platform::NotificationCenter::defaultCenter();
+        const auto answer =
+            data ? platform::BoundedJSON::parse(*data) : nlohmann::json(nlohmann::json::value_t::discarded);
+        if (error || !response || answer.is_discarded() || response->statusCode() != 200) {
+          center.post(bFailureNotification);
+          onFailure(true);
+          return;
+        }
+        const auto feedbackId = parseData(answer);
+        if (feedbackId < 1) {
+          // A refused report failed, whatever the HTTP status said.
+          center.post(bFailureNotification);
+          onFailure(true);
+          return;
+        }
+        sharedManager().handleFeedbackAnswer(feedbackId, images, attachLog, onSuccess, onImagesTried);
+        center.post(bSuccessNotification);
+      });
 }
 
 void KABugNetworkManager::handleFeedbackAnswer(std::int64_t feedbackId, const Images& images, bool attachLog,
-                                               const Completion& onSuccess, const Completion&) {
+                                               const Completion& onSuccess, const Completion& onImagesTried) {
   const auto idText = std::to_string(feedbackId);
   auto main = platform::DispatchQueue::main();
   if (attachLog) {
@@ -234,19 +235,31 @@ void KABugNetworkManager::handleFeedbackAnswer(std::int64_t feedbackId, const Im
   }
   if (images.empty()) {
     onSuccess(true);
+    if (onImagesTried) onImagesTried(true);
     return;
   }
   KAFileManager::createFeedbackDir(idText);
   platform::PropertyValue::Array names;
+  FirstTries tries;
   for (const auto& image : images) {
     // Stored losslessly; it is re-encoded as JPEG only when it is sent.
     const auto pixels = platform::images::RGBAPixels::of(*image);
     const auto png = pixels ? pixels->encodePNG() : platform::Data();
-    if (png.empty()) continue;
     const auto name = newImageName();
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (png.empty() || !platform::AtomicFile::write(feedbackFolder(idText) / name, bytes)) {
+      // Never stored, so never sent.
+      tries.allTaken = false;
+      continue;
+    }
     names.emplace_back(name);
-    platform::AtomicFile::write(feedbackFolder(idText) / name,
-                                std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    tries.keys.insert(KAAttachmentUploadOperation::imageKey(idText, name));
+  }
+  const bool nothingStored = tries.keys.empty();
+  if (onImagesTried && !nothingStored) {
+    tries.onImagesTried = onImagesTried;
+    std::lock_guard lock(mutex_);
+    firstTries_[idText] = std::move(tries);
   }
   platform::PropertyValue::Dictionary info{{"feedbackId", platform::PropertyValue(idText)},
                                            {"images", platform::PropertyValue(std::move(names))}};
@@ -255,6 +268,7 @@ void KABugNetworkManager::handleFeedbackAnswer(std::int64_t feedbackId, const Im
     sharedManager().uploadAttachmentsForFeedback(idText);
   });
   onSuccess(true);
+  if (onImagesTried && nothingStored) onImagesTried(false);
 }
 
 void KABugNetworkManager::uploadAttachmentsForFeedback(const std::string& feedbackId) {
@@ -303,9 +317,25 @@ void KABugNetworkManager::schedule(const std::string&, const std::string& key,
   operationQueue_->addOperationAfterDelay(std::move(upload), static_cast<int>(index) * kAttachmentSpacing);
 }
 
-void KABugNetworkManager::uploadEnded(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  scheduled_.erase(key);
+void KABugNetworkManager::uploadEnded(const std::string& key, bool taken) {
+  Completion tell;
+  bool allTaken = true;
+  {
+    std::lock_guard lock(mutex_);
+    scheduled_.erase(key);
+    for (auto report = firstTries_.begin(); report != firstTries_.end(); ++report) {
+      auto& tries = report->second;
+      if (tries.keys.erase(key) == 0) continue;
+      tries.allTaken = tries.allTaken && taken;
+      if (tries.keys.empty()) {
+        tell = std::move(tries.onImagesTried);
+        allTaken = tries.allTaken;
+        firstTries_.erase(report);
+      }
+      break;
+    }
+  }
+  if (tell) tell(allTaken);
 }
 
 std::size_t KABugNetworkManager::pendingUploads() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
@@ -49,11 +50,14 @@ class KABugNetworkManager {
   ~KABugNetworkManager();
 
   // Exactly one of the blocks is called, on the answer's thread, or on the caller's when nothing
-  // was sent.
-  void sendFeedback(const std::string& report, const Images& withImages, const std::optional<std::string>& screenName,
-                    const std::optional<std::string>& email, bool attachLog, bool attachDignoInfo,
-                    std::int64_t actionType, std::int64_t feedbackType, const std::optional<std::string>& tag,
-                    Completion onSuccess, Completion onFailure);
+  // was sent. After `onSuccess`, `onImagesTried` (when given) hears once each of the report's images
+  // has been tried once, on the thread that ended the last try, whether the server took every one;
+  // one it did not take stays for the next pass. A report without images hears true at once.
+  void sendFeedback(const std::string& report, const Images& withImages,
+                    const std::optional<std::string>& screenName, const std::optional<std::string>& email,
+                    bool attachLog, bool attachDignoInfo, std::int64_t actionType, std::int64_t feedbackType,
+                    const std::optional<std::string>& tag, Completion onSuccess, Completion onFailure,
+                    Completion onImagesTried = {});
   // Main thread: schedules every stored file of the feedback not already on its way.
   void uploadAttachmentsForFeedback(const std::string& feedbackId);
   // Main thread: moves the logs of `logDirPath` beside the feedback (unless they are there) and
@@ -76,8 +80,9 @@ class KABugNetworkManager {
   static void postMultipart(const std::string& url, const std::string& body, const std::optional<Header>& address,
                             platform::net::URLSession::DataCompletion completion);
 
-  // Called by an upload when its request is over, whatever the answer: its file may be scheduled again.
-  void uploadEnded(const std::string& key);
+  // Called by an upload when its request is over, whatever the answer, `taken` when the server
+  // confirmed it: its file may be scheduled again.
+  void uploadEnded(const std::string& key, bool taken);
   // An image or log that cannot be read is dropped from its feedback so that it is not tried again.
   void dropUnreadableImage(const std::string& feedbackId, const std::string& attachmentId);
   void dropUnreadableLog(const std::filesystem::path& logFilePath);
@@ -86,18 +91,26 @@ class KABugNetworkManager {
 
  private:
   KABugNetworkManager();
-  void handleFeedbackAnswer(std::int64_t feedbackId, const Images& images, bool attachLog, const Completion& onSuccess,
-                            const Completion& onFailure);
+  void handleFeedbackAnswer(std::int64_t feedbackId, const Images& images, bool attachLog,
+                            const Completion& onSuccess, const Completion& onImagesTried);
   void schedule(const std::string& feedbackId, const std::string& key, std::shared_ptr<class KAAttachmentUploadOperation> upload,
                 std::size_t index);
   void imageUploadSuccess(const nlohmann::json& info);
   // Removes the feedback's images and info; the folder too unless logs still wait in it.
   void removeFeedbackImages(const std::string& feedbackId);
 
+  // A new report's images, each until its first upload ends, and the sender to tell then.
+  struct FirstTries {
+    std::set<std::string> keys;
+    bool allTaken = true;
+    Completion onImagesTried;
+  };
+
   std::shared_ptr<platform::OperationQueue> operationQueue_;
   std::vector<platform::NotificationToken> observations_;
   mutable std::mutex mutex_;
   std::set<std::string> scheduled_;
+  std::map<std::string, FirstTries> firstTries_;
 };
 
 }  // namespace kanalytics

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -179,8 +180,10 @@ class NewBugViewController : public platform::ui::ViewController,
   bool validateFeedback();
   void animateFeedback();
   void goBack();
-  void dismissCardViewWithZoom(bool sent);
-  static void sentSuccessfullyAlert();
+  // `closed` runs once the form is gone.
+  void dismissCardViewWithZoom(std::function<void()> closed = {});
+  // The thanks for a report the server took; when it did not take every image, it says they go later.
+  static void sentSuccessfullyAlert(bool imagesTaken);
   // The images the report carries: each attachment's annotated picture, else its own; in kind 0 the
   // annotated screenshot. A record without a picture adds nothing.
   std::vector<std::shared_ptr<const platform::ui::Image>> imagesToSend() const;

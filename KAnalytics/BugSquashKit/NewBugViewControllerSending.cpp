@@ -1,5 +1,8 @@
 // The feedback form's Send and Close: validation, the hand-over to the upload, and the closing
 // that tells the kit.
+#include <memory>
+#include <optional>
+
 #include "KAnalytics/BugSquashKit/DrawViewControllerDelegate.h"
 #include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
 #include "KAnalytics/BugSquashKit/KAPlaceHolderTextView.h"
@@ -38,6 +41,28 @@ const platform::ui::KeyframeAnimation& shakeAnimation() {
 std::string trimmed(const std::string& text) {
   return std::string(platform::TextMatching::trimming(text, platform::WhitespaceSet::whitespacesAndNewlines));
 }
+
+// The thanks for a sent report come once the form has closed and the report's images have each
+// been tried, whichever is last, so that they say whether all went. Main queue only.
+class SentThanks {
+ public:
+  void formClosed() {
+    closed_ = true;
+    showWhenDue();
+  }
+  void imagesTried(bool allTaken) {
+    imagesTaken_ = allTaken;
+    showWhenDue();
+  }
+
+ private:
+  void showWhenDue() {
+    if (closed_ && imagesTaken_) NewBugViewController::sentSuccessfullyAlert(*imagesTaken_);
+  }
+
+  bool closed_ = false;
+  std::optional<bool> imagesTaken_;
+};
 
 }  // namespace
 
@@ -94,13 +119,17 @@ void NewBugViewController::sendPressed(const std::shared_ptr<platform::ui::BarBu
   KACustomHandlerManager::sendFeedbackBegan();
   const std::weak_ptr<NewBugViewController> weak = self();
   const std::weak_ptr<platform::ui::BarButtonItem> item = sender;
+  const auto thanks = std::make_shared<SentThanks>();
   // The answers come on the network's thread; the screen changes on the main queue.
-  auto onSuccess = [weak, item](bool) {
+  auto onSuccess = [weak, item, thanks](bool) {
     KACustomHandlerManager::sendFeedbackEndWithSuccess();
-    platform::DispatchQueue::main()->async([weak, item] {
+    platform::DispatchQueue::main()->async([weak, item, thanks] {
       if (const auto send = item.lock()) send->setEnabled(true);
-      if (const auto form = weak.lock()) form->dismissCardViewWithZoom(true);
+      if (const auto form = weak.lock()) form->dismissCardViewWithZoom([thanks] { thanks->formClosed(); });
     });
+  };
+  auto onImagesTried = [thanks](bool allTaken) {
+    platform::DispatchQueue::main()->async([thanks, allTaken] { thanks->imagesTried(allTaken); });
   };
   auto onFailure = [item](bool) {
     KACustomHandlerManager::sendFeedbackEndWithFailure();
@@ -108,33 +137,34 @@ void NewBugViewController::sendPressed(const std::shared_ptr<platform::ui::BarBu
       if (const auto send = item.lock()) send->setEnabled(true);
     });
   };
-  KABugNetworkManager::sharedManager().sendFeedback(feedbackTextView_->text(), images, topViewControllername_,
-                                                    email, isLogEnabled_, isDiagnoEnabled_, actionType_,
-                                                    feedbackType_, KACustomHandlerManager::setFeedbackTag(),
-                                                    std::move(onSuccess), std::move(onFailure));
+  KABugNetworkManager::sharedManager().sendFeedback(
+      feedbackTextView_->text(), images, topViewControllername_, email, isLogEnabled_, isDiagnoEnabled_,
+      actionType_, feedbackType_, KACustomHandlerManager::setFeedbackTag(), std::move(onSuccess),
+      std::move(onFailure), std::move(onImagesTried));
 }
 
 void NewBugViewController::goBack() {
   resignBothFields();
-  dismissCardViewWithZoom(false);
+  dismissCardViewWithZoom();
 }
 
-void NewBugViewController::dismissCardViewWithZoom(bool sent) {
+void NewBugViewController::dismissCardViewWithZoom(std::function<void()> closed) {
   resignBothFields();
   KACustomHandlerManager::feedbackScreenWillClose();
   // Sent, the form closes under whatever came over it during the upload; that stays.
-  dismissItself(true, [sent] {
+  dismissItself(true, [closed = std::move(closed)] {
     platform::NotificationCenter::defaultCenter().post(KABugNetworkManager::bClosedScreenNotification);
     KBugSquashKit::listener().startMonitoring();
-    if (sent) sentSuccessfullyAlert();
+    if (closed) closed();
   });
   // The kit hears of the closing at once, whether or not anything was sent.
   if (const auto kit = delegate()) kit->didFinishEditing(true);
 }
 
-void NewBugViewController::sentSuccessfullyAlert() {
-  auto alert =
-      createAlertView(bugSquashText(""), bugSquashText("kanalytics.feedback.success.alert.description"));
+void NewBugViewController::sentSuccessfullyAlert(bool imagesTaken) {
+  const char* said = imagesTaken ? "kanalytics.feedback.success.alert.description"
+                                 : "kanalytics.feedback.pending.alert.description";
+  auto alert = createAlertView(bugSquashText(""), bugSquashText(said));
   alert->addAction(platform::ui::AlertAction::make(
       bugSquashText("kanalytics.feedback.common.button.title.ok"), platform::ui::AlertActionStyle::standard));
   KAPresenter().showAlert(alert);

@@ -24,6 +24,9 @@ namespace {
 
 constexpr const char* kFeedbackPath = "/api/kanalytic/v3/addfeedback";
 constexpr const char* kAttachmentPath = "/api/kanalytic/v3/attachment";
+// Report numbers are counted up from a few thousand; counting on from near the end of the integers
+// would overflow.
+constexpr std::int64_t kLargestNumber = std::int64_t{1} << 53;
 
 const std::set<std::string>& feedinfoKeys() {
   static const std::set<std::string> keys = {"screenname",   "sessionstarttime", "attachmentcount", "happendat",
@@ -131,6 +134,7 @@ struct FeedbackService::State {
   std::string bundleIdentifier;
   Answer feedbackAnswer = Answer::accept;
   Answer attachmentAnswer = Answer::accept;
+  int attachmentsToFail = 0;
   KeptLog<Report> reports{kKeptLogBytes, [](const Report& report) { return keptBytesOf(report); }};
   KeptLog<KeptFile<Attachment>> attachments{
       kKeptLogBytes, [](const KeptFile<Attachment>& kept) { return keptBytesOf(kept); }};
@@ -206,6 +210,13 @@ struct FeedbackService::State {
     return AnalyticsReply::success(id);
   }
 
+  // How the next well-formed upload is answered: a failure scripted for it once, else as set.
+  Answer nextAttachmentAnswer() {
+    if (attachmentsToFail == 0) return attachmentAnswer;
+    --attachmentsToFail;
+    return Answer::failWithServerError;
+  }
+
   Response attachment(const RecordedRequest& request) {
     std::lock_guard lock(mutex);
     if (auto refusal = refusalOfHeaders(request)) return *refusal;
@@ -223,12 +234,12 @@ struct FeedbackService::State {
     if (part.name == "attachment") {
       const auto size = jpegSize(part.data);
       if (!size) return AnalyticsReply::refusal(400, "the attachment is no JPEG");
-      if (attachmentAnswer != Answer::accept) return answerFor(attachmentAnswer, 0);
+      if (const auto answer = nextAttachmentAnswer(); answer != Answer::accept) return answerFor(answer, 0);
       attachments.append({*id,
                           {*part.filename, part.data, static_cast<int>(size->width),
                            static_cast<int>(size->height), platform::Clock::current()->nowMilliseconds()}});
     } else if (part.name == "log") {
-      if (attachmentAnswer != Answer::accept) return answerFor(attachmentAnswer, 0);
+      if (const auto answer = nextAttachmentAnswer(); answer != Answer::accept) return answerFor(answer, 0);
       logs.append({*id, {*part.filename, part.data, platform::Clock::current()->nowMilliseconds()}});
     } else {
       return AnalyticsReply::refusal(400, "unexpected part \"" + part.name + "\"");
@@ -268,6 +279,11 @@ void FeedbackService::setAttachmentAnswer(Answer answer) {
   state_->attachmentAnswer = answer;
 }
 
+void FeedbackService::failNextAttachment() {
+  std::lock_guard lock(state_->mutex);
+  ++state_->attachmentsToFail;
+}
+
 SearchScript& FeedbackService::reportScript() { return state_->reportScript; }
 
 FeedbackService::Numbering FeedbackService::numbering() const {
@@ -283,6 +299,12 @@ void FeedbackService::restoreNumbering(Numbering numbering) {
     state_->nextId = std::max(state_->nextId, report.id + 1);
     state_->reports.append(std::move(report));
   }
+}
+
+void FeedbackService::numberAfter(std::int64_t number) {
+  if (number < 0 || number > kLargestNumber) return;
+  std::lock_guard lock(state_->mutex);
+  state_->nextId = std::max(state_->nextId, number + 1);
 }
 
 std::vector<FeedbackService::Report> FeedbackService::reports() const {

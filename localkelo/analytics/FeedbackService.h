@@ -60,6 +60,9 @@ class FeedbackService {
   void setBundleIdentifier(std::string identifier);
   void setFeedbackAnswer(Answer answer);
   void setAttachmentAnswer(Answer answer);
+  // The next well-formed attachment or log upload is answered HTTP 500 and not kept; later ones as
+  // set above.
+  void failNextAttachment();
 
   std::vector<Report> reports() const;
   // The numbers given out and the reports they name, without their files: kept across starts, so
@@ -70,6 +73,9 @@ class FeedbackService {
   };
   Numbering numbering() const;
   void restoreNumbering(Numbering numbering);
+  // A client still keeps a report under `number`, given by an earlier run: the next report is
+  // numbered past it. A number past 2^53 is none of ours and changes nothing.
+  void numberAfter(std::int64_t number);
   // What the next reports' replies do: held, the app's send stays under way until released.
   SearchScript& reportScript();
 

@@ -9,6 +9,7 @@
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/DragAndDrop.h"
 #include "platform/ui/Nib.h"
 
 namespace platform::ui {
@@ -44,6 +45,23 @@ void CollectionView::registerNib(const Nib& nib, const std::string& identifier) 
     if (!cell) Console::log("Nib " + nib.name() + " holds no collection view cell");
     return cell;
   });
+}
+
+bool CollectionView::dragItem(const IndexPath& source, const IndexPath& destination) {
+  const auto dragging = dragDelegate();
+  const auto dropping = dropDelegate();
+  if (!dragInteractionEnabled_ || !dragging || !dropping || !isValid(source)) return false;
+  const DragSession session{true};
+  auto items = dragging->itemsForBeginning(*this, session, source);
+  if (items.empty()) return false;
+  const auto proposal = dropping->dropSessionDidUpdate(*this, session, destination);
+  if (proposal.operation == DropOperation::cancel || proposal.operation == DropOperation::forbidden)
+    return false;
+  std::vector<DropItem> dropped;
+  for (auto& item : items) dropped.push_back({std::move(item), source});
+  DropCoordinator coordinator(destination, proposal, std::move(dropped));
+  dropping->performDropWith(*this, coordinator);
+  return true;
 }
 
 bool CollectionView::beginInteractiveMovementForItem(const IndexPath& indexPath) {

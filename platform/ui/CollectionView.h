@@ -97,6 +97,11 @@ class CollectionView : public CellListView {
   void setDragDelegate(std::weak_ptr<CollectionViewDragDelegate> delegate) { dragDelegate_ = std::move(delegate); }
   std::shared_ptr<CollectionViewDropDelegate> dropDelegate() const { return dropDelegate_.lock(); }
   void setDropDelegate(std::weak_ptr<CollectionViewDropDelegate> delegate) { dropDelegate_ = std::move(delegate); }
+  // A finger lifts the item at `source` and lets it go over the item at `destination`, in this app:
+  // the drag delegate offers the item's drag items, the drop delegate proposes and performs the
+  // drop. False when no drag begins there (drag interaction off, a delegate missing, nothing
+  // offered) or the drop is refused.
+  bool dragItem(const IndexPath& source, const IndexPath& destination);
 
  protected:
   std::vector<int> countsFromDataSource() override;

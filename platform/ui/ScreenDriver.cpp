@@ -1197,6 +1197,8 @@ ActionResult ScreenDriver::move(const ShownRow& row, const IndexPath& destinatio
       if (press->recognizePressAndMove(hit, start, end)) return ActionResult::success();
     }
   }
+  // Without a press of the app's own, the grid's drag and drop may lift the item.
+  if (grid->dragItem(row.indexPath, destination)) return ActionResult::success();
   return ActionResult::failure("nothing at " + name + " moves it");
 }
 

@@ -135,7 +135,8 @@ class ScreenDriver {
   // A tap on the editing control of a row of the front-most table in edit mode.
   ActionResult tapEditingControl(const IndexPath& indexPath);
   // Moves a row of the front-most table by its reorder control (in edit mode), or an item of the
-  // front-most grid by pressing it and moving the finger onto the item at `destination`.
+  // front-most grid by pressing it and moving the finger onto the item at `destination`: the
+  // grid's own press recogniser takes it, else its drag and drop.
   ActionResult moveRow(const IndexPath& source, const IndexPath& destination);
   ActionResult moveRow(const std::string& rowText, const IndexPath& destination);
 

@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "platform/ui/ActivityIndicatorView.h"
@@ -440,8 +439,8 @@ class Writer {
 
   void writeSupplementary(const std::shared_ptr<View>& view, const char* kind, int depth) {
     if (!view || !VisibleHierarchy::isShown(*view)) return;
-    // A footer the table gives no height is not seen, whatever it holds.
-    if (std::string_view(kind) == "Footer" && view->frame().height() <= 0 && view->frame().width() > 0) return;
+    // A header or footer the table gives no height is not seen, whatever it holds.
+    if (view->frame().height() <= 0 && view->frame().width() > 0) return;
     if (auto label = std::dynamic_pointer_cast<Label>(view)) {
       return line(depth, std::string(kind) + " " + quoted(label->text().value_or("")));
     }

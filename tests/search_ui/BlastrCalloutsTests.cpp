@@ -16,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "platform/web/BrowserViewController.h"
@@ -462,6 +463,10 @@ TEST_F(BlastrCalloutsTest, ListFailureRetryAndNoRowModel) {
   ASSERT_TRUE(failed);
   EXPECT_EQ(table->numberOfRows(0), 0);
   EXPECT_EQ(screen->heightForHeader(*table, 0), 0);
+  // As the shell prints it: the error view alone, no header above it.
+  const auto failedScreen = ui::ScreenRenderer::render(*window);
+  EXPECT_NE(failedScreen.find("Button \"Retry\""), std::string::npos) << failedScreen;
+  EXPECT_EQ(failedScreen.find("List Detail"), std::string::npos) << failedScreen;
 
   ASSERT_TRUE(testsupport::tapByName(*failed->retryButton).succeeded());
   waitForCallouts(2);
@@ -469,6 +474,8 @@ TEST_F(BlastrCalloutsTest, ListFailureRetryAndNoRowModel) {
   EXPECT_FALSE(errorView(*table)) << "the card replaces the error view";
   ASSERT_EQ(table->numberOfRows(0), 1);
   EXPECT_EQ(screen->heightForHeader(*table, 0), 50);
+  const auto cardScreen = ui::ScreenRenderer::render(*window);
+  EXPECT_NE(cardScreen.find("Label \"   List Detail\""), std::string::npos) << cardScreen;
   const auto card = std::dynamic_pointer_cast<searchkit::BlastrListCell>(table->cellForRow({0, 0}));
   ASSERT_TRUE(card);
   EXPECT_EQ(cardOf(*card).contacts, "9");

@@ -715,6 +715,53 @@ TEST_F(QueryBarTest, TheMentionChipFoldsAndUnfoldsItsNameAndItsCloseControlRemov
   EXPECT_EQ(suggestions->calls, std::vector<std::string>{"showServices"});
 }
 
+// The bar's own controls take their taps: a chip, the name pill's close control and the clear
+// button leave the keyboard down where it was down, and the microphone puts it away.
+TEST_F(QueryBarTest, ItsChipsClearAndMicrophoneNeverOpenTheKeyboard) {
+  const auto bar = openBar();
+  ASSERT_TRUE(bar);
+  ui::ScreenDriver driver;
+  const auto tapped = [&](const char* identifier) {
+    const auto tap = driver.tap(ui::ViewQuery::identifier(identifier));
+    drainMain();
+    return tap.succeeded() ? ::testing::AssertionSuccess()
+                           : ::testing::AssertionFailure() << tap.failureReason();
+  };
+  const auto keyboardDown = [&](const char* after) {
+    EXPECT_FALSE(bar->isFirstResponder()) << after;
+    EXPECT_FALSE(bar->isEditing()) << after;
+  };
+  bar->resignFirstResponder();
+  ASSERT_FALSE(bar->isEditing());
+
+  ASSERT_TRUE(tapped(Bar::kServiceChipIdentifier));
+  EXPECT_EQ(rows(*screen, Screen::services), 1) << "the chip did its own work";
+  keyboardDown("the service chip");
+
+  mention(*bar, 3003, "Mira Shah");
+  ASSERT_TRUE(tapped(Bar::kContactChipIdentifier));
+  ASSERT_TRUE(QueryVC::isNamelabledisplay);
+  keyboardDown("the contact chip");
+  ASSERT_TRUE(tapped(Bar::kNamePillCloseIdentifier));
+  ASSERT_FALSE(QueryVC::isAtMensionSelected);
+  keyboardDown("the name pill's close control");
+
+  ASSERT_TRUE(driver.typeText(ui::ViewQuery::identifier("searchQueryBar"), "re").succeeded());
+  drainMain();
+  ASSERT_TRUE(bar->isEditing()) << "typing opened the keyboard";
+  bar->resignFirstResponder();
+  ASSERT_EQ(bar->currentRightViewMode, searchkit::RightViewType::clearButton);
+  ASSERT_TRUE(tapped(Bar::kClearButtonIdentifier));
+  EXPECT_EQ(bar->text(), "") << "cleared";
+  EXPECT_EQ(bar->currentRightViewMode, searchkit::RightViewType::voiceSearch);
+  keyboardDown("the clear button");
+
+  ASSERT_TRUE(bar->becomeFirstResponder());
+  ASSERT_TRUE(bar->isEditing());
+  ASSERT_TRUE(tapped(Bar::kVoiceButtonIdentifier));
+  keyboardDown("the microphone");
+}
+
 TEST_F(QueryBarTest, AnUnfoldedNameTakesAtMostHalfTheBarLessItsHeight) {
   const auto bar = openBar();
   ASSERT_TRUE(bar);

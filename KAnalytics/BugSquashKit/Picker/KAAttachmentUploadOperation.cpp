@@ -35,7 +35,12 @@ std::shared_ptr<KAAttachmentUploadOperation> KAAttachmentUploadOperation::withLo
 }
 
 std::string KAAttachmentUploadOperation::key() const {
-  return type_ == kImageType ? feedbackId_ + "/" + attachmentId_ : logFilePath_;
+  return type_ == kImageType ? imageKey(feedbackId_, attachmentId_) : logFilePath_;
+}
+
+std::string KAAttachmentUploadOperation::imageKey(const std::string& feedbackId,
+                                                  const std::string& attachmentId) {
+  return feedbackId + "/" + attachmentId;
 }
 
 bool KAAttachmentUploadOperation::parseData(const nlohmann::json& answer) { return KANetworking::isSuccessStatus(answer); }
@@ -63,14 +68,14 @@ void KAAttachmentUploadOperation::main() {
   auto& manager = KABugNetworkManager::sharedManager();
   const auto file = storedFile();
   if (type_ == kLogType && platform::AtomicFile::isMissing(file)) {
-    manager.uploadEnded(key());
+    manager.uploadEnded(key(), false);
     return;
   }
   const auto bytes = KALogText::readFile(file.string());
   // A file that is there but cannot be read now (no descriptor left, a failing disk) is neither
   // sent nor dropped: the next activation tries it again.
   if (!bytes && !platform::AtomicFile::isMissing(file)) {
-    manager.uploadEnded(key());
+    manager.uploadEnded(key(), false);
     return;
   }
   const auto data = bytes ? body(*bytes) : std::nullopt;
@@ -87,7 +92,7 @@ void KAAttachmentUploadOperation::uploadImage(const std::optional<std::string>& 
     // A file that holds no picture is never sent: it would only delete itself unsent, or come back
     // at every activation.
     manager.dropUnreadableImage(feedbackId_, attachmentId_);
-    manager.uploadEnded(key());
+    manager.uploadEnded(key(), false);
     return;
   }
   send(*body, KABugNetworkManager::bImageUploadSuccessNotification,
@@ -98,7 +103,7 @@ void KAAttachmentUploadOperation::uploadLogFile(const std::optional<std::string>
   auto& manager = KABugNetworkManager::sharedManager();
   if (!body) {
     manager.dropUnreadableLog(logFilePath_);
-    manager.uploadEnded(key());
+    manager.uploadEnded(key(), false);
     return;
   }
   send(*body, KABugNetworkManager::bLogUploadSuccessNotification, {{"logFilePath", logFilePath_}});
@@ -110,12 +115,13 @@ void KAAttachmentUploadOperation::send(const std::string& body, const char* succ
       KABugNetworkManager::baseAddress(KABugNetworkManager::kDefaultAttachmentBase) +
           "/api/kanalytic/v3/attachment?feedid=" + feedbackId_,
       body, std::nullopt, [key = key(), successNotification, info](auto data, auto response, auto error) {
+        bool taken = false;
         if (!error && response && data) {
           const auto answer = platform::BoundedJSON::parse(*data);
-          if (!answer.is_discarded() && parseData(answer))
-            platform::NotificationCenter::defaultCenter().post(successNotification, nullptr, info);
+          taken = !answer.is_discarded() && parseData(answer);
+          if (taken) platform::NotificationCenter::defaultCenter().post(successNotification, nullptr, info);
         }
-        KABugNetworkManager::sharedManager().uploadEnded(key);
+        KABugNetworkManager::sharedManager().uploadEnded(key, taken);
       });
 }
 

@@ -28,6 +28,8 @@ class KAAttachmentUploadOperation : public platform::Operation {
   const std::string& logFilePath() const { return logFilePath_; }
   // What the manager knows this upload by while it is queued or under way.
   std::string key() const;
+  // The key of the upload of a stored image.
+  static std::string imageKey(const std::string& feedbackId, const std::string& attachmentId);
 
   void main() override;
   static bool parseData(const nlohmann::json& answer);

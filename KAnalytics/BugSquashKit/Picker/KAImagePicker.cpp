@@ -81,6 +81,8 @@ void KAImagePicker::viewDidLoad() {
   collectionView_->setDelegate(self);
   collectionView_->setDataSource(self);
   collectionView_->setBounces(true);
+  // Each tap turns a photo's tick; the grid's selection is the ticked photos.
+  collectionView_->setAllowsMultipleSelection(true);
   collectionView_->registerCell(KAImagePickerCell::kReuseIdentifier, [] { return KAImagePickerCell::make(); });
   editButton_->setTitle(bugSquashText("kanalytics.feedback.navbar.button.title.editphotos"));
   placeHolderLabel_->setText(bugSquashText("kanalytics.feedback.picker.image.notfound"));
@@ -149,9 +151,18 @@ void KAImagePicker::getAllPictures() {
     record->assest = asset;
     images_.insert(images_.begin(), record);
   }
-  collectionView_->reloadData();
+  reloadGrid();
   setBottomViewCountLayout();
   viewBottom_->setHidden(false);
+}
+
+void KAImagePicker::reloadGrid() {
+  collectionView_->reloadData();
+  for (std::size_t index = 0; index < images_.size(); ++index) {
+    if (images_[index]->selected != 0) {
+      collectionView_->selectItem(platform::ui::IndexPath::forItem(static_cast<int>(index), 0));
+    }
+  }
 }
 
 int KAImagePicker::numberOfItems(platform::ui::CollectionView&, int) {
@@ -189,8 +200,30 @@ int KAImagePicker::tickedCount() const {
 }
 
 void KAImagePicker::didSelectItem(platform::ui::CollectionView& collection, const platform::ui::IndexPath& indexPath) {
+  toggleTick(collection, indexPath);
+}
+
+void KAImagePicker::didDeselectItem(platform::ui::CollectionView& collection,
+                                    const platform::ui::IndexPath& indexPath) {
+  toggleTick(collection, indexPath);
+}
+
+void KAImagePicker::toggleTick(platform::ui::CollectionView& collection,
+                               const platform::ui::IndexPath& indexPath) {
   if (indexPath.item() < 0 || static_cast<std::size_t>(indexPath.item()) >= images_.size()) return;
   const auto record = images_[static_cast<std::size_t>(indexPath.item())];
+  changeTick(collection, indexPath, record);
+  // The grid's selection follows the tick, whatever the tap did to it.
+  if (record->selected != 0) {
+    collection.selectItem(indexPath);
+  } else {
+    collection.deselectItem(indexPath);
+  }
+}
+
+void KAImagePicker::changeTick(platform::ui::CollectionView& collection,
+                               const platform::ui::IndexPath& indexPath,
+                               const std::shared_ptr<KAImageRecord>& record) {
   auto cell = std::dynamic_pointer_cast<KAImagePickerCell>(collection.cellForItem(indexPath));
   if (record->selected != 0) {
     record->selected = 0;
@@ -307,7 +340,7 @@ void KAImagePicker::traitCollectionDidChange(const platform::ui::TraitCollection
   if (!KAAppearanceChange::notify(theme_.get(), previous, current)) return;
   KAAppearanceChange::notify(feedbackTheme_.get(), previous, current);
   applyTheme();
-  collectionView_->reloadData();
+  reloadGrid();
 }
 
 }  // namespace kanalytics

@@ -63,6 +63,9 @@ class KAImagePicker : public platform::ui::ViewController,
   std::shared_ptr<platform::ui::CollectionViewCell> cellForItem(platform::ui::CollectionView& collection,
                                                                 const platform::ui::IndexPath& indexPath) override;
   void didSelectItem(platform::ui::CollectionView& collection, const platform::ui::IndexPath& indexPath) override;
+  // A tap on a ticked photo, which the grid shows selected, unticks it.
+  void didDeselectItem(platform::ui::CollectionView& collection,
+                       const platform::ui::IndexPath& indexPath) override;
   std::optional<platform::ui::Size> sizeForItem(platform::ui::CollectionView&, const platform::ui::IndexPath&) override {
     return itemSize_;
   }
@@ -81,6 +84,12 @@ class KAImagePicker : public platform::ui::ViewController,
   // The ticked photos prepared and copied, for done and edit.
   std::shared_ptr<KAImageList> result();
   int tickedCount() const;
+  // The grid anew from `images_`, its selection the ticked photos.
+  void reloadGrid();
+  // A tap on the photo at `indexPath`: its tick turns, unless a sixth would be ticked.
+  void toggleTick(platform::ui::CollectionView& collection, const platform::ui::IndexPath& indexPath);
+  void changeTick(platform::ui::CollectionView& collection, const platform::ui::IndexPath& indexPath,
+                  const std::shared_ptr<KAImageRecord>& record);
 
   int maxCount_ = 0;
   std::shared_ptr<KAImagePickerDelegate> delegate_;

@@ -21,6 +21,8 @@ class KAImagePickerCell : public platform::ui::CollectionViewCell {
   const std::shared_ptr<platform::ui::ImageView>& imgCheck() const { return imgCheck_; }
   const std::shared_ptr<platform::ui::View>& viewGreen() const { return viewGreen_; }
   std::shared_ptr<platform::ui::ImageView> imageView() const { return imageView_.lock(); }
+  // The shade over the whole photo, the tick in its top right corner.
+  void layoutSubviews() override;
 
  private:
   std::shared_ptr<platform::ui::ImageView> imgCheck_;

@@ -227,6 +227,8 @@ struct EmbeddedScreenRoad {
 
 class EmbeddedScreenRoadTest : public AnalyticsDemoTest, public ::testing::WithParamInterface<EmbeddedScreenRoad> {
  protected:
+  static constexpr const char* kReportForm = "NewBugViewController";
+
   // Asha's services and their results, as the shell's own search server knows them.
   EmbeddedScreenRoadTest() { localkelo::SampleSearchData::seed(kelo.searchService()); }
 
@@ -247,14 +249,19 @@ TEST_P(EmbeddedScreenRoadTest, TheScreenRecordedIsTheOneShownNotTheOneAroundIt) 
   const auto run =
       runRoad(std::string(road.reportSearched ? kReportSearchedCommands : "") + road.commands + "background\n");
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  // The road's last screen: the one shown, or the form of the report sent from it.
+  const std::string last = road.reported ? kReportForm : road.shown;
   const auto sent = [&] {
     const auto names = recordedScreens();
-    return std::find(names.begin(), names.end(), road.shown) != names.end();
+    return std::find(names.begin(), names.end(), last) != names.end();
   };
   ASSERT_TRUE(pumpUntil(sent)) << ::testing::PrintToString(recordedScreens());
   const auto names = recordedScreens();
-  // A bug report's form and its thanks come after the screen it was sent from.
-  if (!road.reported) {
+  if (road.reported) {
+    // The screen a report was sent from has its own record, made as it showed, before the form's.
+    const auto form = std::find(names.begin(), names.end(), last);
+    EXPECT_NE(std::find(names.begin(), form, road.shown), form) << ::testing::PrintToString(names);
+  } else {
     EXPECT_EQ(names.back(), road.shown) << ::testing::PrintToString(names);
   }
   if (road.around) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -16,8 +17,10 @@
 #include "KAnalytics/Logger/KALog.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/KeptServerState.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "localkelo/analytics/FeedbackService.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/images/RGBAPixels.h"
 #include "platform/ui/Image.h"
 #include "tests/app/shell/DemoScriptFixture.h"
@@ -405,6 +408,120 @@ TEST_F(FeedbackDemoTest, AnEditedPhotoOpensForMarkingUpWhenTapped) {
   const auto editor = between(run.output, "tap IMG_0002.PNG");
   EXPECT_NE(editor.find("NavigationBar \"Mark up\""), std::string::npos) << editor;
   EXPECT_NE(editor.find("Button [arrowButton]"), std::string::npos) << editor;
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+constexpr const char* kAttachmentUploadPath = "/api/kanalytic/v3/attachment";
+
+// Roads of the feedback kit from Asha on home: the phone made once for the suite, each road on a
+// copy of it.
+class FeedbackRoadTest : public FeedbackDemoTest {
+ protected:
+  static void SetUpTestSuite() { preparePhone<FeedbackDemoTest>(kAshaOnHomeCommands); }
+  static void TearDownTestSuite() { forgetPreparedPhone(); }
+
+  // The answers the analytics server gave to picture and log uploads, in order.
+  std::vector<int> attachmentAnswers() {
+    std::vector<int> statuses;
+    for (const auto& answer : kelo.analytics().answers())
+      if (answer.path == kAttachmentUploadPath) statuses.push_back(answer.status);
+    return statuses;
+  }
+};
+
+// The marked screenshot's upload fails once, the report itself taken: the form says so as it
+// closes, and the file stays on the phone until the pass 2 s after the app's next return to the
+// front sends it; the server takes it and the phone lets it go, and no later pass sends it again.
+TEST_F(FeedbackRoadTest, AScreenshotWhoseUploadFailedIsSaidPendingAndSentOnceByTheNextPass) {
+  std::map<std::string, std::size_t> triesAfter;
+  alsoAfterEachStep([&](const std::string& step) { triesAfter[step] = attachmentAnswers().size(); });
+  const auto run = runRoad(
+      "analytics-server attachment fail\nshake\nalert \"Report a bug\"\ntap Done\n"
+      "tap Send\nalert OK\nbackground\nforeground\nclock +2\nrelaunch\nclock +2\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto sent = between(run.output, "tap Send", "alert OK");
+  EXPECT_NE(sent.find("Thank you, your report was sent. An attachment could not be sent yet; it will be sent "
+                      "again the next time you open the app."),
+            std::string::npos)
+      << sent;
+  EXPECT_EQ(sent.find("Thank you, your feedback was sent."), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("NewBugViewController"), std::string::npos) << "the form has closed\n" << sent;
+
+  const auto reports = feedbackServer().reports();
+  ASSERT_EQ(reports.size(), 1u) << run.output;
+  const auto folder = kanalytics::KABugNetworkManager::feedbackFolder(std::to_string(reports.front().id));
+  EXPECT_EQ(triesAfter["tap Send"], 1u);
+  EXPECT_EQ(triesAfter["foreground"], 1u) << "the pass waits 2 s";
+  EXPECT_EQ(triesAfter["clock +2"], 2u);
+  EXPECT_EQ(attachmentAnswers(), (std::vector<int>{500, 200})) << "sent again once, not at the next start";
+  ASSERT_EQ(reports.front().attachments.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(folder)) << "it left the phone as the server took it";
+}
+
+// The feedback form's photo picker shows which photos are ticked: each ticked photo its tick and
+// the "(selected)" mark, an unticked one neither, whichever photo was tapped last.
+TEST_F(FeedbackRoadTest, ThePhotoPickerShowsEachTickedPhotoTickedAndNoOther) {
+  const auto run = runRoad("tap Settings\nrow Feedback\ntap attachButton\nitem 0.0\nitem 0.1\nitem 0.0\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  // The lines the grid prints for one photo.
+  const auto photo = [](const std::string& screen, const std::string& place) {
+    const auto at = screen.find("Item " + place);
+    if (at == std::string::npos) return std::string();
+    return screen.substr(at, screen.find("Item ", at + 1) - at);
+  };
+  const auto expectTicked = [&](const std::string& screen, const std::string& place, bool ticked) {
+    const auto shown = photo(screen, place);
+    ASSERT_FALSE(shown.empty()) << place << "\n" << screen;
+    EXPECT_EQ(shown.find("Item " + place + " (selected)") != std::string::npos, ticked) << shown;
+    EXPECT_EQ(shown.find("Image picker_tick") != std::string::npos, ticked) << shown;
+  };
+  const auto both = between(run.output, "item 0.1", "item 0.0");
+  EXPECT_NE(both.find("NavigationBar \"2 photos selected\""), std::string::npos) << both;
+  expectTicked(both, "0.0", true);
+  expectTicked(both, "0.1", true);
+  expectTicked(both, "0.2", false);
+  const auto unticked = lastStep(run.output, "item 0.0");
+  EXPECT_NE(unticked.find("NavigationBar \"1 photo selected\""), std::string::npos) << unticked;
+  expectTicked(unticked, "0.0", false);
+  expectTicked(unticked, "0.1", true);
+  expectTicked(unticked, "0.2", false);
+}
+
+// A phone kept from the version whose analytics server numbered reports afresh at each start: the
+// server's saved state holds no numbering, and the phone still keeps the log of its report 7001.
+// A new report is numbered past it, so that the two reports' files never meet under one number.
+TEST_F(FeedbackRoadTest, ANewReportIsNumberedPastOneThePhoneKeepsFromTheLastVersion) {
+  const auto stateFile =
+      device.path() / deviceshell::ShellServers::kStateFolder / localkelo::KeptServerState::kAnalyticsFile;
+  const auto readState = [&] {
+    const auto text = platform::AtomicFile::read(stateFile, platform::AtomicFile::kDocumentBytes);
+    return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  };
+  auto previous = readState();
+  ASSERT_TRUE(previous.is_object());
+  previous.erase("feedback");
+  ASSERT_TRUE(platform::AtomicFile::write(stateFile, previous.dump()));
+  const auto leftLogs = kanalytics::KABugNetworkManager::feedbackFolder("7001") / "Logfiles";
+  std::filesystem::create_directories(leftLogs);
+  std::ofstream(leftLogs / "earlier.log") << "from the last version\n";
+
+  const auto run = runOnKeptPhone(device.path(),
+                                  "alert \"Remind me later\"\nshake\nalert \"Report a bug\"\n"
+                                  "tap Done\ntap Send\nalert OK\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto kept = readState();
+  ASSERT_TRUE(kept.contains("feedback")) << kept.dump(2);
+  const auto& reports = kept["feedback"]["reports"];
+  ASSERT_EQ(reports.size(), 1u) << kept.dump(2);
+  EXPECT_EQ(reports[0]["id"], 7002);
+  EXPECT_EQ(kept["feedback"]["nextId"], 7003);
+  EXPECT_TRUE(std::filesystem::exists(leftLogs / "earlier.log")) << "its log waits for its own report";
 }
 
 }  // namespace

@@ -462,5 +462,30 @@ TEST_F(ShellRoadFirstSignInTest, TheChooserOfSevenAccountsKeepsEveryControlAndRo
   EXPECT_NE(formClosed.find("PVAccountChooserViewController"), std::string::npos) << formClosed;
 }
 
+// With all three sample apps installed, the Apps tab's drawer holds them all; `move` lifts one of
+// its icons and lets it go over the first, as a finger drags it there.
+TEST_F(ShellRoadTest, AnIconOfTheAppsDrawerMovesWhereItIsDropped) {
+  const auto run = runRoad("install-app kelonotes\ninstall-app kelodesk\ntap Apps\nwait\nmove Desk 0.0\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  // The drawer's icons by their names, in the order the grid shows them.
+  const auto drawerOrder = [](const std::string& screen) {
+    const auto drawer = screen.substr(std::min(screen.find("PVAppSearchViewController"), screen.size()));
+    std::vector<std::pair<std::size_t, std::string>> found;
+    for (const std::string name : {"Mail", "Notes", "Desk"}) {
+      const auto at = drawer.find("Label \"" + name + "\"");
+      if (at != std::string::npos) found.emplace_back(at, name);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> names;
+    for (const auto& [at, name] : found) names.push_back(name);
+    return names;
+  };
+  EXPECT_EQ(drawerOrder(between(run.output, "wait", "move")),
+            (std::vector<std::string>{"Mail", "Notes", "Desk"}))
+      << run.output;
+  EXPECT_EQ(drawerOrder(lastStep(run.output, "move")), (std::vector<std::string>{"Desk", "Mail", "Notes"}))
+      << lastStep(run.output, "move");
+}
+
 }  // namespace
 }  // namespace shelltest

@@ -131,6 +131,15 @@ TEST_F(KAImagePickerTest, ShowsTheNewestFirstWithTheFormsPhotosTicked) {
   const auto cell = std::dynamic_pointer_cast<KAImagePickerCell>(picker->collectionView()->cellForItem({0, 1}));
   ASSERT_TRUE(cell);
   EXPECT_FALSE(cell->imgCheck()->isHidden());
+  EXPECT_TRUE(cell->imgCheck()->image()) << "a tick to see";
+  EXPECT_FALSE(cell->viewGreen()->isHidden());
+  EXPECT_EQ(cell->viewGreen()->frame(), cell->contentView()->bounds()) << "the shade covers the photo";
+  EXPECT_TRUE(cell->contentView()->bounds().contains(cell->imgCheck()->frame().origin));
+  const auto unticked =
+      std::dynamic_pointer_cast<KAImagePickerCell>(picker->collectionView()->cellForItem({0, 0}));
+  ASSERT_TRUE(unticked);
+  EXPECT_TRUE(unticked->imgCheck()->isHidden());
+  EXPECT_TRUE(unticked->viewGreen()->isHidden());
   ASSERT_TRUE(cell->imageView()->image());
   EXPECT_EQ(cell->imageView()->image()->size().width, 150);  // a thumbnail, not the photo
   EXPECT_EQ(picker->selectedImages(), selection);              // the form's own list

@@ -225,6 +225,32 @@ TEST_F(FeedbackServiceTest, TestsCanMakeEitherEndpointRefuse) {
   EXPECT_EQ(service().reports().size(), 1u);
 }
 
+// The shell's control: the next upload alone fails, and keeps nothing; the one after is taken.
+TEST_F(FeedbackServiceTest, OnlyTheNextUploadFailsWhenAskedTo) {
+  const auto id = sendReport();
+  const auto log = multipart({{R"(form-data; name="log"; filename="a")", "x"}});
+  service().failNextAttachment();
+  EXPECT_EQ(post(attachmentTarget(id + 1), {}, log), 400)
+      << "a refused upload leaves the failure for the next";
+  EXPECT_EQ(post(attachmentTarget(id), {}, log), 500);
+  EXPECT_TRUE(service().reports()[0].logs.empty());
+  EXPECT_EQ(post(attachmentTarget(id), {}, log), 200);
+  EXPECT_EQ(service().reports()[0].logs.size(), 1u);
+}
+
+// A number a client still keeps a report under is never given again; one beyond what the server
+// counts to changes nothing.
+TEST_F(FeedbackServiceTest, NumbersOnPastAReportAClientStillKeeps) {
+  const auto first = sendReport();
+  service().numberAfter(first + 100);
+  EXPECT_EQ(sendReport(), first + 101);
+  service().numberAfter(first);
+  EXPECT_EQ(sendReport(), first + 102) << "never back";
+  service().numberAfter(std::int64_t{1} << 60);
+  service().numberAfter(-1);
+  EXPECT_EQ(sendReport(), first + 103);
+}
+
 TEST(MultipartBodyTest, ReadsPartsAfterAPreambleAndRefusesBrokenBodies) {
   const auto parsed = MultipartBody::parse(
       "\r\n--B\r\nContent-Disposition: form-data; name=\"dyninfo\";filename=\"dyninfo.txt\" \r\n"
