@@ -166,10 +166,7 @@ void PVSessionsMapController::showLoadFailure(const platform::Error& error) {
   if (!failure) return;
   failure->show(Localized::string("Sessions_loadFailure"), UIViewControllerExtension::failureReason(error),
                 [weak = std::weak_ptr(sharedAs<PVSessionsMapController>())] {
-                  const auto screen = weak.lock();
-                  if (!screen) return;
-                  PVUIUtil::shared()->showLoadingScreen(screen->view());
-                  screen->fetchAllSessions();
+                  if (const auto screen = weak.lock()) screen->fetchAllSessions();
                 });
 }
 
