@@ -92,7 +92,17 @@ void PVAuthCodeScanQRViewController::addScanner() {
   video_->frame = view()->bounds();
   view()->layer().addSublayer(video_);
   checkCameraStatus();
-  session_->startRunning();
+  // Loaded on its way in: the camera runs once the screen shows, in frontDidChange.
+  cameraReady_ = true;
+}
+
+void PVAuthCodeScanQRViewController::frontDidChange(bool inFront) {
+  if (!cameraReady_ || delivered_) return;
+  if (inFront) {
+    session_->startRunning();
+  } else {
+    session_->stopRunning();
+  }
 }
 
 void PVAuthCodeScanQRViewController::checkCameraStatus() {
@@ -111,6 +121,9 @@ void PVAuthCodeScanQRViewController::checkCameraStatus() {
 void PVAuthCodeScanQRViewController::metadataOutput(
     platform::camera::MetadataOutput&,
     const std::vector<std::shared_ptr<const platform::camera::MetadataObject>>& metadataObjects) {
+  // Seen as something came over the screen: the person did not show it to this screen.
+  if (delivered_ || !isInFront()) return;
+  delivered_ = true;
   session_->stopRunning();
   if (metadataObjects.empty()) return;
   const auto code =

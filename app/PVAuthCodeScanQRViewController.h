@@ -19,7 +19,9 @@ namespace keyvant {
 class ScanQRDelegate;
 
 // The camera screen that reads one QR code and hands its text, as read, to its delegate before
-// it closes. The session stops at the first delivery, whatever it holds.
+// it closes. The session stops at the first delivery, whatever it holds, and runs only while the
+// screen is in front: what the camera sees while something covers the screen or the app is away
+// is for no one.
 class PVAuthCodeScanQRViewController : public platform::ui::ViewController,
                                        public platform::camera::MetadataOutputObjectsDelegate {
  public:
@@ -28,6 +30,7 @@ class PVAuthCodeScanQRViewController : public platform::ui::ViewController,
 
   void loadView() override;
   void viewDidLoad() override;
+  void frontDidChange(bool inFront) override;
 
   // Main queue.
   void metadataOutput(platform::camera::MetadataOutput& output,
@@ -49,6 +52,10 @@ class PVAuthCodeScanQRViewController : public platform::ui::ViewController,
   std::shared_ptr<platform::camera::CaptureVideoPreviewLayer> video_ =
       std::make_shared<platform::camera::CaptureVideoPreviewLayer>();
   std::shared_ptr<platform::camera::CaptureSession> session_ = platform::camera::CaptureSession::make();
+  // The camera is set up to read codes.
+  bool cameraReady_ = false;
+  // A delivery came: the session never runs again.
+  bool delivered_ = false;
 };
 
 }  // namespace keyvant

@@ -5,6 +5,7 @@
 
 #include "platform/camera/MachineReadableCodeObject.h"
 #include "platform/foundation/Guarded.h"
+#include "platform/ui/Application.h"
 
 namespace platform::camera {
 namespace {
@@ -64,6 +65,8 @@ std::vector<std::shared_ptr<MetadataOutput>> CaptureSession::seeingOutputs() con
 std::size_t CaptureSession::injectMetadataObjects(
     const std::vector<std::shared_ptr<const MetadataObject>>& objects) {
   if (CaptureDevice::authorizationStatus(MediaType::video) != AuthorizationStatus::authorized) return 0;
+  // The phone interrupts the camera of an app in the background until it comes back.
+  if (ui::Application::shared().applicationState() == ui::ApplicationState::background) return 0;
   const auto sessions = startedSessions().with([](auto& all) {
     std::vector<std::shared_ptr<CaptureSession>> alive;
     for (const auto& each : all) {

@@ -29,8 +29,8 @@ class CaptureSession : public std::enable_shared_from_this<CaptureSession> {
   void stopRunning();
   bool isRunning() const;
 
-  // Shows `objects` to every running session that has an input while the user allows the camera;
-  // returns how many sessions saw them.
+  // Shows `objects` to every running session that has an input while the user allows the camera
+  // and the app is not in the background; returns how many sessions saw them.
   static std::size_t injectMetadataObjects(const std::vector<std::shared_ptr<const MetadataObject>>& objects);
   // One QR code whose text is `text`.
   static std::size_t injectScannedQRCode(std::string text);

@@ -2,6 +2,7 @@
 
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/Application.h"
 
 namespace platform::speech {
 namespace {
@@ -18,6 +19,8 @@ Tasks& tasks() {
 
 std::vector<std::shared_ptr<SpeechRecognitionTask>> hearingTasks() {
   std::vector<std::shared_ptr<SpeechRecognitionTask>> hearing;
+  // The phone interrupts the microphone of an app in the background until it comes back.
+  if (ui::Application::shared().applicationState() == ui::ApplicationState::background) return hearing;
   std::lock_guard lock(tasks().mutex);
   for (const auto& weak : tasks().running) {
     if (const auto task = weak.lock(); task && task->hears()) hearing.push_back(task);

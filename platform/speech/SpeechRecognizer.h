@@ -43,7 +43,7 @@ class SpeechRecognitionTask : public std::enable_shared_from_this<SpeechRecognit
 };
 
 // A recogniser for one locale. What the user "says" is injected with `speak`, which reaches the
-// running tasks that hear (see SpeechRecognitionTask::hears).
+// running tasks that hear (see SpeechRecognitionTask::hears) while the app is not in the background.
 class SpeechRecognizer {
  public:
   static AuthorizationStatus authorizationStatus();

@@ -129,6 +129,7 @@ void Application::enterBackground() {
   if (delegate_) delegate_->willResignActive(*this);
   post(kWillResignActiveNotification);
   state_ = ApplicationState::background;
+  noticeFront();
   if (delegate_) delegate_->didEnterBackground(*this);
   post(kDidEnterBackgroundNotification);
   postSceneMoment(kSceneDidEnterBackgroundNotification);
@@ -150,6 +151,7 @@ bool Application::handleNotificationTap(const nlohmann::json& userInfo) {
 
 void Application::willComeToFront() {
   state_ = ApplicationState::inactive;
+  noticeFront();
   postSceneMoment(kSceneWillEnterForegroundNotification);
   if (delegate_) delegate_->willEnterForeground(*this);
   post(kWillEnterForegroundNotification);
@@ -159,6 +161,10 @@ void Application::becomeActive() {
   state_ = ApplicationState::active;
   if (delegate_) delegate_->didBecomeActive(*this);
   post(kDidBecomeActiveNotification);
+}
+
+void Application::noticeFront() {
+  for (const auto& window : windows()) window->noticeFront();
 }
 
 void Application::terminate() {

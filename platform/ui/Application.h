@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -61,6 +62,7 @@ class Application {
 
   std::shared_ptr<ApplicationDelegate> delegate() const { return delegate_; }
   void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { delegate_ = std::move(delegate); }
+  // Any thread: the camera and the microphone read it as the phone interrupts them.
   ApplicationState applicationState() const { return state_; }
 
   int applicationIconBadgeNumber() const { return badgeNumber_; }
@@ -146,12 +148,14 @@ class Application {
   void post(const char* name);
   void postSceneMoment(const char* name);
   void replaceDevice(DeviceFacts device);
+  // Tells the screens of every window whether they are in front now.
+  void noticeFront();
   // The two halves of coming to the front from the background.
   void willComeToFront();
   void becomeActive();
 
   std::shared_ptr<ApplicationDelegate> delegate_;
-  ApplicationState state_ = ApplicationState::inactive;
+  std::atomic<ApplicationState> state_ = ApplicationState::inactive;
   int badgeNumber_ = 0;
   std::vector<ShortcutItem> shortcutItems_;
   bool networkActivityIndicatorVisible_ = false;

@@ -93,6 +93,7 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
     appearanceState_ = AppearanceState::appearing;
     appearanceAnimated_ = animated;
     viewWillAppear(animated);
+    noticeFront();
   } else {
     if (appearanceState_ == AppearanceState::disappeared ||
         appearanceState_ == AppearanceState::disappearing) {
@@ -100,6 +101,7 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
     }
     appearanceState_ = AppearanceState::disappearing;
     appearanceAnimated_ = animated;
+    noticeFront();
     if (const auto& hook = lifeCycleHook()) hook(*this, LifeCycleMoment::willDisappear, animated);
     viewWillDisappear(animated);
   }
@@ -107,6 +109,28 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
 }
 
 void ViewController::setLifeCycleHook(LifeCycleHook hook) { lifeCycleHook() = std::move(hook); }
+
+bool ViewController::isInFront() const {
+  if (appearanceState_ != AppearanceState::appearing && appearanceState_ != AppearanceState::appeared) {
+    return false;
+  }
+  if (Application::shared().applicationState() == ApplicationState::background) return false;
+  const auto top = topAncestor();
+  if (!top || top->presented_) return false;
+  const auto topView = top->viewIfLoaded();
+  const auto window = topView ? topView->window() : nullptr;
+  if (!window || !window->isVisible()) return false;
+  auto beneath = top;
+  while (const auto presenter = beneath->presentingViewController()) beneath = presenter;
+  return window->rootViewController() == beneath;
+}
+
+void ViewController::noticeFront() {
+  const bool inFront = isInFront();
+  if (inFront == toldInFront_) return;
+  toldInFront_ = inFront;
+  frontDidChange(inFront);
+}
 
 void ViewController::endAppearanceTransition() {
   if (appearanceState_ == AppearanceState::appearing) {

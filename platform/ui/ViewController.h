@@ -93,6 +93,10 @@ class ViewController : public Responder {
   static void setLifeCycleHook(LifeCycleHook hook);
   void beginAppearanceTransition(bool isAppearing, bool animated);
   void endAppearanceTransition();
+  // Whether the person sees this screen and can reach it: it shows, in a visible window whose root
+  // is the screen's own or the one it was presented over, with nothing presented over it nor a
+  // cover in its root's place (Window::cover), and the app is not in the background.
+  bool isInFront() const;
 
   // The title is also the navigation item's and the tab bar item's.
   const std::optional<std::string>& title() const { return title_; }
@@ -184,6 +188,11 @@ class ViewController : public Responder {
   // The traits this screen would have over `base` application traits.
   TraitCollection traitsOver(const TraitCollection& base) const;
 
+  // Told on the main thread each time isInFront changes: as the screen appears or disappears, as a
+  // screen is presented over it or leaves, as a cover comes or goes, and as the app leaves the front
+  // or comes back. A screen that takes live input (a camera, a microphone) takes it only in front.
+  virtual void frontDidChange(bool /*inFront*/) {}
+
   // Named outlets, held weakly, for finding views by name.
   void registerOutlet(const std::string& name, const std::shared_ptr<View>& view);
   std::shared_ptr<View> outlet(const std::string& name) const;
@@ -226,12 +235,16 @@ class ViewController : public Responder {
  private:
   friend class ModalPresentation;
   friend class Storyboard;
+  friend class Window;
 
   std::shared_ptr<ViewController> topAncestor() const;
+  // Tells the screen of the front when it differs from what the screen was told last.
+  void noticeFront();
   void setStoryboard(std::string name, std::string identifier);
 
   std::shared_ptr<View> view_;
   AppearanceState appearanceState_ = AppearanceState::disappeared;
+  bool toldInFront_ = false;
   bool appearanceAnimated_ = false;
   std::optional<std::string> title_;
   std::shared_ptr<NavigationItem> navigationItem_;

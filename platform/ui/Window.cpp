@@ -39,6 +39,15 @@ bool holdsPlace(const ViewController& screen, bool anywhere) {
   });
 }
 
+// `screen`, its children and what it presents, each before what it holds.
+void collectScreens(const std::shared_ptr<ViewController>& screen,
+                    std::vector<std::shared_ptr<ViewController>>& screens) {
+  if (!screen) return;
+  screens.push_back(screen);
+  for (const auto& child : screen->children()) collectScreens(child, screens);
+  if (!screen->parent()) collectScreens(screen->presentedViewController(), screens);
+}
+
 }  // namespace
 
 Window::Window() : Window(Application::shared().screenBounds()) {}
@@ -76,6 +85,7 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     root_->beginAppearanceTransition(true, false);
     root_->endAppearanceTransition();
   }
+  noticeFront();
   NotificationCenter::defaultCenter().post(kDidChangeRootNotification, this);
   // The screen a root waited for may have gone with the old root: that root comes now, or waits on.
   if (rootAfterKeptPlace_) setRootViewController(std::exchange(rootAfterKeptPlace_, nullptr));
@@ -103,6 +113,8 @@ void Window::cover(std::shared_ptr<ViewController> cover) {
     root_->beginAppearanceTransition(true, false);
     root_->endAppearanceTransition();
   }
+  // What the cover hides leaves the front, as if it had gone.
+  noticeFront();
   NotificationCenter::defaultCenter().post(kDidChangeRootNotification, this);
 }
 
@@ -114,6 +126,7 @@ void Window::uncover() {
   if (const auto coverView = cover->viewIfLoaded()) coverView->removeFromSuperview();
   cover->endAppearanceTransition();
   for (const auto& view : std::exchange(coveredViews_, {})) view->setHidden(false);
+  noticeFront();
   NotificationCenter::defaultCenter().post(kDidChangeRootNotification, this);
 }
 
@@ -123,6 +136,14 @@ void Window::discardCovered() {
   ModalPresentation::discardAll(covered);
   if (const auto view = covered->viewIfLoaded()) view->removeFromSuperview();
   for (const auto& view : std::exchange(coveredViews_, {})) view->removeFromSuperview();
+}
+
+void Window::noticeFront() {
+  std::vector<std::shared_ptr<ViewController>> screens;
+  collectScreens(root_, screens);
+  collectScreens(covered_, screens);
+  // A screen told may present or dismiss, and so tell the others again: each is told only of a change.
+  for (const auto& screen : screens) screen->noticeFront();
 }
 
 bool Window::keptByRoot() const { return root_ && root_->keepsWindow(); }
@@ -210,6 +231,7 @@ void Window::makeKeyAndVisible() {
     root_->beginAppearanceTransition(true, false);
     root_->endAppearanceTransition();
   }
+  noticeFront();
 }
 
 void Window::makeVisible() {

@@ -62,6 +62,10 @@ class Window : public View {
   static constexpr double kNormalLevel = 0;
   static constexpr double kAlertLevel = 2000;
 
+  // Tells every screen shown here, covered ones too, whether it is in front now
+  // (ViewController::frontDidChange), once something over them or the app's state changed.
+  void noticeFront();
+
   // Makes this the application's key window and shows its root screen.
   void makeKeyAndVisible();
   // Shows this window at its level without making it key: over the key window when higher.

@@ -97,6 +97,18 @@ void KOSVoiceSearchVC::viewWillAppear(bool animated) {
   setStatusBarDark();
 }
 
+void KOSVoiceSearchVC::frontDidChange(bool inFront) {
+  KSViewController::frontDidChange(inFront);
+  if (!inFront) {
+    // What was heard before waits for no silence: only what is said once back is searched.
+    if (detectTimer_) detectTimer_->invalidate();
+    detectTimer_.reset();
+    if (audioEngine_.isRunning()) cancelRecording();
+  } else if (status == SpeechStatus::recognizing && !audioEngine_.isRunning()) {
+    startVoiceRecording();
+  }
+}
+
 void KOSVoiceSearchVC::checkPermissionForSpeechRecognizer() {
   switch (speech::SpeechRecognizer::authorizationStatus()) {
     case speech::AuthorizationStatus::denied:
@@ -182,6 +194,8 @@ void KOSVoiceSearchVC::startVoiceRecording() {
 
 void KOSVoiceSearchVC::recognized(const std::optional<speech::SpeechRecognitionResult>& result,
                                   const std::optional<platform::Error>& error) {
+  // Heard as something came over the screen: it was not said to it.
+  if (!isInFront()) return;
   if (error || !result) {
     closeButtonPressed();
     return;

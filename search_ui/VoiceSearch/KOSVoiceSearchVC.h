@@ -16,8 +16,10 @@ class KOSActivityIndicatorView;
 class SearchQueryViewController;
 
 // Listens to the user, mirrors the transcription into the query bar and hands it over as the
-// query at the final result or after 1.5 seconds without a new partial one, then closes. Main
-// queue only, but for the audio tap, which only feeds the request.
+// query at the final result or after 1.5 seconds without a new partial one, then closes. It listens
+// only while in front: a cover or the app going away stops the recording and the silence's wait,
+// and listening starts anew once the screen shows again. Main queue only, but for the audio tap,
+// which only feeds the request.
 class KOSVoiceSearchVC : public KSViewController {
  public:
   static constexpr double kSilenceSeconds = 1.5;
@@ -46,6 +48,7 @@ class KOSVoiceSearchVC : public KSViewController {
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void frontDidChange(bool inFront) override;
 
   void closeButtonPressed();
   void checkPermissionForSpeechRecognizer();

@@ -4,6 +4,7 @@ target_sources(test_app PRIVATE
   shell/AppShellFixture.cpp
   shell/CalloutImageTrustTests.cpp
   shell/ControlAuditTests.cpp
+  shell/CoveredLiveScreenTests.cpp
   shell/DamagedKeychainTests.cpp
   shell/DemoScriptFixture.cpp
   shell/DemoScriptTests.cpp

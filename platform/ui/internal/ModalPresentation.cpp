@@ -112,6 +112,8 @@ void ModalPresentation::present(const std::shared_ptr<ViewController>& source,
   }
   presented->beginAppearanceTransition(true, animated);
   if (record->removesPresenter_) presenter->beginAppearanceTransition(false, animated);
+  // Whatever the style, what lies beneath is out of the person's reach from now on.
+  window->noticeFront();
 
   Animator::transition(AnimationKind::presentation, animated,
                        [record, presented, completion = std::move(completion)] {
@@ -246,6 +248,7 @@ void ModalPresentation::dismissChain(const std::shared_ptr<ViewController>& pres
                          finishDismissal(presenter, chain);
                          for (const auto& presented : chain) endTransition(*presented);
                          if (first->removesPresenter_ && presenter) presenter->endAppearanceTransition();
+                         if (const auto shownIn = window.lock()) shownIn->noticeFront();
                          if (completion) completion();
                          // What waited for the screen to leave goes over what the completion left.
                          if (const auto shownIn = window.lock()) {

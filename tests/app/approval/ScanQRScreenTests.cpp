@@ -117,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PermissionCase{"Restricted", PermissionStatus::restricted, false, true, true, false, false},
                       PermissionCase{"GrantedAtThePrompt", PermissionStatus::notDetermined, true, true, true, false,
                                      true},
-                      // The session starts before the answer comes and runs until the screen goes.
+                      // The session starts before the answer comes and stops as the screen goes.
                       PermissionCase{"RefusedAtThePrompt", PermissionStatus::notDetermined, false, true, false,
-                                     false, true},
+                                     false, false},
                       PermissionCase{"DeniedBefore", PermissionStatus::denied, false, true, false, true, false},
                       PermissionCase{"NoCameraAuthorized", PermissionStatus::authorized, true, false, true, false,
                                      false},
@@ -138,6 +138,31 @@ TEST_F(ScanQRScreenTest, TheFirstCodeSeenGoesToTheDelegateOnceAsReadThenTheScann
   EXPECT_EQ(platform::camera::CaptureSession::injectScannedQRCode("again"), 0u);
   settle();
   EXPECT_EQ(delegate->texts.size(), 1u);
+}
+
+// The scanner itself stops its camera when anything comes over it or the app leaves the front, and
+// takes nothing the camera delivers meanwhile; back in front it reads again.
+TEST_F(ScanQRScreenTest, TheCameraRunsOnlyWhileTheScannerIsInFront) {
+  const auto scanner = showScanner();
+  auto& application = platform::ui::Application::shared();
+  const auto card = std::make_shared<platform::ui::ViewController>();
+  card->setModalPresentationStyle(platform::ui::ModalPresentationStyle::overFullScreen);
+  scanner->present(card, true);
+  drainMain();
+  EXPECT_FALSE(scanner->session()->isRunning()) << "under a card";
+  deliver(scanner, {code(MetadataObjectType::qr, "under the card")});
+  card->dismiss(true);
+  drainMain();
+  EXPECT_TRUE(scanner->session()->isRunning()) << "the card gone";
+  application.enterBackground();
+  EXPECT_FALSE(scanner->session()->isRunning()) << "in the background";
+  deliver(scanner, {code(MetadataObjectType::qr, "in the background")});
+  application.enterForeground();
+  EXPECT_TRUE(scanner->session()->isRunning()) << "back in front";
+  EXPECT_TRUE(delegate->texts.empty());
+  EXPECT_TRUE(isShown(scanner));
+  deliver(scanner, {code(MetadataObjectType::qr, "in front")});
+  EXPECT_EQ(delegate->texts, std::vector<std::string>{"in front"});
 }
 
 TEST_F(ScanQRScreenTest, OnlyTheFirstOfSeveralObjectsCounts) {

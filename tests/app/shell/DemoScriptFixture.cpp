@@ -15,6 +15,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppProcessState.h"
 #include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellInput.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/KeptServerState.h"
 #include "localkelo/accounts/AccountsStateFile.h"
@@ -25,6 +26,26 @@
 #include "tests/support/ControlAudit.h"
 
 namespace shelltest {
+namespace {
+
+// Lines typed at the shell's prompt, each shown as the person typed it.
+class TypedLines : public deviceshell::ShellInput {
+ public:
+  TypedLines(const std::string& lines, std::ostream& screen) : lines_(lines), screen_(screen) {}
+
+  std::optional<std::string> readLine() override {
+    std::string line;
+    if (!std::getline(lines_, line)) return std::nullopt;
+    screen_ << "> " << line << "\n";
+    return line;
+  }
+
+ private:
+  std::istringstream lines_;
+  std::ostream& screen_;
+};
+
+}  // namespace
 
 DemoScriptTest::DemoScriptTest() {
   if (!prepared_) return;
@@ -133,11 +154,13 @@ DemoScriptTest::Run DemoScriptTest::runOnKeptPhone(const std::filesystem::path& 
 }
 
 DemoScriptTest::Run DemoScriptTest::runShell(deviceshell::ShellOptions options, bool routed,
-                                             const std::string& scriptName) {
-  std::istringstream noInput;
+                                             const std::string& scriptName,
+                                             const std::optional<std::string>& typed) {
   std::ostringstream output;
   std::ostringstream errors;
-  deviceshell::DeviceShell shell(options, installedApp(), noInput, output, errors);
+  TypedLines input(typed.value_or(""), output);
+  // Typed, a failure shows where the person reads the screen.
+  deviceshell::DeviceShell shell(options, installedApp(), input, output, typed ? output : errors);
   if (routed) {
     shell.scriptRoutedSearchServer(kelo.searchService().searchScript());
     shell.scriptRoutedCalloutServer(kelo.searchService().calloutScript());
@@ -180,6 +203,13 @@ deviceshell::InstalledApp DemoScriptTest::installedApp() {
             app = freshApp();
             return installedApp();
           }};
+}
+
+DemoScriptTest::Run DemoScriptTest::typeAtShell(const std::string& commands) {
+  deviceshell::ShellOptions options;
+  options.deviceDirectory = device.path();
+  options.serverRoutes.emplace();
+  return runShell(std::move(options), true, "typed commands", commands);
 }
 
 DemoScriptTest::Run DemoScriptTest::runRoad(const std::string& commands) {

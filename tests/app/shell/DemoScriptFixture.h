@@ -68,6 +68,11 @@ class DemoScriptTest : public AppShellFixture {
                     std::optional<std::filesystem::path> extension = std::nullopt);
   // `commands`, one a line, as a script of the test's own.
   Run runRoad(const std::string& commands);
+  // `commands`, one a line, typed at the shell's prompt as a person does, against the test's
+  // servers: each shows after "> " as a script's step does, and one that fails says why on the next
+  // line ("error: ...") where the screen would show, and the shell goes on where a script would stop.
+  // As at a terminal, the shell first opens its sample QR sign-in.
+  Run typeAtShell(const std::string& commands);
   // `commands` on the phone kept in `deviceDirectory`, the app started afresh as a new process
   // would be, against the servers the shell embeds, which keep their state in that directory too:
   // a phone prepared once is copied for each road that starts from it. `extension`, when given, is
@@ -96,7 +101,9 @@ class DemoScriptTest : public AppShellFixture {
   std::shared_ptr<keyvant::AppDelegate> freshApp();
   // The script by the shell, each step's screen looked at as a person meets it; `routed`: against
   // the test's servers.
-  Run runShell(deviceshell::ShellOptions options, bool routed, const std::string& scriptName);
+  // `typed`: the commands typed at its prompt, when there is no script.
+  Run runShell(deviceshell::ShellOptions options, bool routed, const std::string& scriptName,
+               const std::optional<std::string>& typed = std::nullopt);
 
   struct PreparedPhone {
     std::filesystem::path folder;

@@ -593,24 +593,6 @@ TEST_F(SearchDemoTest, TheVoiceScreenClosesByItsButtonAndItsMicrophoneStopsAndSt
   EXPECT_NE(closed.find("TextField [searchQueryBar] \"weekly report\"\n"), std::string::npos) << closed;
 }
 
-// A request's card that comes while the voice screen listens outlasts it: the silence closes the
-// voice screen and searches, and the card stays over the results to be answered.
-TEST_F(SearchDemoTest, ARequestsCardThatCameWhileTheVoiceScreenListenedStaysWhenTheSilenceEndsIt) {
-  const auto run = runRoad(std::string(kSearchDemoQueryScreen) +
-                           "tap searchVoiceButton\nspeak \"weekly report\"\n"
-                           "attempt 1001 push --token over-voice\nclock +1.5\nwait\ntap Deny\nwait\n");
-  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
-  EXPECT_NE(between(run.output, "attempt", "clock").find("PVPushVerifyViewController (presented)"),
-            std::string::npos)
-      << run.output;
-  const auto searched = between(run.output, "clock +1.5", "tap Deny");
-  EXPECT_EQ(searched.find("KOSVoiceSearchVC"), std::string::npos) << searched;
-  EXPECT_NE(searched.find("SearchResultsViewController"), std::string::npos) << searched;
-  EXPECT_NE(searched.find("PVPushVerifyViewController (presented)"), std::string::npos) << searched;
-  const auto answered = between(run.output, "tap Deny");
-  EXPECT_EQ(answered.find("PVPushVerifyViewController"), std::string::npos) << answered;
-}
-
 // While the search server holds the widget data, the download screen shows over the query screen
 // and no tap reaches what lies under it: its "Show more" is out of reach. The refused tap ends the
 // road; once the data is let go the download ends and its screen leaves the query screen on top.

@@ -14,6 +14,7 @@
 #include "platform/camera/MetadataOutput.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/Application.h"
 #include "tests/support/PlatformFixture.h"
 
 using platform::camera::AuthorizationStatus;
@@ -71,7 +72,10 @@ class DeviceCameraCapture : public testsupport::PlatformFixture {
     DeviceProfile::reset();
     DeviceProfile::update([](DeviceSettings& d) { d.camera.status = AuthorizationStatus::authorized; });
   }
-  ~DeviceCameraCapture() override { DeviceProfile::reset(); }
+  ~DeviceCameraCapture() override {
+    platform::ui::Application::shared().reset();
+    DeviceProfile::reset();
+  }
 };
 
 TEST_F(DeviceCameraCapture, AScannedQRTextReachesTheDelegateUnchangedOnItsQueue) {
@@ -131,6 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "other_code_types_only",
                           [](Scanner& s) { s.output->setMetadataObjectTypes({MetadataObjectType::ean13}); }},
                       BlindCase{"no_types_chosen", [](Scanner& s) { s.output->setMetadataObjectTypes({}); }},
+                      // The phone interrupts the camera of an app in the background.
+                      BlindCase{"app_in_background",
+                                [](Scanner&) { platform::ui::Application::shared().enterBackground(); }},
                       BlindCase{"session_without_input",
                                 [](Scanner& s) {
                                   s.session->stopRunning();

@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSession.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/speech/SpeechRecognizer.h"
+#include "platform/ui/Application.h"
 #include "tests/support/PlatformFixture.h"
 
 namespace {
@@ -39,6 +40,7 @@ class SpeechRecognition : public testsupport::PlatformFixture {
   }
   ~SpeechRecognition() override {
     engine.stop();
+    platform::ui::Application::shared().reset();
     SpeechRecognizer::reset();
     DeviceProfile::reset();
   }
@@ -74,6 +76,20 @@ TEST_F(SpeechRecognition, AnEndedRequestOrACancelledTaskHearsNothing) {
   const auto second = recognizer->recognitionTask(other, [](auto, auto) {});
   second->cancel();
   EXPECT_FALSE(SpeechRecognizer::speak("lost", false));
+}
+
+// The phone interrupts the microphone of an app in the background; back in front, it hears again.
+TEST_F(SpeechRecognition, AnAppInTheBackgroundHearsNothingUntilItIsBack) {
+  ASSERT_TRUE(engine.start());
+  ASSERT_TRUE(pumpUntil([&] { return request->buffersAppended() > 0; }));
+  auto& application = platform::ui::Application::shared();
+  application.enterBackground();
+  EXPECT_FALSE(SpeechRecognizer::speak("away", true));
+  EXPECT_FALSE(SpeechRecognizer::fail(platform::Error()));
+  application.enterForeground();
+  ASSERT_TRUE(SpeechRecognizer::speak("back", false));
+  ASSERT_TRUE(pumpUntil([&] { return !heard.empty(); }));
+  EXPECT_EQ(heard, "back");
 }
 
 TEST_F(SpeechRecognition, TheDeviceDecidesPermissionsAndTheRecogniser) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/AnimationLog.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/TextField.h"
@@ -336,6 +338,66 @@ TEST_F(UiPresentation, ACoverKeepsWhatItCovers) {
   form->dismiss(false);
   drainMain();
   EXPECT_EQ(window->rootViewController(), link);
+}
+
+// A screen that notes each time it comes to the front or leaves it.
+class FrontScreen : public ui::ViewController {
+ public:
+  void frontDidChange(bool inFront) override { told.push_back(inFront ? "front" : "away"); }
+  std::vector<std::string> told;
+};
+
+// Whatever comes over a screen, presented in any style, put in the root's place or the app leaving
+// the front, the screen is told it has gone and told again once it shows.
+TEST_F(UiPresentation, AScreenIsToldWhenItLeavesTheFrontAndWhenItIsBack) {
+  const auto card = [](ui::ModalPresentationStyle style) {
+    return [style](ui::Window&, ui::ViewController& under) {
+      auto over = std::make_shared<ui::ViewController>();
+      over->setModalPresentationStyle(style);
+      under.present(over, true);
+    };
+  };
+  const auto dismissOver = [](ui::Window&, ui::ViewController& under) { under.dismiss(true); };
+  const struct {
+    const char* name;
+    std::function<void(ui::Window&, ui::ViewController&)> comes;
+    std::function<void(ui::Window&, ui::ViewController&)> goes;
+  } covers[] = {
+      {"card over the screen", card(ui::ModalPresentationStyle::overFullScreen), dismissOver},
+      {"full-screen presentation", card(ui::ModalPresentationStyle::fullScreen), dismissOver},
+      {"sheet", card(ui::ModalPresentationStyle::pageSheet), dismissOver},
+      {"lock in the root's place",
+       [](ui::Window& window, ui::ViewController&) {
+         window.cover(std::make_shared<testsupport::WindowKeeper>());
+       },
+       [](ui::Window& window, ui::ViewController&) { window.uncover(); }},
+      {"app in the background",
+       [](ui::Window&, ui::ViewController&) { ui::Application::shared().enterBackground(); },
+       [](ui::Window&, ui::ViewController&) { ui::Application::shared().enterForeground(); }},
+  };
+  // Presented itself, and inside a navigation stack presented, as the live screens are shown.
+  const auto scanner = std::make_shared<FrontScreen>();
+  const auto inStack = std::make_shared<FrontScreen>();
+  home->present(scanner, true);
+  drainMain();
+  scanner->present(ui::NavigationController::withRootViewController(inStack), true);
+  drainMain();
+  EXPECT_EQ(scanner->told, (std::vector<std::string>{"front", "away"}));
+  for (const auto& cover : covers) {
+    SCOPED_TRACE(cover.name);
+    inStack->told.clear();
+    cover.comes(*window, *inStack->navigationController());
+    drainMain();
+    EXPECT_FALSE(inStack->isInFront());
+    cover.goes(*window, *inStack->navigationController());
+    drainMain();
+    EXPECT_TRUE(inStack->isInFront());
+    EXPECT_EQ(inStack->told, (std::vector<std::string>{"away", "front"}));
+  }
+  inStack->navigationController()->dismiss(true);
+  drainMain();
+  EXPECT_EQ(scanner->told, (std::vector<std::string>{"front", "away", "front"}));
+  EXPECT_EQ(inStack->told.back(), "away") << "gone with its stack";
 }
 
 TEST_F(UiPresentation, RefusesScreensThatCannotBePresented) {
