@@ -18,6 +18,7 @@ namespace platform::ui {
 void ScrollView::setContentSize(Size size) {
   if (size == contentSize_) return;
   contentSize_ = size;
+  keepOffsetInContent();
   // An observer may stop observing, or start another, while hearing of the change.
   std::vector<int> keys;
   for (const auto& [key, observer] : contentSizeObservers_) keys.push_back(key);
@@ -70,6 +71,16 @@ void ScrollView::drag(const std::vector<Point>& offsets) {
   const auto nearestPage = [](double at, double page) { return page > 0 ? std::round(at / page) * page : 0.0; };
   const Point last = contentOffset();
   setContentOffset(inContent({nearestPage(last.x, size.width), nearestPage(last.y, size.height)}));
+}
+
+void ScrollView::keepOffsetInContent() {
+  const auto insets = adjustedContentInset();
+  const Size shown = bounds().size;
+  const Point offset = contentOffset();
+  // Only an offset past the new end moves; one pulled above the top (a refresh) stays.
+  const Point kept{std::min(offset.x, std::max(0.0, contentSize_.width + insets.right - shown.width)),
+                   std::min(offset.y, std::max(0.0, contentSize_.height + insets.bottom - shown.height))};
+  if (kept != offset) setContentOffset(kept);
 }
 
 EdgeInsets ScrollView::adjustedContentInset() const {

@@ -181,6 +181,28 @@ TEST_F(TwoAccountsSignedIn, AnAccountsAlertsWhileAnotherIsCurrentAreKeptForIt) {
   for (const auto* place : {"Chennai", "Pune"}) EXPECT_NE(ashas.find(place), std::string::npos) << place;
 }
 
+// Ravi's twenty alerts scrolled to their end, then home's drawer makes Asha current: her three
+// alerts, a shorter list, show from its top rather than a blank table past their end.
+TEST_F(TwoAccountsSignedIn, AShorterListAfterASwitchShowsItsRowsWhereTheLongerOneWasScrolledToItsEnd) {
+  std::string pushes;
+  for (int alert = 0; alert < 23; ++alert) {
+    pushes += std::string("push {\"aps\":{\"category\":\"ALERT_PUSH\",\"alert\":\"Kelo\"},\"rfid\":\"") +
+              "type=1&sub_category=0&kuid=" + (alert < 20 ? "1002&location=Pune" : "1001&location=Chennai") +
+              "\"}\n";
+  }
+  const auto run = runRoad(pushes +
+                           "tab Alerts\nscroll-to-end\ntab Home\ntap viewMultiAccount\nwait\n"
+                           "tap buttonTick in \"Asha Rao\"\ntap OK\nwait\ntab Alerts\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto ravisEnd = between(run.output, "scroll-to-end", "tab Home");
+  EXPECT_NE(ravisEnd.find("Label \"Pune\""), std::string::npos) << ravisEnd;
+  const auto ashas = lastStep(run.output, "tab Alerts");
+  EXPECT_EQ(count(ashas, "Label \"New signin into your Kelo Account\""), 3U) << ashas;
+  EXPECT_EQ(count(ashas, "Label \"Chennai\""), 3U) << ashas;
+  EXPECT_EQ(ashas.find("Pune"), std::string::npos) << ashas;
+}
+
 // A screen of Ravi's left open, with the Authenticator tab's settings, while home's drawer makes
 // Asha current.
 struct ScreenAtASwitch {
