@@ -194,11 +194,15 @@ void PVSettingsRecoveryController::fetchNumbers() {
 }
 
 void PVSettingsRecoveryController::fitNumberList() {
-  const double listHeight = kRowHeight * static_cast<double>(mobileNumberArray.size());
-  if (const auto height = heightTableMobile.lock()) height->setConstant(listHeight);
-  // The number area grows with its list, and with what failed under it.
   const auto table = tableMobile.lock();
   const auto area = viewRecoveryNumber.lock();
+  // The list takes what the screen has left below the number area's top and scrolls for the rest,
+  // so that every number and its Delete stay in reach.
+  const double room = area ? view()->bounds().height() - area->frame().minY() - kRecoveryAreaHeight : 0;
+  const double listHeight =
+      std::min(kRowHeight * static_cast<double>(mobileNumberArray.size()), std::max(kRowHeight, room));
+  if (const auto height = heightTableMobile.lock()) height->setConstant(listHeight);
+  // The number area grows with its list, and with what failed under it.
   if (!table || !area) return;
   auto frame = table->frame();
   frame.size.height = listHeight;

@@ -9,6 +9,7 @@
 
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/accounts/AccountsService.h"
 #include "platform/foundation/Console.h"
 #include "platform/net/Reachability.h"
 #include "tests/app/shell/DemoScriptFixture.h"
@@ -266,6 +267,26 @@ TEST_F(ShellRoadTest, TheScreensOfSettingsAreTitledAsTheirEntries) {
   EXPECT_NE(between(run.output, "tap \"Change password\"").find("NavigationBar \"Change password\""),
             std::string::npos)
       << run.output;
+}
+
+// Asha with twelve recovery numbers: Settings > Recovery lists them in a list that scrolls within
+// the screen, so the last number and its Delete take the finger, and it is deleted.
+TEST_F(ShellRoadTest, EveryRecoveryNumberAndItsDeleteAreInReach) {
+  std::string numbers;
+  for (int number = 0; number < 10; ++number) {
+    numbers += "accounts-server add-recovery-number 1001 +1 201-555-010" + std::to_string(number) + "\n";
+  }
+  const auto before = server().recoveryNumbers().numbersOf("1001").size();
+  const auto run = runRoad(numbers +
+                           "tab Settings\ntap Recovery\nwait\nscroll-to-end\n"
+                           "tap Delete in \"+1 201-555-0109\"\ntap DELETE\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto deleted = lastStep(run.output, "wait");
+  EXPECT_NE(deleted.find("The number has been deleted"), std::string::npos) << deleted;
+  EXPECT_EQ(deleted.find("+1 201-555-0109"), std::string::npos) << deleted;
+  EXPECT_NE(deleted.find("Label \"+1 201-555-0108\""), std::string::npos) << deleted;
+  EXPECT_EQ(server().recoveryNumbers().numbersOf("1001").size(), before + 9);
 }
 
 // Asha's set-up left unfinished on this phone while her account has a primary phone elsewhere:
