@@ -5,7 +5,6 @@
 
 #include "app/AccountsServerReply.h"
 #include "app/LoadFailureView.h"
-#include "app/MultiUserUtil/MFAPolicy.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVMFAPrefAPIHandler.h"
@@ -156,7 +155,7 @@ void PVSettingsRecoveryController::setTitles() {
     text(labelPassphraseDesc, "PVPassphrase_subtitle_edit");
     if (const auto marker = labelEnabled.lock()) marker->setHidden(false);
   }
-  if (user->mfaPolicy && !user->mfaPolicy->isSMSAllowed) {
+  if (!user->isSMSAllowed()) {
     if (const auto button = buttonMobile.lock()) {
       button->setEnabled(false);
       button->setAlpha(0.3);

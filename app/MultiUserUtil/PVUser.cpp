@@ -21,6 +21,8 @@ PVUser::PVUser(std::string kuid) : kuid(std::move(kuid)) {}
 
 bool PVUser::isMFAEnforced() const { return mfaPolicy && mfaPolicy->isEnforced; }
 
+bool PVUser::isSMSAllowed() const { return !mfaPolicy || mfaPolicy->isSMSAllowed; }
+
 bool PVUser::isMFA() const { return preference() != MFAModes::None; }
 
 bool PVUser::isPrimary() const { return device && device->isPrimary; }

@@ -78,6 +78,8 @@ class PVUser {
   std::optional<double> lastSynced;
 
   bool isMFAEnforced() const;
+  // Recovery by text message: allowed unless the account's MFA policy leaves it out.
+  bool isSMSAllowed() const;
   // A mode is preferred.
   bool isMFA() const;
   bool isPrimary() const;

@@ -289,6 +289,31 @@ TEST_F(ShellRoadTest, EveryRecoveryNumberAndItsDeleteAreInReach) {
   EXPECT_EQ(server().recoveryNumbers().numbersOf("1001").size(), before + 9);
 }
 
+// Ravi's phone elsewhere is his primary, and his company allows no text messages and sets password
+// rules the app cannot all read. Home's "Set up account recovery" offers the passphrase alone, as
+// Settings > Recovery offers no number; Change password states the rule it can read, whole.
+TEST_F(ShellRoadTest, ASecondaryPhonesRecoveryAndPasswordRulesKeepTheAccountsPolicies) {
+  const auto run = runRoad(
+      "phone-elsewhere 1002\naccounts-server mfa-policy 1002 {\"enable\": true, \"allowed_modes\": "
+      "\"11,12\"}\n"
+      "accounts-server password-policy 1002 {\"min_length\": \"eight\", \"min_special_chars\": -3, "
+      "\"min_numeric_chars\": 2}\n"
+      "open-url kkvmdm://open?showscreen=switchaccounts\ntap Add\nwait\ntap \"Share with my "
+      "identity\"\nwait\n"
+      "tap coachMarkHint\ntap coachMarkHint\ntap \"Set up account recovery\"\ntap close\n"
+      "tab Settings\ntap \"Change password\"\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto overview = between(run.output, "tap \"Set up account recovery\"", "tap close");
+  EXPECT_NE(overview.find("Label \"KEYVANT RECOVERY\""), std::string::npos) << overview;
+  for (const auto* number : {"ACCOUNT RECOVERY", "Backup mobile number"}) {
+    EXPECT_EQ(overview.find(number), std::string::npos) << number << "\n" << overview;
+  }
+  const auto password = lastStep(run.output, "tap \"Change password\"");
+  EXPECT_NE(password.find("Label \"Include at least 2 number(s)\""), std::string::npos) << password;
+  EXPECT_EQ(password.find("symbol"), std::string::npos) << password;
+}
+
 // Asha's set-up left unfinished on this phone while her account has a primary phone elsewhere:
 // her sign-in ends on the proposal of this phone's role, and a tap on "Make primary" sends the
 // choice, after which the refreshed account goes on.
