@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -9,7 +11,9 @@
 
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/AccountsService.h"
+#include "localkelo/accounts/GeoDetailsEndpoint.h"
 #include "platform/foundation/Console.h"
 #include "platform/net/Reachability.h"
 #include "tests/app/shell/DemoScriptFixture.h"
@@ -312,6 +316,32 @@ TEST_F(ShellRoadTest, ASecondaryPhonesRecoveryAndPasswordRulesKeepTheAccountsPol
   const auto password = lastStep(run.output, "tap \"Change password\"");
   EXPECT_NE(password.find("Label \"Include at least 2 number(s)\""), std::string::npos) << password;
   EXPECT_EQ(password.find("symbol"), std::string::npos) << password;
+}
+
+// Edit profile while the accounts server fails the list of countries once: Country says the list
+// could not be loaded rather than opening an empty picker, and "Try again" brings it into the picker.
+TEST_F(ShellRoadTest, ACountryListThatFailedIsSaidAndAskedForAgain) {
+  auto failures = std::make_shared<std::atomic<int>>(1);
+  kelo.accounts().handle("GET", localkelo::GeoDetailsEndpoint::kPath,
+                         [failures](const localkelo::RecordedRequest& request) {
+                           if (request.queryItem("get") == "countries" && failures->fetch_sub(1) > 0) {
+                             return localkelo::AccountsReplies::json(500, {{"status_code", 500}});
+                           }
+                           return localkelo::GeoDetailsEndpoint::reply(request);
+                         });
+  const auto run = runRoad(
+      "tab Settings\ntap \"Edit profile\"\nwait\ntap fieldCountry\ntap \"Try again\"\nwait\n"
+      "pick Germany\ntap Done\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto failed = between(run.output, "tap fieldCountry", "tap \"Try again\"");
+  EXPECT_NE(failed.find("Label \"The list of countries could not be loaded.\""), std::string::npos) << failed;
+  EXPECT_EQ(failed.find("Picker"), std::string::npos) << failed;
+  const auto again = between(run.output, "tap \"Try again\"", "pick Germany");
+  EXPECT_NE(again.find("PickerRow 0 \"Germany\""), std::string::npos) << again;
+  EXPECT_EQ(again.find("could not be loaded"), std::string::npos) << again;
+  EXPECT_NE(lastStep(run.output, "tap Done").find("TextField [fieldCountry] \"Germany\""), std::string::npos)
+      << lastStep(run.output, "tap Done");
 }
 
 // Asha's set-up left unfinished on this phone while her account has a primary phone elsewhere:
