@@ -100,7 +100,8 @@ double ScrollView::coveredByTabBar() const {
   const Rect mine = frameInWindow();
   const Rect covering = bar->frameInWindow();
   if (!mine.intersects(covering)) return 0;
-  return std::max(0.0, mine.maxY() - covering.minY());
+  // What lies below the bar lies off the screen, where no inset brings it.
+  return std::max(0.0, std::min(mine.maxY(), covering.maxY()) - covering.minY());
 }
 
 void ScrollView::dismissKeyboard() {

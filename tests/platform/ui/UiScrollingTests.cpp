@@ -220,6 +220,9 @@ TEST_F(UiScrolling, TheShownTabBarOverAListAddsWhatItCoversToTheAdjustedInset) {
   EXPECT_EQ(list->adjustedContentInset().bottom, 10 + ui::TabBar::kHeight);
   list->setFrame({0, 0, 320, height - ui::TabBar::kHeight});
   EXPECT_EQ(list->adjustedContentInset().bottom, 10) << "ends where the bar starts";
+  list->setFrame({0, 0, 320, height + 300});
+  EXPECT_EQ(list->adjustedContentInset().bottom, 10 + ui::TabBar::kHeight)
+      << "what lies off the screen is no bar's";
   list->setFrame({0, 0, 320, height});
   tabs->tabBar()->setHidden(true);
   EXPECT_EQ(list->adjustedContentInset().bottom, 10) << "the bar hidden";
