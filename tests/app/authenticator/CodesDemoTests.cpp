@@ -12,6 +12,7 @@
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/Authenticator/SecretCipher.h"
 #include "app/Authenticator/SecretSync.h"
+#include "app/MultiUserUtil/PVAuthenticatorSecret.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/otp/OTPGenerator.h"
