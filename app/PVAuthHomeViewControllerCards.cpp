@@ -1,5 +1,4 @@
 #include "app/MultiUserUtil/MFAModes.h"
-#include "app/MultiUserUtil/MFAPolicy.h"
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -85,8 +84,6 @@ void homeScanButton(const std::weak_ptr<ui::Button>& outlet, MFAModes mode) {
   button->setTitle("Scan");
 }
 
-bool homeSMSAllowed(const PVUser& user) { return !user.mfaPolicy || user.mfaPolicy->isSMSAllowed; }
-
 }  // namespace
 
 void PVAuthHomeViewController::setModeSetupView() {
@@ -149,7 +146,7 @@ void PVAuthHomeViewController::drawRecoveryCard(const PVUser& user) {
 }
 
 void PVAuthHomeViewController::drawPrimaryCard(const PVUser& user) {
-  const bool sms = homeSMSAllowed(user);
+  const bool sms = user.isSMSAllowed();
   const bool number = user.hasBackupNumber.value_or(false);
   const bool passphrase = user.hasPassphrase.value_or(false);
   homeSetHidden(viewBannerRecovery, !(sms && !number && !passphrase));
@@ -168,7 +165,7 @@ void PVAuthHomeViewController::drawPrimaryCard(const PVUser& user) {
 }
 
 void PVAuthHomeViewController::drawSecondaryCard(const PVUser& user) {
-  const bool sms = homeSMSAllowed(user);
+  const bool sms = user.isSMSAllowed();
   const bool number = user.hasBackupNumber.value_or(false);
   const bool passphrase = user.hasPassphrase.value_or(false);
   homeSetHidden(viewBannerRecovery, passphrase && (!sms || number));

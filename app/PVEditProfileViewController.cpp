@@ -290,26 +290,57 @@ void PVEditProfileViewController::setImage() {
 }
 
 void PVEditProfileViewController::fetchGeoDetails() {
+  fetchGeoLists([](bool) {});
+}
+
+void PVEditProfileViewController::fetchGeoLists(std::function<void(bool loaded)> done) {
   const auto weak = weakSelf();
-  // The lists come one after the other: the overlay goes where the chain ends.
+  // The lists come one after the other: the overlay goes where the chain ends, and the form, while
+  // it lives, keeps whether a list could not be had or all came.
   const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
-  const auto ended = [overlay] { PVUIUtil::shared()->removeLoadingScreen(overlay); };
+  const auto ended = [weak, done, overlay](bool loaded) {
+    PVUIUtil::shared()->removeLoadingScreen(overlay);
+    const auto form = weak.lock();
+    if (!form) return;
+    form->geoLists_ = loaded ? GeoLists::loaded : GeoLists::failed;
+    done(loaded);
+  };
   PVUtil::shared()->getAllLanguages([weak, ended](std::optional<nlohmann::json> languages) {
     const auto form = weak.lock();
-    if (!form || !languages) return ended();
+    if (!form || !languages) return ended(false);
     form->languagesDict = geoEntries(*languages);
     PVUtil::shared()->getAlltimeZones([weak, ended](std::optional<nlohmann::json> timeZones) {
       const auto form = weak.lock();
-      if (!form || !timeZones) return ended();
+      if (!form || !timeZones) return ended(false);
       form->timeZonesDict = geoEntries(*timeZones);
       PVUtil::shared()->getAllCountries([weak, ended](std::optional<nlohmann::json> countries) {
-        ended();
         const auto form = weak.lock();
-        if (!form || !countries) return;
+        if (!form || !countries) return ended(false);
         form->countriesDict = geoEntries(*countries);
+        ended(true);
       });
     });
   });
+}
+
+void PVEditProfileViewController::offerGeoListsAgain(const std::shared_ptr<ui::TextField>& field,
+                                                     PickerList list) {
+  const char* const failure = list == PickerList::countries   ? "EditProfile_countries_loadFailure"
+                              : list == PickerList::languages ? "EditProfile_languages_loadFailure"
+                                                              : "EditProfile_timeZones_loadFailure";
+  UIViewControllerExtension::showPopUpAlert(
+      sharedAs<ui::ViewController>(), std::nullopt, Localized::string(failure), nullptr,
+      Localized::string("Common_tryAgain"), Localized::string("Common_cancel"),
+      [weak = weakSelf(), field = std::weak_ptr(field)] {
+        const auto form = weak.lock();
+        if (!form) return;
+        form->geoLists_ = GeoLists::askedAgain;
+        form->fetchGeoLists([field](bool) {
+          // Failed again, the field says so again as it opens.
+          if (const auto tapped = field.lock()) tapped->becomeFirstResponder();
+        });
+      },
+      {});
 }
 
 void PVEditProfileViewController::fetchUserProfile(std::function<void(const PVProfile& profile)> onComplete) {
@@ -412,6 +443,17 @@ void PVEditProfileViewController::tapPhoto() {
       });
 }
 
+bool PVEditProfileViewController::shouldBeginEditing(ui::TextField& field) {
+  const auto list = pickerListOf(&field);
+  const auto* entries = entriesOf(list);
+  if (!entries || !entries->empty()) return true;
+  if (geoLists_ == GeoLists::failed) {
+    offerGeoListsAgain(std::static_pointer_cast<ui::TextField>(field.shared_from_this()), list);
+  }
+  // Asked for again, the list opens the field once it comes.
+  return geoLists_ != GeoLists::failed && geoLists_ != GeoLists::askedAgain;
+}
+
 void PVEditProfileViewController::didBeginEditing(ui::TextField& field) {
   currentText = std::static_pointer_cast<ui::TextField>(field.shared_from_this());
   activeField = currentText;
@@ -462,18 +504,19 @@ std::optional<int> PVEditProfileViewController::rowOfFieldValue() const {
 
 void PVEditProfileViewController::didSelectRow(ui::PickerView&, int, int) {}
 
-PVEditProfileViewController::PickerList PVEditProfileViewController::pickerList() const {
-  const auto field = currentText.lock();
+PVEditProfileViewController::PickerList PVEditProfileViewController::pickerListOf(
+    const ui::TextField* field) const {
   if (!field) return PickerList::none;
-  if (field == fieldGender.lock()) return PickerList::genders;
-  if (field == fieldCountry.lock()) return PickerList::countries;
-  if (field == fieldTimeZone.lock()) return PickerList::timeZones;
-  if (field == fieldLanguage.lock()) return PickerList::languages;
+  if (field == fieldGender.lock().get()) return PickerList::genders;
+  if (field == fieldCountry.lock().get()) return PickerList::countries;
+  if (field == fieldTimeZone.lock().get()) return PickerList::timeZones;
+  if (field == fieldLanguage.lock().get()) return PickerList::languages;
   return PickerList::none;
 }
 
-const std::vector<PVEditProfileViewController::GeoEntry>* PVEditProfileViewController::pickerEntries() const {
-  switch (pickerList()) {
+const std::vector<PVEditProfileViewController::GeoEntry>* PVEditProfileViewController::entriesOf(
+    PickerList list) const {
+  switch (list) {
     case PickerList::countries:
       return &countriesDict;
     case PickerList::timeZones:

@@ -92,6 +92,8 @@ class PVEditProfileViewController : public platform::ui::ViewController,
   // server's, until it refuses it.
   bool holdsUnsentInput() const override;
 
+  // A list that could not be had opens no empty picker: the form says so and offers to ask again.
+  bool shouldBeginEditing(platform::ui::TextField& field) override;
   // The picker opens on the row of the field's value.
   void didBeginEditing(platform::ui::TextField& field) override;
   bool shouldReturn(platform::ui::TextField& field) override;
@@ -112,8 +114,16 @@ class PVEditProfileViewController : public platform::ui::ViewController,
  private:
   // The rows the picker offers for the field being edited.
   enum class PickerList { none, genders, countries, timeZones, languages };
-  PickerList pickerList() const;
-  const std::vector<GeoEntry>* pickerEntries() const;
+  PickerList pickerList() const { return pickerListOf(currentText.lock().get()); }
+  PickerList pickerListOf(const platform::ui::TextField* field) const;
+  const std::vector<GeoEntry>* pickerEntries() const { return entriesOf(pickerList()); }
+  const std::vector<GeoEntry>* entriesOf(PickerList list) const;
+  // Languages, then time zones, then countries, each from the defaults once fetched; the chain stops
+  // at the first that cannot be had. `done` hears whether all came, while the form lives.
+  void fetchGeoLists(std::function<void(bool loaded)> done);
+  // Says that `field`'s list could not be had; "Try again" asks for the lists again and, once they
+  // came, opens the field's picker.
+  void offerGeoListsAgain(const std::shared_ptr<platform::ui::TextField>& field, PickerList list);
   // The row holding the value the field being edited shows; none when no row holds it.
   std::optional<int> rowOfFieldValue() const;
   // Scrolls `activeField` into view when it lies within the keyboard's `height` or just above it.
@@ -140,6 +150,10 @@ class PVEditProfileViewController : public platform::ui::ViewController,
 
   // Saving is allowed once a profile came from the server.
   bool profileLoaded_ = false;
+  // Where the reference lists stand: asked for at load, all in hand, one could not be had, or asked
+  // for again after that.
+  enum class GeoLists { loading, loaded, failed, askedAgain };
+  GeoLists geoLists_ = GeoLists::loading;
   // The profile the form was filled with.
   std::shared_ptr<const PVProfile> shownProfile_;
   // What the form shows went with Save and was not refused.

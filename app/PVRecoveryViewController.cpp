@@ -115,18 +115,22 @@ void PVRecoveryViewController::viewDidAppear(bool animated) {
 }
 
 void PVRecoveryViewController::checkAndHideViews() {
-  const auto handler = PVUserHandler::shared();
-  if (const auto user = handler->getCurrentUser();
-      user && user->hasPassphrase.value_or(false) && user->hasBackupNumber.value_or(false)) {
+  const auto user = PVUserHandler::shared()->getCurrentUser();
+  if (!user) return;
+  const bool passphraseSet = user->hasPassphrase.value_or(false);
+  // A number is no way back for an account whose policy allows no text messages, as Settings >
+  // Recovery says by its disabled "Add number".
+  const bool numberOffered = !user->hasBackupNumber.value_or(false) && user->isSMSAllowed();
+  if (passphraseSet && !numberOffered) {
     // Back from a step whose reply landed under a screen that came meanwhile: that screen stays.
     dismissItself(true);
     // Home, beneath, no longer offers what is now set up.
     platform::NotificationCenter::defaultCenter().post("updateHome");
   }
-  if (const auto user = handler->getCurrentUser(); user && user->hasPassphrase.value_or(false)) {
+  if (passphraseSet) {
     if (const auto section = viewKeyvantRecovery.lock()) section->setHidden(true);
   }
-  if (const auto user = handler->getCurrentUser(); user && user->hasBackupNumber.value_or(false)) {
+  if (!numberOffered) {
     if (const auto section = viewAccountRecovery.lock()) section->setHidden(true);
   }
 }

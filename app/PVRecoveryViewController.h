@@ -13,9 +13,9 @@ namespace keyvant {
 
 class RoundedButton;
 
-// Offers the ways of recovering the current account that it still lacks: a backup mobile number
-// and a passphrase for the secrets' backup. Sends nothing; it reads the account on each
-// appearance and closes once both are in place.
+// Offers the ways of recovering the current account that it still lacks: a backup mobile number,
+// where its MFA policy allows text messages, and a passphrase for the secrets' backup. Sends
+// nothing; it reads the account on each appearance and closes once nothing is left to offer.
 class PVRecoveryViewController : public platform::ui::ViewController {
  public:
   std::weak_ptr<platform::ui::View> viewAccountRecovery;

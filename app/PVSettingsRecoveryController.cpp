@@ -6,7 +6,6 @@
 #include "app/AccountsServerReply.h"
 #include "app/ChangesUnderWay.h"
 #include "app/LoadFailureView.h"
-#include "app/MultiUserUtil/MFAPolicy.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVMFAPrefAPIHandler.h"
@@ -157,7 +156,7 @@ void PVSettingsRecoveryController::setTitles() {
     text(labelPassphraseDesc, "PVPassphrase_subtitle_edit");
     if (const auto marker = labelEnabled.lock()) marker->setHidden(false);
   }
-  if (user->mfaPolicy && !user->mfaPolicy->isSMSAllowed) {
+  if (!user->isSMSAllowed()) {
     if (const auto button = buttonMobile.lock()) {
       button->setEnabled(false);
       button->setAlpha(0.3);
@@ -204,11 +203,15 @@ void PVSettingsRecoveryController::fetchNumbers() {
 }
 
 void PVSettingsRecoveryController::fitNumberList() {
-  const double listHeight = kRowHeight * static_cast<double>(mobileNumberArray.size());
-  if (const auto height = heightTableMobile.lock()) height->setConstant(listHeight);
-  // The number area grows with its list, and with what failed under it.
   const auto table = tableMobile.lock();
   const auto area = viewRecoveryNumber.lock();
+  // The list takes what the screen has left below the number area's top and scrolls for the rest,
+  // so that every number and its Delete stay in reach.
+  const double room = area ? view()->bounds().height() - area->frame().minY() - kRecoveryAreaHeight : 0;
+  const double listHeight =
+      std::min(kRowHeight * static_cast<double>(mobileNumberArray.size()), std::max(kRowHeight, room));
+  if (const auto height = heightTableMobile.lock()) height->setConstant(listHeight);
+  // The number area grows with its list, and with what failed under it.
   if (!table || !area) return;
   auto frame = table->frame();
   frame.size.height = listHeight;

@@ -8,6 +8,7 @@
 #include "app/AppAssets.h"
 #include "app/AppDelegate.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
+#include "app/Authenticator/PassphraseChange.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/KeloSearchKitAuthImpl.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -17,6 +18,7 @@
 #include "app/PVSettingsViewController.h"
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
+#include "app/UIViewControllerExtension.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/ui/Application.h"
@@ -137,6 +139,10 @@ void PVTabBarController::viewDidLoad() {
   if (const auto app = AppDelegate::current()) {
     app->launchSync(std::nullopt, [weak = std::weak_ptr<PVTabBarController>(self)] {
       if (const auto shell = weak.lock()) shell->checkAndUpdateDeviceDetails();
+      // A passphrase change the app's end cut short, with the server's passphrase time now known.
+      PassphraseChange::finishPending([weak](const std::string& message, bool finished) {
+        if (const auto shell = weak.lock()) UIViewControllerExtension::showToast(shell, message, finished);
+      });
       AuthenticatorDataHandler::shared()->bringBackupToCurrentForm();
     });
   }

@@ -5,7 +5,7 @@
 #include "app/AccountsServerReply.h"
 #include "app/AppAssets.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
-#include "app/Authenticator/PreferredSyncAccount.h"
+#include "app/Authenticator/PassphraseChange.h"
 #include "app/Authenticator/ReloadAuthCodes.h"
 #include "app/Authenticator/SceneViews.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -16,7 +16,6 @@
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
 #include "platform/foundation/Console.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
@@ -34,16 +33,6 @@ using Screen = PVPassphraseViewController;
 constexpr double kLinkFontSize = 14;
 // Pushed on a stack, the screen sits under its bar, which takes the touches above this line.
 constexpr double kPassphraseContentTop = ui::NavigationBar::kHeight;
-
-// The reply's passphrase time, read as Swift reads an Int64: a whole number, never a Boolean.
-std::optional<std::int64_t> passphraseTime(const nlohmann::json& passphrase) {
-  const auto found = passphrase.find("passphrase_time");
-  if (found == passphrase.end() || !found->is_number()) return std::nullopt;
-  if (found->is_number_integer()) return found->get<std::int64_t>();
-  const double value = found->get<double>();
-  if (value != static_cast<double>(static_cast<std::int64_t>(value))) return std::nullopt;
-  return static_cast<std::int64_t>(value);
-}
 
 }  // namespace
 
@@ -143,21 +132,16 @@ void Screen::setPassphrase(const std::string& passphrase) {
           if (screen) screen->showToast(Localized::string("PVPassphrase_failure"), false);
           return;
         }
-        if (reply && reply->is_object()) {
-          const auto passphraseObject = reply->find("passphrase");
-          if (passphraseObject != reply->end() && passphraseObject->is_object()) {
-            user->oldPassphraseTime = passphraseTime(*passphraseObject);
-            user->newPassphraseTime = user->oldPassphraseTime;
-          }
-        }
-        const auto syncedUnder = user->passPhrase;
-        const auto preferred = platform::UserDefaults::standard().stringForKey(k_PreferredSyncAccountKUID);
+        PassphraseChange::takeServerTime(*user, reply);
         // The codes sync under the passphrase this account's record holds: their backup goes up
-        // under the new one before the record takes it, or the record keeps the old one.
-        if (syncedUnder && *syncedUnder != passphrase && preferred == user->kuid) {
-          return moveBackupToNewPassphrase(weak, *user, *syncedUnder, passphrase);
+        // under the new one before the record takes it, or the record keeps the old one. Until the
+        // move ends the change is pending, for the next start to finish should the app end first.
+        if (PassphraseChange::movesBackup(*user, passphrase)) {
+          const auto syncedUnder = *user->passPhrase;
+          PassphraseChange::keepPending(*user, passphrase);
+          return moveBackupToNewPassphrase(weak, *user, syncedUnder, passphrase);
         }
-        keepPassphrase(*user, passphrase);
+        PassphraseChange::keep(*user, passphrase);
         if (!screen) return;
         screen->showToast(Localized::string("PVPassphrase_success"), true);
         screen->closeAfterSet();
@@ -170,29 +154,30 @@ void Screen::moveBackupToNewPassphrase(const std::weak_ptr<Screen>& screen, PVUs
   const auto overlay = PVUIUtil::shared()->showLoadingScreen(shown ? shown->view() : nullptr);
   AuthenticatorDataHandler::shared()->changeBackupPassphrase(
       user.kuid, syncedUnder, passphrase,
-      [weak = screen, kuid = user.kuid, syncedUnder, passphrase, overlay](
-          std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+      [weak = screen, kuid = user.kuid, passphrase, overlay](std::optional<nlohmann::json>,
+                                                              std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen(overlay);
-        const auto user = PVUserHandler::shared()->getUser(kuid);
-        if (user) keepPassphrase(*user, error ? syncedUnder : passphrase);
+        // A move that failed stays pending, as one the app's end cut short: the server holds the new
+        // passphrase, so the next start moves the backup after it; meanwhile the codes sync under
+        // the one the backup is under.
+        if (const auto user = PVUserHandler::shared()->getUser(kuid); user && !error) {
+          PassphraseChange::keep(*user, passphrase);
+        }
         const auto screen = weak.lock();
         if (!screen) return;
         if (error) {
-          platform::Console::log("The backup stays under the old passphrase: " + error->description());
+          platform::Console::log("The backup stays under the old passphrase for now: " +
+                                 error->description());
           if (!AccountsServerReply::isRefusedAuthorisation(*error)) {
-            screen->showToast(Localized::format("PVPassphrase_backup_kept", {error->localizedDescription()}), false);
+            screen->showToast(Localized::format("PVPassphrase_backup_pending",
+                                                UIViewControllerExtension::failureReason(*error)),
+                              false);
           }
         } else {
           screen->showToast(Localized::string("PVPassphrase_success"), true);
         }
         screen->closeAfterSet();
       });
-}
-
-void Screen::keepPassphrase(PVUser& user, const std::string& passphrase) {
-  user.hasPassphrase = true;
-  user.passPhrase = passphrase;
-  user.save();
 }
 
 void Screen::closeAfterSet() {

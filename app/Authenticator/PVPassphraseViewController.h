@@ -54,11 +54,11 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   void setLabels();
   void setPassphrase(const std::string& passphrase);
   void verifyPassphraseforTPA(const std::string& passphrase);
-  // The codes' backup, written under `syncedUnder`, goes up under `passphrase`; the record
-  // keeps whichever the backup is under, and the screen, while it is up, says so.
+  // The codes' backup, written under `syncedUnder`, goes up under `passphrase`, and the record
+  // takes it; a move that failed stays pending for the next start, and the screen, while it is up,
+  // says so.
   static void moveBackupToNewPassphrase(const std::weak_ptr<PVPassphraseViewController>& screen, PVUser& user,
                                         const std::string& syncedUnder, const std::string& passphrase);
-  static void keepPassphrase(PVUser& user, const std::string& passphrase);
   // Closes the screen after a successful set: pops a pushed screen, dismisses a presented one.
   void closeAfterSet();
   void showToast(const std::string& message, bool isSuccess);

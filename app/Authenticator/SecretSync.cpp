@@ -122,8 +122,13 @@ void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response
     return AccountsClientSupport::failOnMain(std::move(completion), std::move(*error));
   }
   const auto account = std::get<SyncAccount>(resolved);
-  const auto fetched = TPSecretList::decrypt(response, fetchedUnder.value_or(*account.passPhrase),
-                                             TPSecretList::UndecryptableElement::Skip);
+  auto fetched = TPSecretList::decrypt(response, fetchedUnder.value_or(*account.passPhrase),
+                                       TPSecretList::UndecryptableElement::Skip);
+  // A move of the backup cut short after its upload (the app ended) finds it under the new
+  // passphrase already: then it is a plain sync.
+  if (fetchedUnder && fetched->hadElements && !fetched->holdsMarker) {
+    fetched = TPSecretList::decrypt(response, *account.passPhrase, TPSecretList::UndecryptableElement::Skip);
+  }
   // A list none of whose elements opens with this passphrase was made under another one: uploading
   // would replace it with this device's list.
   if (fetched->hadElements && !fetched->holdsMarker) {

@@ -21,6 +21,8 @@ PVUser::PVUser(std::string kuid) : kuid(std::move(kuid)) {}
 
 bool PVUser::isMFAEnforced() const { return mfaPolicy && mfaPolicy->isEnforced; }
 
+bool PVUser::isSMSAllowed() const { return !mfaPolicy || mfaPolicy->isSMSAllowed; }
+
 bool PVUser::isMFA() const { return preference() != MFAModes::None; }
 
 bool PVUser::isPrimary() const { return device && device->isPrimary; }
@@ -125,6 +127,7 @@ std::shared_ptr<PVUser> PVUser::decode(const StoredRecordDecoder& container) {
   user->isPasswordless = container.decodeBool("isPasswordless");
   user->isRestrictSigninEnabled = container.decodeBool("isRestrictSigninEnabled");
   user->passPhrase = container.decodeStringIfPresent("passPhrase");
+  user->pendingPassphrase = container.decodeStringIfPresent("pendingPassphrase");
   user->totpSecret = container.decodeStringIfPresent("totpSecret");
   user->hasPassphrase = container.decodeBoolIfPresent("hasPassphrase");
   user->hasBackupNumber = container.decodeBoolIfPresent("hasBackupNumber");
@@ -165,6 +168,7 @@ void PVUser::encode(StoredRecordEncoder& container) const {
   container.encode("isPasswordless", isPasswordless);
   container.encode("isRestrictSigninEnabled", isRestrictSigninEnabled);
   container.encodeIfPresent("passPhrase", passPhrase);
+  container.encodeIfPresent("pendingPassphrase", pendingPassphrase);
   container.encodeIfPresent("totpSecret", totpSecret);
   container.encodeIfPresent("hasPassphrase", hasPassphrase);
   container.encodeIfPresent("hasBackupNumber", hasBackupNumber);

@@ -50,6 +50,9 @@ class PVUser {
   bool isPasswordless = false;
   bool isRestrictSigninEnabled = false;
   std::optional<std::string> passPhrase;
+  // A new passphrase the server took whose move of the codes' backup has not ended: `passPhrase`
+  // keeps the one the backup is under until it has.
+  std::optional<std::string> pendingPassphrase;
   // This device's own TOTP secret for the account.
   std::optional<std::string> totpSecret;
   std::optional<bool> hasPassphrase = false;
@@ -78,6 +81,8 @@ class PVUser {
   std::optional<double> lastSynced;
 
   bool isMFAEnforced() const;
+  // Recovery by text message: allowed unless the account's MFA policy leaves it out.
+  bool isSMSAllowed() const;
   // A mode is preferred.
   bool isMFA() const;
   bool isPrimary() const;

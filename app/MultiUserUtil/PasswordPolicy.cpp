@@ -15,12 +15,25 @@ PasswordPolicy::PasswordPolicy(const nlohmann::json& json)
       history(IncomingJSON::integer(json, "history")) {}
 
 std::string PasswordPolicy::getPolicyDraft() const {
-  std::string draft = "Include at least";
-  if (minLength) draft += " " + std::to_string(*minLength) + " characters";
-  if (minSpecialChar) draft += " with " + std::to_string(*minSpecialChar) + " symbol(s)";
-  if (minNumerics) draft += ", " + std::to_string(*minNumerics) + " number(s)";
-  if (mixedCaseEnforced) draft += ", both upper and lower case letters";
-  if (history) draft += " and should not be same as previous " + std::to_string(*history) + " passwords";
+  // A count below zero is no rule this app can read: it is left out, as a missing one is.
+  const auto readable = [](const std::optional<std::int64_t>& count) {
+    return count && *count >= 0 ? count : std::nullopt;
+  };
+  std::string rules;
+  // Each rule joins the ones before it, or leads when none came: a rule left out leaves no joining
+  // words behind.
+  const auto add = [&rules](const char* joiner, const std::string& rule) {
+    rules += (rules.empty() ? " " : joiner) + rule;
+  };
+  if (const auto count = readable(minLength)) add(" ", std::to_string(*count) + " characters");
+  if (const auto count = readable(minSpecialChar)) add(" with ", std::to_string(*count) + " symbol(s)");
+  if (const auto count = readable(minNumerics)) add(", ", std::to_string(*count) + " number(s)");
+  if (mixedCaseEnforced) add(", ", "both upper and lower case letters");
+  std::string draft = rules.empty() ? std::string() : "Include at least" + rules;
+  if (const auto count = readable(history)) {
+    const auto rule = "not be same as previous " + std::to_string(*count) + " passwords";
+    draft += draft.empty() ? "Should " + rule : " and should " + rule;
+  }
   return draft;
 }
 

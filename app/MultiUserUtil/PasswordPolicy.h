@@ -26,7 +26,8 @@ class PasswordPolicy {
   // How many earlier passwords the new one must differ from.
   std::optional<std::int64_t> history;
 
-  // The password hint, in English.
+  // The password hint, in English: the rules that are set and readable, none of them left half;
+  // empty without one.
   std::string getPolicyDraft() const;
 
   static std::shared_ptr<PasswordPolicy> decode(const StoredRecordDecoder& container);

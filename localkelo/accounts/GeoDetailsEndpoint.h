@@ -12,6 +12,8 @@ class GeoDetailsEndpoint {
   static constexpr const char* kPath = "/api/public/v1/geodetails";
 
   static void install(Server& server);
+  // The list the request names, as the route answers it.
+  static Response reply(const RecordedRequest& request);
 };
 
 }  // namespace localkelo

@@ -18,6 +18,7 @@ namespace platform::ui {
 void ScrollView::setContentSize(Size size) {
   if (size == contentSize_) return;
   contentSize_ = size;
+  keepOffsetInContent();
   // An observer may stop observing, or start another, while hearing of the change.
   std::vector<int> keys;
   for (const auto& [key, observer] : contentSizeObservers_) keys.push_back(key);
@@ -72,6 +73,16 @@ void ScrollView::drag(const std::vector<Point>& offsets) {
   setContentOffset(inContent({nearestPage(last.x, size.width), nearestPage(last.y, size.height)}));
 }
 
+void ScrollView::keepOffsetInContent() {
+  const auto insets = adjustedContentInset();
+  const Size shown = bounds().size;
+  const Point offset = contentOffset();
+  // Only an offset past the new end moves; one pulled above the top (a refresh) stays.
+  const Point kept{std::min(offset.x, std::max(0.0, contentSize_.width + insets.right - shown.width)),
+                   std::min(offset.y, std::max(0.0, contentSize_.height + insets.bottom - shown.height))};
+  if (kept != offset) setContentOffset(kept);
+}
+
 EdgeInsets ScrollView::adjustedContentInset() const {
   auto insets = contentInset_;
   if (adjustsContentInsetAutomatically_) insets.bottom += coveredByTabBar();
@@ -89,7 +100,8 @@ double ScrollView::coveredByTabBar() const {
   const Rect mine = frameInWindow();
   const Rect covering = bar->frameInWindow();
   if (!mine.intersects(covering)) return 0;
-  return std::max(0.0, mine.maxY() - covering.minY());
+  // What lies below the bar lies off the screen, where no inset brings it.
+  return std::max(0.0, std::min(mine.maxY(), covering.maxY()) - covering.minY());
 }
 
 void ScrollView::dismissKeyboard() {

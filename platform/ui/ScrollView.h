@@ -29,7 +29,8 @@ class ScrollView : public View {
   // delegate hears the animation's end on the next main-queue turn.
   void setContentOffset(Point offset, bool animated = false);
   Size contentSize() const { return contentSize_; }
-  // Tells the content-size observers when the size changes.
+  // Tells the content-size observers when the size changes. Content that shrank under the offset
+  // takes the offset back to its new end, so that what was scrolled to never shows blank.
   void setContentSize(Size size);
   // `observer` hears the content size at once, then after every change, until the token goes.
   using ContentSizeObserver = std::function<void(Size)>;
@@ -92,6 +93,7 @@ class ScrollView : public View {
  private:
   // Whatever is being edited in this view's window stops, and the keyboard goes.
   void dismissKeyboard();
+  void keepOffsetInContent();
   // How far the shown tab bar of the screen holding this view lies over its bottom.
   double coveredByTabBar() const;
 

@@ -41,7 +41,7 @@ std::shared_ptr<SavedSearchViewController> SavedSearchViewController::vcInstance
 SavedSearchViewController::SavedSearchViewController()
     : SearchHistoryListScreen({SavedSearches::kEntityName, "lmtime", "saved_search_name",
                                SavedSearchItemTableViewCell::kReuseIdentifier, "No Saved Searches",
-                               "Do you want to search the selected saved Search?",
+                               "saved searches", "Do you want to search the selected saved Search?",
                                "Unable to delete the saved searches.",
                                &SearchSettingsActionListener::didSearchSavedSearches,
                                &SearchSettingsActionListener::didTapSavedSearchItem,

@@ -237,12 +237,34 @@ void SearchHistoryListScreen::updateSearchResults(ui::SearchController&) {
 
 void SearchHistoryListScreen::showListState() {
   const auto controller = fetchedResultsController_;
+  showLimitNote();
   if (!controller || controller->fetchedObjects().empty()) {
     showEmptyState();
     return;
   }
   addDeleteAllNavigationButton();
   tableView()->setBackgroundView(nullptr);
+}
+
+void SearchHistoryListScreen::showLimitNote() {
+  const auto controller = fetchedResultsController_;
+  std::optional<std::size_t> matching;
+  if (controller && controller->fetchedObjects().size() >= kFetchLimit) {
+    auto all = controller->fetchRequest();
+    all.fetchLimit = 0;
+    matching = controller->managedObjectContext()->count(all);
+  }
+  const auto table = tableView();
+  if (!matching || *matching <= kFetchLimit) {
+    if (table->tableFooterView()) table->setTableFooterView(nullptr);
+    return;
+  }
+  auto note = KSLabel::make<KSSubtitleLabel>({0, 0, table->bounds().width(), kLimitNoteHeight});
+  note->setNumberOfLines(0);
+  note->setTextAlignment(ui::TextAlignment::center);
+  note->setText("The newest " + std::to_string(kFetchLimit) + " of " + std::to_string(*matching) + " " +
+                traits_.rowsNoun + " are listed.");
+  table->setTableFooterView(std::move(note));
 }
 
 void SearchHistoryListScreen::showEmptyState() {

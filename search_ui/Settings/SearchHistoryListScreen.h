@@ -29,11 +29,12 @@ class SearchKitErrorListener;
 class SearchSettingsActionListener;
 
 // What the recent-search and saved-search managers share: the current user's rows of one store
-// entity, newest first and at most 200, filtered by a period scope and a typed text in the screen's
-// search bar; a tapped row asks before it searches again, a swiped row is deleted, and the bar
-// button clears them all after a confirmation. Store failures go to the host's error listener.
-// Without a current user id that reads as a decimal number the list stays empty, and nothing is
-// deleted or told to the host. Main queue only.
+// entity, newest first and at most 200 (a note under the last says how many more are kept),
+// filtered by a period scope and a typed text in the screen's search bar; a tapped row asks before
+// it searches again, a swiped row is deleted, and the bar button clears them all after a
+// confirmation. Store failures go to the host's error listener. Without a current user id that
+// reads as a decimal number the list stays empty, and nothing is deleted or told to the host. Main
+// queue only.
 class SearchHistoryListScreen : public KSTableViewController,
                                 public platform::ui::TableViewDataSource,
                                 public platform::ui::TableViewDelegate,
@@ -44,6 +45,7 @@ class SearchHistoryListScreen : public KSTableViewController,
   static constexpr const char* kSearchPlaceholder = "Search here...";
   static constexpr double kFooterHeight = 0.001;
   static constexpr double kEmptyLabelHeight = 60;
+  static constexpr double kLimitNoteHeight = 60;
   static constexpr const char* kDeleteAllImage = "searchsdk-delete";
 
   // The scope titles, "All" first, in the bar's order.
@@ -109,6 +111,8 @@ class SearchHistoryListScreen : public KSTableViewController,
     const char* textKey;
     const char* cellIdentifier;
     const char* emptyText;
+    // What the rows are, as the note past the listed ones counts them.
+    const char* rowsNoun;
     const char* rerunTitle;
     const char* clearAllFailure;
     Tell searched;
@@ -163,6 +167,8 @@ class SearchHistoryListScreen : public KSTableViewController,
   void reloadOnNextTurn();
   void tell(Tell what) const;
   void tellError(void (SearchKitErrorListener::*what)()) const;
+  // Under the last row, while more rows match than are listed, how many are kept.
+  void showLimitNote();
   void removeIndexItems(std::vector<std::string> identifiers) const;
 
   Traits traits_;

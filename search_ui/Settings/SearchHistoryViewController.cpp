@@ -36,7 +36,7 @@ std::shared_ptr<SearchHistoryViewController> SearchHistoryViewController::vcInst
 SearchHistoryViewController::SearchHistoryViewController()
     : SearchHistoryListScreen({SearchHistory::kEntityName, "timestamp", "search_query",
                                HistoryItemTableViewCell::kReuseIdentifier, "No Recent Searches",
-                               "Do you want to search the selected recent search?",
+                               "recent searches", "Do you want to search the selected recent search?",
                                "Unable to delete the recent searches.",
                                &SearchSettingsActionListener::didSearchHistories,
                                &SearchSettingsActionListener::didTapSearchHistoryItem,

@@ -40,6 +40,10 @@ class AccountSwitchRoadTest : public shelltest::TwoAccountRoadTest {
     const auto rows = store.fetch({entity, platform::objectstore::Predicate::equal(accountField, account)});
     return rows ? rows->size() : 0;
   }
+  // The push of an account alert whose details are `rfid`.
+  static std::string alertPush(const std::string& rfid) {
+    return "push {\"aps\":{\"category\":\"ALERT_PUSH\",\"alert\":\"Kelo\"},\"rfid\":\"" + rfid + "\"}\n";
+  }
   static bool ordersChats(std::int64_t account) {
     const auto order = searchkit::UserPrefManager::storedOrderedServiceListForUser(account);
     return order && std::find(order->begin(), order->end(), "jabbro") != order->end();
@@ -161,10 +165,7 @@ TEST_F(AccountSwitchRoadTest, TheDrawersSwitchChangesTheSearchsAccount) {
 // Asha's alerts that come while Ravi is current are kept as hers: his Alerts show none of them,
 // hers all three once home's drawer makes her current again.
 TEST_F(TwoAccountsSignedIn, AnAccountsAlertsWhileAnotherIsCurrentAreKeptForIt) {
-  const auto push = [](const char* alert) {
-    return std::string("push {\"aps\":{\"category\":\"ALERT_PUSH\",\"alert\":\"Kelo\"},\"rfid\":\"") + alert +
-           "\"}\nwait\n";
-  };
+  const auto push = [](const char* alert) { return alertPush(alert) + "wait\n"; };
   const auto run = runRoad(push("type=1&sub_category=0&kuid=1001&browser=Chrome&location=Chennai") +
                            push("type=1&sub_category=0&kuid=1001&browser=Firefox&location=Pune") +
                            push("type=1&sub_category=1&kuid=1001") +
@@ -179,6 +180,27 @@ TEST_F(TwoAccountsSignedIn, AnAccountsAlertsWhileAnotherIsCurrentAreKeptForIt) {
   EXPECT_EQ(count(ashas, "Label \"New signin into your Kelo Account\""), 2U) << ashas;
   EXPECT_EQ(count(ashas, "Label \"Your Kelo password has been changed\""), 1U) << ashas;
   for (const auto* place : {"Chennai", "Pune"}) EXPECT_NE(ashas.find(place), std::string::npos) << place;
+}
+
+// Ravi's twenty alerts scrolled to their end, then home's drawer makes Asha current: her three
+// alerts, a shorter list, show from its top rather than a blank table past their end.
+TEST_F(TwoAccountsSignedIn, AShorterListAfterASwitchShowsItsRowsWhereTheLongerOneWasScrolledToItsEnd) {
+  std::string pushes;
+  for (int alert = 0; alert < 23; ++alert) {
+    pushes += alertPush(std::string("type=1&sub_category=0&kuid=") +
+                        (alert < 20 ? "1002&location=Pune" : "1001&location=Chennai"));
+  }
+  const auto run = runRoad(pushes +
+                           "tab Alerts\nscroll-to-end\ntab Home\ntap viewMultiAccount\nwait\n"
+                           "tap buttonTick in \"Asha Rao\"\ntap OK\nwait\ntab Alerts\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto ravisEnd = between(run.output, "scroll-to-end", "tab Home");
+  EXPECT_NE(ravisEnd.find("Label \"Pune\""), std::string::npos) << ravisEnd;
+  const auto ashas = lastStep(run.output, "tab Alerts");
+  EXPECT_EQ(count(ashas, "Label \"New signin into your Kelo Account\""), 3U) << ashas;
+  EXPECT_EQ(count(ashas, "Label \"Chennai\""), 3U) << ashas;
+  EXPECT_EQ(ashas.find("Pune"), std::string::npos) << ashas;
 }
 
 // A screen of Ravi's left open, with the Authenticator tab's settings, while home's drawer makes

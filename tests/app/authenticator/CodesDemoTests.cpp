@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -11,9 +12,13 @@
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/Authenticator/SecretCipher.h"
 #include "app/Authenticator/SecretSync.h"
+#include "app/MultiUserUtil/PVAuthenticatorSecret.h"
+#include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/otp/OTPGenerator.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/AccountsService.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/app/shell/DemoScriptFixture.h"
@@ -56,6 +61,24 @@ class CodesDemoTest : public shelltest::DemoScriptTest {
   }
   static std::vector<std::string> rings(const std::string& step) {
     return matches(step, std::regex(R"re(Ring "(\d+) of 30 s left")re"));
+  }
+  // The methods of the phone's requests of its backup, in order.
+  std::vector<std::string> backupRequests() {
+    std::vector<std::string> methods;
+    for (const auto& request : kelo.accounts().requests()) {
+      if (request.path == "/api/v1/account/self/user/self/tpsecret") methods.push_back(request.method);
+    }
+    return methods;
+  }
+  // Every element of Asha's backup opens under `passphrase`, and none under `former`.
+  void expectBackupUnderOnly(const char* passphrase, const char* former) {
+    const auto records = server().tpSecrets().list("1001");
+    ASSERT_TRUE(records);
+    ASSERT_FALSE(records->empty());
+    for (const auto& record : *records) {
+      EXPECT_TRUE(keyvant::SecretCipher::aesDecrypt(record.appSecret, passphrase, "qetuvbnmx", 1));
+      EXPECT_FALSE(keyvant::SecretCipher::aesDecrypt(record.appSecret, former, "qetuvbnmx", 1));
+    }
   }
 };
 
@@ -118,11 +141,7 @@ TEST_F(CodesDemoTest, AddsTwoCodesWatchesThemChangeAndSyncsThemEncrypted) {
 
   // One upload from each phone, each the sync a passphrase started. The server holds both secrets
   // and one marker, each opening under the passphrase only.
-  std::vector<std::string> methods;
-  for (const auto& request : kelo.accounts().requests()) {
-    if (request.path == "/api/v1/account/self/user/self/tpsecret") methods.push_back(request.method);
-  }
-  EXPECT_EQ(methods, (std::vector<std::string>{"GET", "GET", "POST", "GET", "GET", "GET", "POST"}));
+  EXPECT_EQ(backupRequests(), (std::vector<std::string>{"GET", "GET", "POST", "GET", "GET", "GET", "POST"}));
   const auto records = server().tpSecrets().list("1001");
   ASSERT_TRUE(records);
   std::vector<std::string> secrets;
@@ -267,14 +286,134 @@ TEST_F(CodesDemoTest, ANewPassphraseTakesTheBackupWrittenUnderTheOldOne) {
     if (request.method == "POST" && request.path == "/api/v1/account/self/user/self/tpsecret") ++uploads;
   }
   EXPECT_EQ(uploads, 3u) << "the first sync, the one under the new passphrase, and the last Sync\n" << run.output;
-  const auto records = server().tpSecrets().list("1001");
-  ASSERT_TRUE(records);
-  ASSERT_FALSE(records->empty());
-  for (const auto& record : *records) {
-    EXPECT_TRUE(keyvant::SecretCipher::aesDecrypt(record.appSecret, "green river", "qetuvbnmx", 1));
-    EXPECT_FALSE(keyvant::SecretCipher::aesDecrypt(record.appSecret, "blue harbour", "qetuvbnmx", 1));
-  }
+  expectBackupUnderOnly("green river", "blue harbour");
 }
+
+// Asha's codes synced under "blue harbour": the phone each road of the suite starts from.
+class CodesSyncedTest : public CodesDemoTest {
+ protected:
+  static void SetUpTestSuite() {
+    preparePhone<CodesDemoTest>(
+        std::string(kAshaOnHomeCommands) +
+        "tap Authenticator\ntap Sync\ntype fieldPassphrase \"blue harbour\"\ntap Continue\nwait\n");
+  }
+  static void TearDownTestSuite() { forgetPreparedPhone(); }
+};
+
+// A passphrase change left unfinished: the server took "green river", and the backup's move under
+// it had not ended when the app did.
+struct UnfinishedPassphraseChange {
+  const char* name;
+  // The accounts server fails the move's fetch of the backup, which the screen says.
+  bool fetchFails;
+  // Then another device sets a newer passphrase.
+  bool newerElsewhere;
+  // The last steps before the app ends, and the first after it started again: a reply held for the
+  // app that ended goes nowhere.
+  const char* cut;
+  const char* afterRelaunch;
+  // What the next start says, and the passphrase the backup and the phone's record end under.
+  const char* said;
+  const char* kept;
+  // The requests of the backup: those the first run sent, then the start's move and the Sync after it.
+  std::vector<std::string> backupRequests;
+};
+
+void PrintTo(const UnfinishedPassphraseChange& row, std::ostream* out) { *out << row.name; }
+
+class PassphraseChangeLeftUnfinished : public CodesSyncedTest,
+                                       public ::testing::WithParamInterface<UnfinishedPassphraseChange> {};
+
+// The next start finishes the change and says so: the backup opens under the new passphrase only,
+// the phone's record holds it with nothing pending, and a Sync works under it. A change another
+// device's newer passphrase overtook is dropped and said, and moves nothing.
+TEST_P(PassphraseChangeLeftUnfinished, TheNextStartFinishesItAndSaysSo) {
+  const auto& row = GetParam();
+  if (row.fetchFails) {
+    kelo.accounts().answerNext("GET", "/api/v1/account/self/user/self/tpsecret",
+                               {localkelo::AccountsReplies::json(500, {{"status_code", 500}})});
+  }
+  if (row.newerElsewhere) {
+    alsoAfterEachStep([this](const std::string& step) {
+      if (step != "tap Save") return;
+      auto newer = server().accounts().passphrase("1001");
+      ASSERT_TRUE(newer);
+      newer->setAtMilliseconds += 1000;
+      server().accounts().setPassphrase("1001", *newer);
+    });
+  }
+  const auto run =
+      runRoad(std::string("alert \"Remind me later\"\ntab Settings\nrow Recovery\nwait\n"
+                          "tap buttonPassphrase\ntype fieldPassphrase \"green river\"\n") +
+              row.cut + "relaunch\n" + row.afterRelaunch + "alert OK\ntab Authenticator\ntap Sync\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  ASSERT_TRUE(server().accounts().passphrase("1001")) << "the server took the new passphrase";
+  if (row.fetchFails) {
+    const auto failed = between(run.output, "tap Save", "relaunch");
+    EXPECT_NE(failed.find("Passphrase saved, but your codes' backup could not move under it"),
+              std::string::npos)
+        << failed;
+  }
+  const auto started = between(run.output, "relaunch", "alert OK");
+  EXPECT_NE(started.find(row.said), std::string::npos) << started;
+  for (const auto* other : {"could not move", "has moved", "changed on another device"}) {
+    if (std::string(row.said).find(other) == std::string::npos) {
+      EXPECT_EQ(started.find(other), std::string::npos) << other << "\n" << started;
+    }
+  }
+  const auto synced = lastStep(run.output, "wait");
+  EXPECT_EQ(synced.find("Invalid passphrase"), std::string::npos) << synced;
+  EXPECT_EQ(backupRequests(), row.backupRequests);
+  const std::string kept = row.kept;
+  expectBackupUnderOnly(kept.c_str(), kept == "green river" ? "blue harbour" : "green river");
+  const auto asha = keyvant::PVUserHandler::shared()->getUser("1001");
+  ASSERT_TRUE(asha);
+  EXPECT_EQ(asha->passPhrase, kept);
+  EXPECT_FALSE(asha->pendingPassphrase);
+}
+
+constexpr const char* kBackupMoved = "Your codes' backup has moved under your new passphrase";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, PassphraseChangeLeftUnfinished,
+    ::testing::Values(
+        UnfinishedPassphraseChange{"BeforeTheBackupCame",
+                                   false,
+                                   false,
+                                   "accounts-server hold tpsecret\ntap Save\n",
+                                   "accounts-server release\n",
+                                   kBackupMoved,
+                                   "green river",
+                                   {"GET", "GET", "POST", "GET", "POST"}},
+        // The server replaced the backup with the one under the new passphrase; its answer never came.
+        UnfinishedPassphraseChange{"AfterTheBackupWentUp",
+                                   false,
+                                   false,
+                                   "accounts-server hold tpsecret\naccounts-server hold tpsecret\ntap Save\n"
+                                   "accounts-server release\n",
+                                   "accounts-server release\n",
+                                   kBackupMoved,
+                                   "green river",
+                                   {"GET", "POST", "GET", "POST", "GET", "POST"}},
+        UnfinishedPassphraseChange{"TheMoveFailed",
+                                   true,
+                                   false,
+                                   "tap Save\nwait\n",
+                                   "",
+                                   kBackupMoved,
+                                   "green river",
+                                   {"GET", "GET", "POST", "GET", "POST"}},
+        UnfinishedPassphraseChange{
+            "ANewerOneWasSetElsewhere",
+            true,
+            true,
+            "tap Save\nwait\n",
+            "",
+            "Your passphrase was changed on another device, so the change left unfinished here was dropped",
+            "blue harbour",
+            {"GET", "GET", "POST"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A phone updated from the version before code rules keeps a backup that says nothing of them; its
 // first launch of this version sends the backup up again saying each entry's rules, without a tap.

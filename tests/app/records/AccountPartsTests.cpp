@@ -149,7 +149,7 @@ TEST(RecordsPasswordPolicy, DraftsTheHintFromTheRulesPresent) {
     json rules;
     const char* draft;
   } cases[] = {
-      {json::object(), "Include at least"},
+      {json::object(), ""},
       {{{"min_length", 8},
         {"min_special_chars", 1},
         {"min_numeric_chars", 1},
@@ -160,8 +160,14 @@ TEST(RecordsPasswordPolicy, DraftsTheHintFromTheRulesPresent) {
        "should "
        "not be same as previous 3 passwords"},
       {{{"min_numeric_chars", 2}, {"history", 10}},
-       "Include at least, 2 number(s) and should not be same as previous 10 passwords"},
+       "Include at least 2 number(s) and should not be same as previous 10 passwords"},
       {{{"min_length", 12000}}, "Include at least 12000 characters"},
+      // A rule of the wrong type or a count below zero is left out, with its joining words.
+      {{{"min_length", "eight"}, {"min_special_chars", -3}, {"mixed_case_enforced", true}},
+       "Include at least both upper and lower case letters"},
+      {{{"min_length", -1}, {"min_special_chars", 2}}, "Include at least 2 symbol(s)"},
+      {{{"min_length", 8.5}, {"history", 4}}, "Should not be same as previous 4 passwords"},
+      {{{"min_special_chars", -3}, {"history", -2}}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.draft);

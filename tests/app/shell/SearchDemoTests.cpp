@@ -1,12 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +19,7 @@
 #include "localkelo/search/SearchScript.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/DeviceDirectory.h"
+#include "platform/objectstore/ManagedObjectContext.h"
 #include "platform/ui/AssetCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
@@ -30,6 +30,10 @@
 #include "platform/ui/TraitCollection.h"
 #include "platform/ui/Window.h"
 #include "search_ui/Base/KSNavigationStyling.h"
+#include "search_ui/DataStore/CoreDataStack.h"
+#include "search_ui/DataStore/SavedSearches.h"
+#include "search_ui/DataStore/SearchHistory.h"
+#include "search_ui/KeloSearchKit.h"
 #include "search_ui/SearchQueryViewController.h"
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/ColorExtensions.h"
@@ -858,6 +862,51 @@ TEST_F(SearchDemoTest, TheQueryScreenShowsTheTitleOfEachSection) {
     const auto found = opened.find(title, at);
     EXPECT_NE(found, std::string::npos) << title << " after the one before\n" << opened;
     if (found != std::string::npos) at = found;
+  }
+}
+
+// Asha keeps more searches than the two managers list: each says, under its last row, how many it
+// keeps past the newest 200 it lists; a search typed there at the list's foot shows its matches
+// rather than a blank table past their end.
+TEST_F(SearchDemoTest, TheSearchManagersSayWhatTheyKeepPastTheirListAndFilterFromTheirFoot) {
+  constexpr std::int64_t kAsha = 1001;
+  constexpr int kOlder = 230;
+  alsoAfterEachStep([](const std::string& step) {
+    if (step != "screen") return;
+    auto& store = *searchkit::KeloSearchKit::sharedInstance()->coreDataStack()->context();
+    for (int made = 0; made < kOlder + 3; ++made) {
+      const auto name = (made < kOlder ? "old search " : "budget ") + std::to_string(made);
+      const std::int64_t at = 1'700'000'000'000 + made * 60'000;
+      searchkit::SearchHistory::make(-1, std::nullopt, 0, name, "all", at, kAsha, store);
+      searchkit::SavedSearches::make(name, "all", R"({"query":"budget","filters":[]})", at, kAsha, store,
+                                     std::nullopt);
+    }
+    EXPECT_FALSE(store.save());
+  });
+  const auto run = runRoad(std::string("screen\n") + kReportSearched +
+                           "tap searchsdk-more\nalert \"Search Settings\"\nwait\n"
+                           "row \" Recent Searches\"\nwait\nscroll-to-end\ntype searchField budget\nwait\n"
+                           "tap Cancel\ntap Back\nwait\n"
+                           "row \"Saved Searches\"\nwait\nscroll-to-end\ntype searchField budget\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  // Beside the seeded ones, the search of "report" is kept among the recent ones.
+  const auto recentEnd = between(run.output, "scroll-to-end", "type searchField");
+  EXPECT_NE(recentEnd.find("Label \"The newest 200 of 234 recent searches are listed.\""), std::string::npos)
+      << recentEnd;
+  const auto recentTyped = between(run.output, "type searchField budget", "tap Cancel");
+  const auto savedRoad = run.output.substr(run.output.find("> row \"Saved Searches\""));
+  const auto savedEnd = between(savedRoad, "scroll-to-end", "type searchField");
+  EXPECT_NE(savedEnd.find("Label \"The newest 200 of 233 saved searches are listed.\""), std::string::npos)
+      << savedEnd;
+  const auto savedTyped = lastStep(run.output, "wait");
+  for (const auto& [name, typed] : {std::pair{"recent", recentTyped}, std::pair{"saved", savedTyped}}) {
+    for (const auto* match : {"budget 230", "budget 231", "budget 232"}) {
+      EXPECT_NE(typed.find(std::string("Label \"") + match + "\""), std::string::npos) << name << "\n"
+                                                                                       << typed;
+    }
+    EXPECT_EQ(typed.find("The newest 200"), std::string::npos) << name << ": three of three are listed\n"
+                                                               << typed;
   }
 }
 

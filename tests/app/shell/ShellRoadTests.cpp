@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -14,6 +16,9 @@
 #include "deviceshell/ShellServers.h"
 #include "localkelo/KeptServerState.h"
 #include "localkelo/ReplyHolds.h"
+#include "localkelo/accounts/AccountsReplies.h"
+#include "localkelo/accounts/AccountsService.h"
+#include "localkelo/accounts/GeoDetailsEndpoint.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/JSONText.h"
@@ -350,6 +355,77 @@ TEST_F(ShellRoadTest, TheScreensOfSettingsAreTitledAsTheirEntries) {
   EXPECT_NE(between(run.output, "tap \"Change password\"").find("NavigationBar \"Change password\""),
             std::string::npos)
       << run.output;
+}
+
+// Asha with twelve recovery numbers: Settings > Recovery lists them in a list that scrolls within
+// the screen, so the last number and its Delete take the finger, and it is deleted.
+TEST_F(ShellRoadTest, EveryRecoveryNumberAndItsDeleteAreInReach) {
+  std::string numbers;
+  for (int number = 0; number < 10; ++number) {
+    numbers += "accounts-server add-recovery-number 1001 +1 201-555-010" + std::to_string(number) + "\n";
+  }
+  const auto before = server().recoveryNumbers().numbersOf("1001").size();
+  const auto run = runRoad(numbers +
+                           "tab Settings\ntap Recovery\nwait\nscroll-to-end\n"
+                           "tap Delete in \"+1 201-555-0109\"\ntap DELETE\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto deleted = lastStep(run.output, "wait");
+  EXPECT_NE(deleted.find("The number has been deleted"), std::string::npos) << deleted;
+  EXPECT_EQ(deleted.find("+1 201-555-0109"), std::string::npos) << deleted;
+  EXPECT_NE(deleted.find("Label \"+1 201-555-0108\""), std::string::npos) << deleted;
+  EXPECT_EQ(server().recoveryNumbers().numbersOf("1001").size(), before + 9);
+}
+
+// Ravi's phone elsewhere is his primary, and his company allows no text messages and sets password
+// rules the app cannot all read. Home's "Set up account recovery" offers the passphrase alone, as
+// Settings > Recovery offers no number; Change password states the rule it can read, whole.
+TEST_F(ShellRoadTest, ASecondaryPhonesRecoveryAndPasswordRulesKeepTheAccountsPolicies) {
+  const auto run = runRoad(
+      "phone-elsewhere 1002\naccounts-server mfa-policy 1002 {\"enable\": true, \"allowed_modes\": "
+      "\"11,12\"}\n"
+      "accounts-server password-policy 1002 {\"min_length\": \"eight\", \"min_special_chars\": -3, "
+      "\"min_numeric_chars\": 2}\n"
+      "open-url kkvmdm://open?showscreen=switchaccounts\ntap Add\nwait\ntap \"Share with my "
+      "identity\"\nwait\n"
+      "tap coachMarkHint\ntap coachMarkHint\ntap \"Set up account recovery\"\ntap close\n"
+      "tab Settings\ntap \"Change password\"\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto overview = between(run.output, "tap \"Set up account recovery\"", "tap close");
+  EXPECT_NE(overview.find("Label \"KEYVANT RECOVERY\""), std::string::npos) << overview;
+  for (const auto* number : {"ACCOUNT RECOVERY", "Backup mobile number"}) {
+    EXPECT_EQ(overview.find(number), std::string::npos) << number << "\n" << overview;
+  }
+  const auto password = lastStep(run.output, "tap \"Change password\"");
+  EXPECT_NE(password.find("Label \"Include at least 2 number(s)\""), std::string::npos) << password;
+  EXPECT_EQ(password.find("symbol"), std::string::npos) << password;
+}
+
+// Edit profile while the accounts server fails the list of countries once: Country says the list
+// could not be loaded rather than opening an empty picker, and "Try again" brings it into the picker.
+TEST_F(ShellRoadTest, ACountryListThatFailedIsSaidAndAskedForAgain) {
+  auto failures = std::make_shared<std::atomic<int>>(1);
+  kelo.accounts().handle("GET", localkelo::GeoDetailsEndpoint::kPath,
+                         [failures](const localkelo::RecordedRequest& request) {
+                           if (request.queryItem("get") == "countries" && failures->fetch_sub(1) > 0) {
+                             return localkelo::AccountsReplies::json(500, {{"status_code", 500}});
+                           }
+                           return localkelo::GeoDetailsEndpoint::reply(request);
+                         });
+  const auto run = runRoad(
+      "tab Settings\ntap \"Edit profile\"\nwait\ntap fieldCountry\ntap \"Try again\"\nwait\n"
+      "pick Germany\ntap Done\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto failed = between(run.output, "tap fieldCountry", "tap \"Try again\"");
+  EXPECT_NE(failed.find("Label \"The list of countries could not be loaded.\""), std::string::npos) << failed;
+  EXPECT_EQ(failed.find("Picker"), std::string::npos) << failed;
+  const auto again = between(run.output, "tap \"Try again\"", "pick Germany");
+  EXPECT_NE(again.find("PickerRow 0 \"Germany\""), std::string::npos) << again;
+  EXPECT_EQ(again.find("could not be loaded"), std::string::npos) << again;
+  EXPECT_NE(lastStep(run.output, "tap Done").find("TextField [fieldCountry] \"Germany\""), std::string::npos)
+      << lastStep(run.output, "tap Done");
 }
 
 // Asha's set-up left unfinished on this phone while her account has a primary phone elsewhere:

@@ -123,6 +123,38 @@ TEST_F(UiScrolling, AnAnimatedOffsetChangesAtOnceAndEndsOnTheNextTurn) {
   EXPECT_EQ(log->events.back(), "scroll 100.000000") << "no animation, no end";
 }
 
+// Content that shrinks under a view scrolled down takes the offset back to the new end, so the
+// rows show; one that still reaches, or grows, and an offset pulled above the top keep theirs.
+TEST_F(UiScrolling, ContentThatShrinksUnderTheOffsetKeepsItInsideTheContent) {
+  const struct {
+    const char* name;
+    ui::Point offset;
+    ui::Size content;
+    ui::EdgeInsets insets;
+    ui::Point kept;
+  } cases[] = {
+      {"shorter, scrolled to the end", {0, 900}, {100, 300}, {}, {0, 200}},
+      {"shorter than the view", {0, 900}, {100, 60}, {}, {0, 0}},
+      {"shorter, with room below", {0, 900}, {100, 300}, {0, 0, 40, 0}, {0, 240}},
+      {"narrower", {500, 0}, {250, 1000}, {}, {150, 0}},
+      {"still reaching the offset", {0, 400}, {100, 500}, {}, {0, 400}},
+      {"longer", {0, 900}, {100, 2000}, {}, {0, 900}},
+      {"pulled above the top", {0, -60}, {100, 50}, {}, {0, -60}},
+  };
+  for (const auto& c : cases) {
+    auto view = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 100, 100});
+    auto log = std::make_shared<ScrollLog>();
+    view->setDelegate(log);
+    view->setContentInset(c.insets);
+    view->setContentSize({1000, 1000});
+    view->setContentOffset(c.offset);
+    log->events.clear();
+    view->setContentSize(c.content);
+    EXPECT_EQ(view->contentOffset(), c.kept) << c.name;
+    EXPECT_EQ(log->events.size(), c.kept == c.offset ? 0U : 1U) << c.name << ": the delegate hears a move";
+  }
+}
+
 TEST_F(UiScrolling, APersonsDragOnAPagingViewSettlesOnTheNearestPage) {
   auto view = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 100, 100});
   auto log = std::make_shared<ScrollLog>();
@@ -188,6 +220,9 @@ TEST_F(UiScrolling, TheShownTabBarOverAListAddsWhatItCoversToTheAdjustedInset) {
   EXPECT_EQ(list->adjustedContentInset().bottom, 10 + ui::TabBar::kHeight);
   list->setFrame({0, 0, 320, height - ui::TabBar::kHeight});
   EXPECT_EQ(list->adjustedContentInset().bottom, 10) << "ends where the bar starts";
+  list->setFrame({0, 0, 320, height + 300});
+  EXPECT_EQ(list->adjustedContentInset().bottom, 10 + ui::TabBar::kHeight)
+      << "what lies off the screen is no bar's";
   list->setFrame({0, 0, 320, height});
   tabs->tabBar()->setHidden(true);
   EXPECT_EQ(list->adjustedContentInset().bottom, 10) << "the bar hidden";
