@@ -11,6 +11,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/UnreadableFile.h"
 #include "platform/objectstore/ManagedObjectContext.h"
 #include "search_ui/DataStore/CoreDataStack.h"
 #include "search_ui/DataStore/KeloSearchKitModel.h"
@@ -81,13 +82,17 @@ TEST_F(StoreStackTest, AFailedMainSaveIsToldOnceAndKeepsItsChanges) {
   EXPECT_EQ(on.context()->count(FetchRequest{"UserContacts"}), 1U);
 }
 
-TEST_F(StoreStackTest, AFileThatCannotBeOpenedIsToldOnceAndStillGivesAStack) {
+// A folder in the store's place is no database: it is told once and set aside with what it holds,
+// and a fresh store keeps what is saved.
+TEST_F(StoreStackTest, SomethingOtherThanAFileInTheStoresPlaceIsToldOnceAndSetAsideForAFreshStore) {
   std::filesystem::create_directories(file() / "not-a-database");
   const auto on = stack();
   EXPECT_EQ(errors->events(), std::vector<std::string>{"failedToReadDatabase()"});
+  EXPECT_TRUE(platform::UnreadableFile::wasSetAside(file()));
   on.context()->insertNewObject("UserContacts");
   on.saveContext();
-  EXPECT_EQ(errors->events(), (std::vector<std::string>{"failedToReadDatabase()", "failedToPersistDatabase()"}));
+  EXPECT_EQ(errors->events(), std::vector<std::string>{"failedToReadDatabase()"});
+  EXPECT_EQ(sqlite3("SELECT count(*) FROM UserContacts;"), "1\n");
 }
 
 // Every attribute of the 26 entities, present and absent, as another stack reads it from the file.
