@@ -132,13 +132,13 @@ CommandRunner::CommandRunner(platform::ManualClock& clock, ExpandedNotification*
     : clock_(clock),
       notification_(notification),
       reinstall_(reinstall ? Reinstall([this, reinstall = std::move(reinstall)] {
-        releaseHeldReplies();
+        cutHeldReplies();
         return reinstall();
       })
                            : Reinstall()),
       relaunch_(relaunch
                     ? Relaunch([this, relaunch = std::move(relaunch)](const nlohmann::json& launchOptions) {
-                        releaseHeldReplies();
+                        cutHeldReplies();
                         return relaunch(launchOptions);
                       })
                     : Relaunch()) {
@@ -505,15 +505,12 @@ ActionResult CommandRunner::pullToRefresh() {
   return ActionResult::success();
 }
 
-void CommandRunner::releaseHeldReplies() {
+void CommandRunner::cutHeldReplies() {
   for (auto* script : {searchScript_, calloutScript_, widgetDataScript_, serviceDataScript_}) {
-    while (script && script->releaseHeld()) {
-    }
+    if (script) script->cutHeld();
   }
-  while (analytics_ && analytics_->feedback().reportScript().releaseHeld()) {
-  }
-  while (accountsHolds_ && accountsHolds_->releaseHeld()) {
-  }
+  if (analytics_) analytics_->feedback().reportScript().cutHeld();
+  if (accountsHolds_) accountsHolds_->cutHeld();
 }
 
 bool CommandRunner::settle(std::chrono::milliseconds limit) {

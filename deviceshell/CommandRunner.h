@@ -68,9 +68,9 @@ class CommandRunner {
   bool settle(std::chrono::milliseconds limit);
 
  private:
-  // Sends every reply the scripted servers hold now; the holds not yet taken stay, for the app
-  // started next.
-  void releaseHeldReplies();
+  // Cuts short every reply the servers hold now, as the app that asked has ended: it never gets
+  // them whole. The holds not yet taken stay, for the app started next.
+  void cutHeldReplies();
   platform::ui::ActionResult dispatch(const ShellCommand& command);
   platform::ui::ActionResult tap(const std::string& target);
   platform::ui::ActionResult tapRow(const ShellCommand& command);

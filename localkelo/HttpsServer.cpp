@@ -117,7 +117,11 @@ RecordedRequest record(const httplib::Request& request, std::string body) {
 void send(const Response& response, httplib::Response& reply) {
   reply.status = response.status;
   for (const auto& [name, value] : response.headers) reply.set_header(name, value);
-  if (response.fillerBodyBytes) {
+  if (response.cutShort) {
+    // Announced, then nothing: the library closes the connection once the provider gives up.
+    reply.set_content_provider(response.body.size() + 1, response.contentType,
+                               [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+  } else if (response.fillerBodyBytes) {
     reply.set_content_provider(
         *response.fillerBodyBytes, response.contentType,
         [total = *response.fillerBodyBytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -302,7 +306,7 @@ struct HttpsServer::Impl {
     prepare(recorded);
     const auto route = routes.find(recorded.method, recorded.path);
     if (auto next = routes.takeNextAnswer(recorded.method, recorded.path)) {
-      holds.awaitRelease(recorded.path);
+      if (!holds.awaitRelease(recorded.path)) next->cutShort = true;
       send(*next, reply);
     } else if (!route) {
       send(ReplyJSON::response(
@@ -339,7 +343,7 @@ struct HttpsServer::Impl {
       report(request, *failure);
       response = ReplyJSON::response(500, {{"error", "handler failed"}, {"message", *failure}});
     }
-    holds.awaitRelease(request.path);
+    if (!holds.awaitRelease(request.path)) response.cutShort = true;
     send(response, reply);
   }
 

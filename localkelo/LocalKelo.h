@@ -51,6 +51,9 @@ struct Response {
   // Instead of `body`, this many filler bytes, announced and made as the client reads them: a file
   // larger than is worth keeping.
   std::optional<std::size_t> fillerBodyBytes = std::nullopt;
+  // The connection closes with the reply's head sent and none of its body: the client that asked
+  // has gone (an app that ended), and the answer never reaches it whole.
+  bool cutShort = false;
 };
 
 // Writes a chunked reply piece by piece, as a server-sent-events stream does.

@@ -43,14 +43,24 @@ std::vector<std::string> ReplyHolds::forgetWaiting() {
   return waiting;
 }
 
-void ReplyHolds::awaitRelease(std::string_view path) {
+void ReplyHolds::cutHeld() {
+  {
+    std::lock_guard lock(mutex_);
+    for (auto ticket = releasedCount_; ticket < arrived_; ++ticket) cut_.insert(ticket);
+    releasedCount_ = arrived_;
+  }
+  released_.notify_all();
+}
+
+bool ReplyHolds::awaitRelease(std::string_view path) {
   std::unique_lock lock(mutex_);
   const auto hold = std::ranges::find_if(pending_, [path](const std::string& part) { return path.find(part) != std::string_view::npos; });
-  if (hold == pending_.end()) return;
+  if (hold == pending_.end()) return true;
   pending_.erase(hold);
   // Releases go in arrival order: the n-th held reply waits for the n-th release.
   const auto ticket = arrived_++;
   released_.wait(lock, [this, ticket] { return releasedCount_ > ticket; });
+  return cut_.erase(ticket) == 0;
 }
 
 }  // namespace localkelo

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +27,13 @@ class ReplyHolds {
   void releaseAll();
   // Forgets the holds not yet taken; the parts of a path they asked for, in the order asked.
   std::vector<std::string> forgetWaiting();
+  // Every reply held now is cut short instead of sent, as to a client that has gone; holds not yet
+  // taken stay.
+  void cutHeld();
 
   // On a server thread, once the reply to the request of `path` is made: waits while it is held.
-  void awaitRelease(std::string_view path);
+  // False when the reply was cut short.
+  [[nodiscard]] bool awaitRelease(std::string_view path);
 
  private:
   mutable std::mutex mutex_;
@@ -36,6 +41,8 @@ class ReplyHolds {
   std::deque<std::string> pending_;
   std::size_t arrived_ = 0;
   std::size_t releasedCount_ = 0;
+  // The held replies, by their place in arrival order, that are to be cut short.
+  std::set<std::size_t> cut_;
 };
 
 }  // namespace localkelo

@@ -43,6 +43,15 @@ void SearchScript::stop() {
   released_.notify_all();
 }
 
+void SearchScript::cutHeld() {
+  {
+    std::lock_guard lock(mutex_);
+    for (auto ticket = holdsReleased_; ticket < holdsArrived_; ++ticket) cut_.insert(ticket);
+    holdsReleased_ = holdsArrived_;
+  }
+  released_.notify_all();
+}
+
 Response SearchScript::apply(Response reply) {
   std::unique_lock lock(mutex_);
   if (steps_.empty()) return reply;
@@ -54,6 +63,7 @@ Response SearchScript::apply(Response reply) {
   // Releases go in arrival order: the n-th held search waits for the n-th release.
   const auto ticket = holdsArrived_++;
   released_.wait(lock, [this, ticket] { return holdsReleased_ > ticket; });
+  reply.cutShort = cut_.erase(ticket) != 0;
   return reply;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <variant>
 
 namespace localkelo {
@@ -26,6 +27,9 @@ class SearchScript {
   std::size_t heldCount() const;
   // Forgets the steps not yet taken and sends every held reply; no search is held from now on.
   void stop();
+  // Every reply held now is cut short instead of sent, as to a client that has gone; the steps not
+  // yet taken stay.
+  void cutHeld();
 
   // On a server thread, for each search: its reply as scripted, after its hold when it has one.
   Response apply(Response reply);
@@ -39,6 +43,8 @@ class SearchScript {
   std::deque<Step> steps_;
   std::size_t holdsArrived_ = 0;
   std::size_t holdsReleased_ = 0;
+  // The held replies, by their place in arrival order, that are to be cut short.
+  std::set<std::size_t> cut_;
   bool stopped_ = false;
 };
 

@@ -106,6 +106,24 @@ TEST_F(SearchServerCommand, AHeldSearchLetsCommandsGoOnUntilReleased) {
   EXPECT_EQ(refused.failureReason(), "the search server holds no reply");
 }
 
+// A held reply cut short reaches its client as a connection lost, never as an answer, and nothing
+// stays held; the holds not yet taken stay armed.
+TEST_F(SearchServerCommand, AHeldReplyCutShortReachesItsClientAsNoAnswer) {
+  ASSERT_TRUE(run("search-server hold"));
+  ASSERT_TRUE(run("search-server hold"));
+  const auto cut = search();
+  ASSERT_TRUE(run("wait"));
+  kelo.searchService().searchScript().cutHeld();
+  ASSERT_TRUE(run("wait"));
+  EXPECT_EQ(*cut, 0) << "no response";
+  EXPECT_EQ(kelo.searchService().searchScript().heldCount(), 0u);
+  const auto next = search();
+  ASSERT_TRUE(run("wait"));
+  EXPECT_FALSE(next->has_value()) << "the second hold takes it";
+  ASSERT_TRUE(run("search-server release"));
+  EXPECT_EQ(*next, 200);
+}
+
 // The accounts server holds the reply to the next request whose path holds the part asked, not to
 // one before it or beside it; the shell goes on meanwhile and a release sends it.
 TEST_F(SearchServerCommand, TheAccountsServerHoldsTheReplyOfAPathUntilReleased) {

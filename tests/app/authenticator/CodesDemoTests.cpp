@@ -309,7 +309,7 @@ struct UnfinishedPassphraseChange {
   // Then another device sets a newer passphrase.
   bool newerElsewhere;
   // The last steps before the app ends, and the first after it started again: a reply held for the
-  // app that ended goes nowhere.
+  // app that ended never reaches it.
   const char* cut;
   const char* afterRelaunch;
   // What the next start says, and the passphrase the backup and the phone's record end under.
@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    false,
                                    false,
                                    "accounts-server hold tpsecret\ntap Save\n",
-                                   "accounts-server release\n",
+                                   "",
                                    kBackupMoved,
                                    "green river",
                                    {"GET", "GET", "POST", "GET", "POST"}},
@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    false,
                                    "accounts-server hold tpsecret\naccounts-server hold tpsecret\ntap Save\n"
                                    "accounts-server release\n",
-                                   "accounts-server release\n",
+                                   "",
                                    kBackupMoved,
                                    "green river",
                                    {"GET", "POST", "GET", "POST", "GET", "POST"}},

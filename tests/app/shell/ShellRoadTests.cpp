@@ -160,9 +160,10 @@ TEST_F(ShellRoadTest, OfflineEveryRequestFailsAsNotConnectedUntilThePhoneIsOnlin
             platform::net::Reachability::Status::viaWiFi);
 }
 
-// A launch's sync held by the accounts server lets the shell go on; the next relaunch sends it at
-// once instead of waiting a minute for it, and no reply is left held for a later release.
-TEST_F(ShellRoadTest, ARelaunchSendsTheRepliesHeldForTheAppItEnds) {
+// A launch's sync held by the accounts server lets the shell go on; the next relaunch cuts it short
+// at once, as the app that asked has ended, instead of waiting a minute for it, and no reply is left
+// held for a later release.
+TEST_F(ShellRoadTest, ARelaunchCutsTheRepliesHeldForTheAppItEnds) {
   std::optional<std::size_t> heldBeforeTheSecondRelaunch;
   alsoAfterEachStep([&](const std::string& step) {
     if (step == "wait") heldBeforeTheSecondRelaunch = kelo.accounts().replyHolds().heldCount();
@@ -177,6 +178,9 @@ TEST_F(ShellRoadTest, ARelaunchSendsTheRepliesHeldForTheAppItEnds) {
             std::string::npos)
       << run.errors;
   EXPECT_NE(lastStep(run.output, "relaunch").find("asha@kelo.test"), std::string::npos) << run.output;
+  const auto failed = consoleLinesWith("Launch sync failed");
+  ASSERT_EQ(failed.size(), 1u) << "the app that ended had no answer, and only it";
+  EXPECT_NE(failed.front().find("The network connection was lost."), std::string::npos) << failed.front();
 }
 
 // A phone kept by the previous version: its accounts server kept every expired access token, each
