@@ -1,7 +1,6 @@
 #include "app/AppProcessState.h"
 
 #include "app/AccountCoreState.h"
-#include "app/ChangesUnderWay.h"
 #include "app/PVUIUtil.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_client/Model/APIRequestParamConstants.h"
@@ -15,7 +14,6 @@ namespace keyvant {
 void AppProcessState::forget() {
   AccountCoreState::forget();
   PVUIUtil::resetShared();
-  ChangesUnderWay::shared().forget();
   searchkit::KeloSearchKit::reset();
   searchkit::SearchKitConfig::resetEnabledServices();
   searchclient::KeloSearchClientKit::reset();

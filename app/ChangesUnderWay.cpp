@@ -22,7 +22,7 @@ void ChangesUnderWay::Change::end() {
     shown.over = true;
     return taken;
   });
-  ChangesUnderWay::shared().release(key_, this);
+  if (const auto changes = changes_.lock()) changes->release(key_, this);
   for (const auto& overlay : ending.overlays) PVUIUtil::shared()->removeLoadingScreen(overlay);
   for (auto& ended : ending.ended) {
     if (ended) platform::DispatchQueue::main()->async(std::move(ended));
@@ -58,17 +58,10 @@ void ChangesUnderWay::Change::uncover(const platform::ui::View& view) {
   PVUIUtil::shared()->removeLoadingScreen(taken);
 }
 
-ChangesUnderWay& ChangesUnderWay::shared() {
-  static ChangesUnderWay changes;
-  return changes;
-}
-
 std::string ChangesUnderWay::currentKuid() {
   const auto current = PVUserHandler::shared()->getCurrentUser();
   return current ? current->kuid : std::string();
 }
-
-void ChangesUnderWay::forget() { changes_.set({}); }
 
 std::shared_ptr<ChangesUnderWay::Change> ChangesUnderWay::begin(const std::string& key,
                                                                 const std::shared_ptr<platform::ui::View>& cover) {
@@ -78,7 +71,7 @@ std::shared_ptr<ChangesUnderWay::Change> ChangesUnderWay::begin(const std::strin
     auto& slot = changes[key];
     runningAlready = slot.lock();
     if (runningAlready) return nullptr;
-    auto started = std::make_shared<Change>(key);
+    auto started = std::make_shared<Change>(key, weak_from_this());
     slot = started;
     return started;
   });

@@ -18,14 +18,16 @@ namespace keyvant {
 // The changes to the accounts server that a control started and that still run, each known by what
 // it changes (an account's sign-out, its devices, a session, ...). While one runs, a control that
 // would start it again is refused wherever it is reached (another screen, tab or card), and the
-// overlays the change put up go with its own end alone.
-class ChangesUnderWay {
+// overlays the change put up go with its own end alone. The app's interface utility keeps the one
+// the screens share.
+class ChangesUnderWay : public std::enable_shared_from_this<ChangesUnderWay> {
  public:
   // One change while it runs: it ends at end(), or when its last holder lets go of it, so that a
   // completion dropped unanswered frees it too. Any thread.
   class Change {
    public:
-    explicit Change(std::string key) : key_(std::move(key)) {}
+    Change(std::string key, std::weak_ptr<ChangesUnderWay> changes)
+        : key_(std::move(key)), changes_(std::move(changes)) {}
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;
     ~Change();
@@ -47,12 +49,9 @@ class ChangesUnderWay {
       std::vector<std::function<void()>> ended;
     };
     const std::string key_;
+    const std::weak_ptr<ChangesUnderWay> changes_;
     platform::Guarded<Shown> shown_;
   };
-
-  static ChangesUnderWay& shared();
-  // Forgets every change, for tests.
-  void forget();
 
   // What a change changes, as the key it runs under.
   // The current account's id, empty without one.

@@ -53,7 +53,7 @@ void PVAccountChooserViewController::viewDidLoad() {
   }
   // An account whose sign-out runs shows as leaving until its answer.
   for (const auto& user : users) {
-    ChangesUnderWay::shared().coverWhileRunning(
+    PVUIUtil::shared()->changesUnderWay().coverWhileRunning(
         ChangesUnderWay::signOut(user->kuid), nullptr, [weak = std::weak_ptr(sharedAs<PVAccountChooserViewController>())] {
           const auto self = weak.lock();
           if (const auto table = self ? self->tableAccounts.lock() : nullptr) table->reloadData();

@@ -6,6 +6,7 @@
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVLogoutPopUpController.h"
+#include "app/PVUIUtil.h"
 #include "app/PVUserPrefAPIHandler.h"
 #include "app/PVUtil.h"
 #include "app/SignOutCodesNotice.h"
@@ -61,11 +62,11 @@ void PVAccountHandler::logout(const Screen& from, const std::shared_ptr<PVUser>&
 }
 
 bool PVAccountHandler::isSigningOut(const std::string& kuid) {
-  return ChangesUnderWay::shared().runs(ChangesUnderWay::signOut(kuid));
+  return PVUIUtil::shared()->changesUnderWay().runs(ChangesUnderWay::signOut(kuid));
 }
 
 std::shared_ptr<ChangesUnderWay::Change> PVAccountHandler::beginSignOut(const Screen& from, const std::string& kuid) {
-  return ChangesUnderWay::shared().begin(ChangesUnderWay::signOut(kuid), from ? from->view() : nullptr);
+  return PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signOut(kuid), from ? from->view() : nullptr);
 }
 
 void PVAccountHandler::presentDisableMFACard(const Screen& from, const std::shared_ptr<PVUser>& user,

@@ -133,7 +133,7 @@ void PVDevicesViewController::viewWillAppear(bool animated) {
   getDeviceList();
   // A change of the devices started from a screen left runs on: this one waits for it, then shows
   // the list it left.
-  ChangesUnderWay::shared().coverWhileRunning(ChangesUnderWay::devices(ChangesUnderWay::currentKuid()), view(),
+  PVUIUtil::shared()->changesUnderWay().coverWhileRunning(ChangesUnderWay::devices(ChangesUnderWay::currentKuid()), view(),
                                               [weak = std::weak_ptr(sharedAs<PVDevicesViewController>())] {
                                                 if (const auto screen = weak.lock()) screen->getDeviceList();
                                               });
@@ -318,7 +318,7 @@ void PVDevicesViewController::showPrimaryPopUp(const std::shared_ptr<PVDevice>& 
 
 void PVDevicesViewController::makePrimary(const std::shared_ptr<PVDevice>& device) {
   KAnalytics::trackEvent(KAEventType::DEVICES_VIEW_MAKE_PRIMARY_CLICKED);
-  auto change = ChangesUnderWay::shared().begin(ChangesUnderWay::devices(ChangesUnderWay::currentKuid()), view());
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::devices(ChangesUnderWay::currentKuid()), view());
   if (!change) return;
   const auto weak = std::weak_ptr(sharedAs<PVDevicesViewController>());
   PVDeviceAPIHandler::shared()->makePrimary(device->deviceToken, [weak, device, change](
@@ -369,7 +369,7 @@ void PVDevicesViewController::showDeletePopUp(const std::shared_ptr<PVDevice>& d
 
 void PVDevicesViewController::deleteDevice(const std::shared_ptr<PVDevice>& device) {
   KAnalytics::trackEvent(KAEventType::DEVICES_VIEW_DELETE_DEVICE_CLICKED);
-  auto change = ChangesUnderWay::shared().begin(ChangesUnderWay::devices(ChangesUnderWay::currentKuid()), view());
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::devices(ChangesUnderWay::currentKuid()), view());
   if (!change) return;
   PVDeviceAPIHandler::shared()->deleteDevice(
       device->deviceToken, std::nullopt,

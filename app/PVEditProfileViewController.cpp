@@ -210,7 +210,7 @@ void PVEditProfileViewController::viewDidLoad() {
     if (const auto form = weak.lock()) form->fillUI(profile);
   });
   // A save of the profile from a form left runs on: this one waits for it.
-  ChangesUnderWay::shared().coverWhileRunning(ChangesUnderWay::profile(ChangesUnderWay::currentKuid()), view());
+  PVUIUtil::shared()->changesUnderWay().coverWhileRunning(ChangesUnderWay::profile(ChangesUnderWay::currentKuid()), view());
   refuseSaveWhileSaving();
 }
 
@@ -219,7 +219,7 @@ void PVEditProfileViewController::refuseSaveWhileSaving() {
   const auto save = items.empty() ? nullptr : items.front();
   if (!save) return;
   // The bar lies outside the overlay: its Save is refused by itself until the save ends.
-  const bool saving = ChangesUnderWay::shared().coverWhileRunning(
+  const bool saving = PVUIUtil::shared()->changesUnderWay().coverWhileRunning(
       ChangesUnderWay::profile(ChangesUnderWay::currentKuid()), nullptr,
       [weakSave = std::weak_ptr(save)] {
         if (const auto item = weakSave.lock()) item->setEnabled(true);
@@ -633,7 +633,7 @@ void PVEditProfileViewController::save() {
 
 void PVEditProfileViewController::update(const ProfileValues& values) {
   // The save runs until the profile is read again: only then may it be sent anew.
-  auto change = ChangesUnderWay::shared().begin(ChangesUnderWay::profile(ChangesUnderWay::currentKuid()), view());
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::profile(ChangesUnderWay::currentKuid()), view());
   if (!change) return;
   changeSent_ = true;
   refuseSaveWhileSaving();

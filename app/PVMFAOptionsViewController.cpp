@@ -8,6 +8,7 @@
 #include "app/PVBiometricAuthenticator.h"
 #include "app/PVMFAPrefAPIHandler.h"
 #include "app/PVTOTPViewController.h"
+#include "app/PVUIUtil.h"
 #include "app/QRSignInApproval.h"
 #include "app/SignInRequestCard.h"
 #include "app/SignInText.h"
@@ -135,7 +136,7 @@ void PVMFAOptionsViewController::didScanQRCodeWithSecret(const std::string& secr
   }
   // A code whose approval runs already, from here or home, is not sent again.
   auto change =
-      ChangesUnderWay::shared().begin(ChangesUnderWay::signInApproval(*request->code), named ? view() : nullptr);
+      PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signInApproval(*request->code), named ? view() : nullptr);
   if (!change) return;
   PVMFAPrefAPIHandler::shared()->approveSignin(
       kuid, true, *request->code, *request->url,

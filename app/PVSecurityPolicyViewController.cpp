@@ -103,7 +103,7 @@ void PVSecurityPolicyViewController::viewDidLoad() {
   setTitle(Localized::string("PVSettings_table_Security"));
   setLabels();
   // A change of the restriction started from a screen left runs on: its row waits for it here too.
-  ChangesUnderWay::shared().coverWhileRunning(
+  PVUIUtil::shared()->changesUnderWay().coverWhileRunning(
       ChangesUnderWay::signInRestriction(ChangesUnderWay::currentKuid()), viewRestrictSignIn.lock(),
       [weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>())] {
         if (const auto screen = weak.lock()) screen->setLabels();
@@ -190,7 +190,7 @@ void PVSecurityPolicyViewController::sendRestrictSignIn(bool setOn) {
   // The request goes for the account current now; its answer is that account's, whoever is current then.
   const auto current = PVUserHandler::shared()->getCurrentUser();
   // The row stays covered while the change runs, wherever the screen is reached again.
-  auto change = ChangesUnderWay::shared().begin(
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(
       ChangesUnderWay::signInRestriction(current ? current->kuid : std::string()), viewRestrictSignIn.lock());
   if (!change) {
     if (const auto toggle = switchRestrictSignin.lock()) toggle->setOn(!setOn, true);

@@ -5,6 +5,7 @@
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/PVDeviceAPIHandler.h"
 #include "app/PVDeviceCell.h"
+#include "app/PVUIUtil.h"
 #include "app/UIColorExtension.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/UIViewExtension.h"
@@ -125,7 +126,7 @@ void PVSelectPrimaryViewController::didSelectRow(ui::TableView&, const ui::Index
 
 void PVSelectPrimaryViewController::makePrimary() {
   if (!primaryDevice || !selectedDevice) return;
-  auto change = ChangesUnderWay::shared().begin(ChangesUnderWay::devices(ChangesUnderWay::currentKuid()), view());
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::devices(ChangesUnderWay::currentKuid()), view());
   if (!change) return;
   PVDeviceAPIHandler::shared()->deleteDevice(
       primaryDevice->deviceToken, selectedDevice->deviceToken,

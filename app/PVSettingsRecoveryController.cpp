@@ -11,6 +11,7 @@
 #include "app/PVMFAPrefAPIHandler.h"
 #include "app/PVSettingsMobileCell.h"
 #include "app/PVSettingsRecoveryCell.h"
+#include "app/PVUIUtil.h"
 #include "app/RoundedButton.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
@@ -191,7 +192,7 @@ void PVSettingsRecoveryController::fetchNumbers() {
         // A deletion started from a screen left is shown here until it ends, then the list anew.
         for (const auto& number : self->mobileNumberArray) {
           if (!number.encryptedNumber) continue;
-          ChangesUnderWay::shared().coverWhileRunning(
+          PVUIUtil::shared()->changesUnderWay().coverWhileRunning(
               ChangesUnderWay::recoveryNumber(ChangesUnderWay::currentKuid(), *number.encryptedNumber), nullptr,
               [weak] {
                 if (const auto self = weak.lock()) self->fetchNumbers();
@@ -251,13 +252,13 @@ void PVSettingsRecoveryController::deleteNumberTapped(ui::Control& sender) {
 }
 
 bool PVSettingsRecoveryController::isDeleting(const std::string& encryptedNumber) {
-  return ChangesUnderWay::shared().runs(ChangesUnderWay::recoveryNumber(ChangesUnderWay::currentKuid(), encryptedNumber));
+  return PVUIUtil::shared()->changesUnderWay().runs(ChangesUnderWay::recoveryNumber(ChangesUnderWay::currentKuid(), encryptedNumber));
 }
 
 void PVSettingsRecoveryController::deleteNumber(const std::string& encryptedNumber) {
   const auto kuid = ChangesUnderWay::currentKuid();
   // A second pop-up answered while the first deletion runs sends nothing.
-  auto change = ChangesUnderWay::shared().begin(ChangesUnderWay::recoveryNumber(kuid, encryptedNumber), nullptr);
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::recoveryNumber(kuid, encryptedNumber), nullptr);
   if (!change) return;
   if (const auto table = tableMobile.lock()) table->reloadData();
   PVMFAPrefAPIHandler::shared()->deleteRecoveryNumber(

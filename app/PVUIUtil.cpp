@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/AppDelegate.h"
+#include "app/ChangesUnderWay.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVGuestTabBarController.h"
 #include "app/PVTabBarController.h"
@@ -85,6 +86,8 @@ void PVUIUtil::openWhenPlaceFree(RootSwap swap, std::function<void(RootSwap swap
   });
   *waited = true;
 }
+
+PVUIUtil::PVUIUtil() : changesUnderWay_(std::make_shared<ChangesUnderWay>()) {}
 
 std::shared_ptr<PVUIUtil> PVUIUtil::shared() {
   return sharedUIUtilSlot().with([](std::shared_ptr<PVUIUtil>& instance) {

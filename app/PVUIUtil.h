@@ -20,10 +20,12 @@ class ViewController;
 
 namespace keyvant {
 
+class ChangesUnderWay;
 class PVTabBarController;
 
-// Swaps the window's root screen between the app's top-level shells, and shows the one blocking
-// loading overlay. A swap replaces the whole screen hierarchy: there is no way back.
+// Swaps the window's root screen between the app's top-level shells, and shows the blocking loading
+// overlays, each owned by the work that put it up. A swap replaces the whole screen hierarchy: there
+// is no way back.
 //
 // The swaps marked "queued", and the overlay's removal, may be called from any thread and act on
 // the main queue; the other swaps and showing the overlay belong to the main thread.
@@ -39,9 +41,14 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
     now,
   };
 
+  PVUIUtil();
+
   static std::shared_ptr<PVUIUtil> shared();
-  // Forgets the instance and its overlay, for tests.
+  // Forgets the instance, its overlays and the changes under way, for tests.
   static void resetShared();
+
+  // The changes to the server that controls started and that still run, which every screen asks.
+  ChangesUnderWay& changesUnderWay() const { return *changesUnderWay_; }
 
   // Queued unless asked `now`: the signed-in tab shell, after setting the user-defaults flag that
   // makes it open the authenticator codes, the device list or the session list.
@@ -131,6 +138,7 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
 
   // Guarded: a network thread may ask for a removal while the main thread puts up another overlay.
   platform::Guarded<std::shared_ptr<platform::ui::View>> loadingView_;
+  const std::shared_ptr<ChangesUnderWay> changesUnderWay_;
 };
 
 }  // namespace keyvant

@@ -10,6 +10,7 @@
 #include "app/PVBiometricAuthenticator.h"
 #include "app/PVEnvironment.h"
 #include "app/PVMFAPrefAPIHandler.h"
+#include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
 #include "app/SignInText.h"
 #include "app/UIViewControllerExtension.h"
@@ -59,7 +60,7 @@ void sendApproval(const std::shared_ptr<platform::ui::ViewController>& screen, c
                   const std::string& code, const std::string& url, bool named,
                   std::function<void()> approvalEnded) {
   auto change =
-      ChangesUnderWay::shared().begin(ChangesUnderWay::signInApproval(code), named ? screen->view() : nullptr);
+      PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signInApproval(code), named ? screen->view() : nullptr);
   if (!change) {
     if (approvalEnded) approvalEnded();
     return;

@@ -3,6 +3,7 @@
 #include "app/ChangesUnderWay.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/PVSession.h"
+#include "app/PVUIUtil.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
 #include "platform/ui/ViewController.h"
@@ -23,7 +24,7 @@ void SessionSignOut::confirm(const std::shared_ptr<ui::ViewController>& screen, 
         const auto screen = weakScreen.lock();
         if (!screen) return;
         const auto view = weakView.lock();
-        auto change = ChangesUnderWay::shared().begin(ChangesUnderWay::session(session->ID), view ? view : screen->view());
+        auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::session(session->ID), view ? view : screen->view());
         if (!change) return;
         session->terminate([weakScreen, signedOut, change](bool done, std::optional<platform::Error> error) {
           change->end();
@@ -41,7 +42,7 @@ void SessionSignOut::confirm(const std::shared_ptr<ui::ViewController>& screen, 
 
 void SessionSignOut::showWhetherSigningOut(const PVSession& session, const std::shared_ptr<ui::View>& rowView) {
   if (!rowView) return;
-  auto& changes = ChangesUnderWay::shared();
+  auto& changes = PVUIUtil::shared()->changesUnderWay();
   changes.uncover(*rowView);
   changes.coverWhileRunning(ChangesUnderWay::session(session.ID), rowView);
 }

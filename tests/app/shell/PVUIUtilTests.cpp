@@ -331,7 +331,7 @@ TEST_F(LoadingOverlayTest, RemovalAskedFromAnotherThreadWhileMainShowsOverlays) 
 using ChangesUnderWayTest = LoadingOverlayTest;
 
 TEST_F(ChangesUnderWayTest, AChangeRunsOnceAndItsOverlaysGoWithItsOwnEndOnly) {
-  auto& changes = keyvant::ChangesUnderWay::shared();
+  auto& changes = keyvant::PVUIUtil::shared()->changesUnderWay();
   const auto started = coveredView();
   const auto reachedAgain = coveredView();
   const auto key = keyvant::ChangesUnderWay::signOut("1001");
@@ -357,7 +357,7 @@ TEST_F(ChangesUnderWayTest, AChangeRunsOnceAndItsOverlaysGoWithItsOwnEndOnly) {
 
 // A completion dropped unanswered, and with it the last hold of its change, ends the change.
 TEST_F(ChangesUnderWayTest, ADroppedChangeEnds) {
-  auto& changes = keyvant::ChangesUnderWay::shared();
+  auto& changes = keyvant::PVUIUtil::shared()->changesUnderWay();
   const auto view = coveredView();
   const auto key = keyvant::ChangesUnderWay::devices("1001");
   std::function<void()> completion = [change = changes.begin(key, view)] {};
@@ -371,7 +371,7 @@ TEST_F(ChangesUnderWayTest, ADroppedChangeEnds) {
 
 // A reused row that shows something else now is uncovered.
 TEST_F(ChangesUnderWayTest, UncoverTakesTheChangesOverlayOffOneViewAlone) {
-  auto& changes = keyvant::ChangesUnderWay::shared();
+  auto& changes = keyvant::PVUIUtil::shared()->changesUnderWay();
   const auto reused = coveredView();
   const auto kept = coveredView();
   const auto key = keyvant::ChangesUnderWay::session("s1");
