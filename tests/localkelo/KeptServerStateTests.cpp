@@ -23,6 +23,7 @@
 #include "platform/net/URLSession.h"
 #include "tests/support/ChildTestProcess.h"
 #include "tests/support/ExhaustedDescriptors.h"
+#include "tests/support/FeedbackReportInfo.h"
 #include "tests/support/FailingReads.h"
 #include "tests/support/LocalKeloFixture.h"
 
@@ -86,18 +87,7 @@ class KeptServerStateTest : public testsupport::LocalKeloFixture {
 
   // A feedback report of `mam` as the phone sends it, its text `report`.
   AnsweredExchange postReport(Server& server, const std::string& mam, const std::string& report) {
-    const nlohmann::json info = {{"deviceinfo", {{"model", "phone"}}},
-                                 {"feedinfo",
-                                  {{"screenname", "S"},
-                                   {"sessionstarttime", 1},
-                                   {"attachmentcount", 1},
-                                   {"happendat", 2},
-                                   {"wifistatus", "1"},
-                                   {"orientation", "portrait"},
-                                   {"batterystatus", 0},
-                                   {"report", report},
-                                   {"type", 1},
-                                   {"source", 0}}}};
+    const auto info = keyvanttest::feedbackReportInfo(report, 1);
     return post(server, std::string("/api/kanalytic/v3/addfeedback") + kKeptAnalyticsQuery,
                 multipart(R"(name="feedinfo")", info.dump()),
                 {{"uuid", "UUID-1"},

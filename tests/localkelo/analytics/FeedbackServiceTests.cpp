@@ -16,6 +16,7 @@
 #include "platform/net/URLSession.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageJPEGEncoding.h"
+#include "tests/support/FeedbackReportInfo.h"
 #include "tests/support/LocalKeloFixture.h"
 
 namespace localkelo {
@@ -41,18 +42,7 @@ std::string multipart(const std::vector<Part>& parts) {
 }
 
 nlohmann::json feedinfo(const std::string& report = "Hello%20there") {
-  return {{"deviceinfo", {{"model", "phone"}}},
-          {"feedinfo",
-           {{"screenname", "S"},
-            {"sessionstarttime", 1},
-            {"attachmentcount", 0},
-            {"happendat", 2},
-            {"wifistatus", "1"},
-            {"orientation", "portrait"},
-            {"batterystatus", 0},
-            {"report", report},
-            {"type", 1},
-            {"source", 0}}}};
+  return keyvanttest::feedbackReportInfo(report, 0);
 }
 
 Part feedinfoPart(const nlohmann::json& info = feedinfo()) {
