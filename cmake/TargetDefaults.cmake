@@ -43,12 +43,14 @@ endfunction()
 # code (and the fuzz entries, which only hand bytes to a parser) keeps the heap and stack bounds
 # checks only: its undefined-behaviour and use-after-scope guards cost two fifths of its compile time
 # and watch nothing shipped. Its globals are mostly string literals; guarding each doubles a test
-# process's start-up.
+# process's start-up. Nor does it carry line tables, a fifth of its compile time: a test's own
+# failures name their file and line without them, and a sanitizer's report still names the test's
+# functions, with file and line for every frame of the code under test.
 function(keyvant_test_code_checks target)
   if(KEYVANT_SANITIZE)
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:--param=asan-globals=0>
       "$<$<CXX_COMPILER_ID:Clang>:SHELL:-mllvm -asan-globals=0>" -fno-sanitize=undefined
-      -fno-sanitize-address-use-after-scope)
+      -fno-sanitize-address-use-after-scope -g0)
   endif()
 endfunction()
 
