@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -643,13 +644,9 @@ std::vector<std::string> sampleContacts(int firstKUID, std::size_t count, std::s
   return contacts;
 }
 
-}  // namespace
-
-void SampleSearchData::seed(SearchService& service) {
+void seedAccounts(SearchService& service, SeedBlocks& blocks) {
   constexpr std::size_t kPersonal = 36;
   constexpr std::size_t kColleagues = 12;
-  // The accounts share their services' pages.
-  SeedBlocks blocks(kSampleTopic);
   for (const auto& account : kSampleAccounts) {
     const auto widgetData = sampleWidgetJSON(account);
     Response reply;
@@ -660,9 +657,32 @@ void SampleSearchData::seed(SearchService& service) {
                                sampleContacts(account.firstContact + 1000, kColleagues, kPersonal));
   }
   Response image;
-  image.body = kCalloutImageBytes;
+  image.body = SampleSearchData::kCalloutImageBytes;
   image.contentType = "image/png";
-  service.setCalloutImage(kCalloutImagePath, std::move(image));
+  service.setCalloutImage(SampleSearchData::kCalloutImagePath, std::move(image));
+}
+
+// The pages the accounts' services take their records from. They are the same at every seed, and
+// making them took most of a seed's time, which every test of a shell road with the sample data
+// paid: they are made once a process, as far as seeds ask, and read by one seed at a time.
+class SampleBlocks {
+ public:
+  template <typename Use>
+  static void use(Use&& use) {
+    static SampleBlocks shared;
+    std::lock_guard lock(shared.mutex_);
+    use(shared.blocks_);
+  }
+
+ private:
+  std::mutex mutex_;
+  SeedBlocks blocks_{kSampleTopic};
+};
+
+}  // namespace
+
+void SampleSearchData::seed(SearchService& service) {
+  SampleBlocks::use([&service](SeedBlocks& blocks) { seedAccounts(service, blocks); });
 }
 
 }  // namespace localkelo

@@ -12,6 +12,7 @@
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/search/SampleSearchData.h"
+#include "localkelo/search/SearchService.h"
 #include "search_ui/Views/KSSnackBar.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
@@ -248,7 +249,7 @@ class CoveredLiveScreenTest : public DemoScriptTest, public testing::WithParamIn
 
   CoveredLiveScreenTest() {
     deviceshell::ShellServers::prepareForSignIn(server());
-    localkelo::SampleSearchData::seed(kelo.searchService());
+    kelo.searchService().seedBeforeNextRequest(localkelo::SampleSearchData::seed);
     bindAnalyticsSDK();
   }
   ~CoveredLiveScreenTest() override { searchkit::KSSnackBar::reset(); }

@@ -2,6 +2,7 @@
 
 #include "deviceshell/ShellServers.h"
 #include "localkelo/search/SampleSearchData.h"
+#include "localkelo/search/SearchService.h"
 #include "search_ui/Views/KSSnackBar.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
@@ -13,7 +14,7 @@ class SampleSearchDemoTest : public DemoScriptTest {
  protected:
   SampleSearchDemoTest() {
     deviceshell::ShellServers::prepareForSignIn(server());
-    localkelo::SampleSearchData::seed(kelo.searchService());
+    kelo.searchService().seedBeforeNextRequest(localkelo::SampleSearchData::seed);
     bindAnalyticsSDK();
   }
   ~SampleSearchDemoTest() override { searchkit::KSSnackBar::reset(); }

@@ -2,6 +2,7 @@
 
 #include "deviceshell/ShellServers.h"
 #include "localkelo/search/SampleSearchData.h"
+#include "localkelo/search/SearchService.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace shelltest {
@@ -28,7 +29,7 @@ class TwoAccountRoadTest : public DemoScriptTest {
  protected:
   TwoAccountRoadTest() {
     deviceshell::ShellServers::prepareForSignIn(server());
-    localkelo::SampleSearchData::seed(kelo.searchService());
+    kelo.searchService().seedBeforeNextRequest(localkelo::SampleSearchData::seed);
     bindAnalyticsSDK();
   }
 };

@@ -7,6 +7,7 @@
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/search/SampleSearchData.h"
+#include "localkelo/search/SearchService.h"
 #include "platform/crashreport/CrashReporter.h"
 #include "platform/foundation/AtomicFile.h"
 #include "search_ui/Views/KSSnackBar.h"
@@ -202,7 +203,7 @@ TEST_P(WaysInTable, EachWayInLandsWhereItLeads) {
     deviceshell::ShellServers::prepareAnalytics(kelo.analyticsService());
     bindAnalyticsSDK();
   }
-  if (state.searchData) localkelo::SampleSearchData::seed(kelo.searchService());
+  if (state.searchData) kelo.searchService().seedBeforeNextRequest(localkelo::SampleSearchData::seed);
   if (state.crashReport) {
     alsoAfterEachStep([](const std::string& step) {
       if (step != kCrashed) return;
