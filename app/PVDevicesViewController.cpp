@@ -329,8 +329,14 @@ void PVDevicesViewController::makePrimary(const std::shared_ptr<PVDevice>& devic
       change->end();
       return screen->showErrorLater(*error);
     }
+    if (!done) {
+      change->end();
+      // The server answered, and kept the primary where it was: a refusal, said as one.
+      return UIViewControllerExtension::showToast(
+          screen, Localized::format("Devices_makeprimary_refused", {device->deviceName}), false);
+    }
     const auto app = AppDelegate::current();
-    if (!done || !app) return change->end();
+    if (!app) return change->end();
     // The change runs on until the account's devices are read again.
     app->launchSync(
         std::nullopt,

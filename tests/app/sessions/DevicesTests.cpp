@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/PVView.h"
 #include "app/UIStoryboardExtension.h"
 #include "app/UIViewExtension.h"
+#include "localkelo/accounts/DeviceState.h"
 #include "platform/foundation/ActivityTracker.h"
 #include "platform/foundation/Base32.h"
 #include "platform/foundation/Data.h"
@@ -252,6 +254,24 @@ TEST_F(DevicesTest, MakingAnotherDevicePrimaryRefreshesTheAccountAndHome) {
   EXPECT_EQ(devices->mainPrimaryDevice->deviceToken, "dt-tablet");
   EXPECT_FALSE(devices->buttonDeletePrimary.lock()->isHidden());
   EXPECT_EQ(events->events, std::vector<int>{80});
+}
+
+// The server may answer a primary change without taking it: that is said as the failure it is.
+TEST_F(DevicesTest, APrimaryChangeTheServerRefusedIsSaidAndChangesNothing) {
+  addDevice("dt-tablet", "Tablet");
+  const auto devices = openDevices();
+  const auto syncsBefore = launchSyncs();
+  server().deviceState().setPrimaryRefusal("1001", std::map<std::string, std::string>{{"message", "Wait a day"}});
+  chooseOnRow(*devices, 0, "Make primary");
+  ASSERT_TRUE(tapOnPopUp("OK"));
+  ASSERT_TRUE(pumpUntil([this] { return toastShows("Tablet could not be made your primary device"); }));
+  drainMain();
+  EXPECT_FALSE(toastShows("Tablet is now your primary device"));
+  EXPECT_FALSE(server().devices().find("dt-tablet")->isPrimary);
+  EXPECT_EQ(launchSyncs(), syncsBefore);
+  EXPECT_EQ(updateHomePosts, 0);
+  const auto overlay = keyvant::PVUIUtil::shared()->loadingView();
+  EXPECT_FALSE(overlay && overlay->superview());
 }
 
 TEST_F(DevicesTest, AFailedRefreshAfterMakingPrimaryLetsGoOfTheOverlay) {

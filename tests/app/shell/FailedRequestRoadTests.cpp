@@ -119,14 +119,16 @@ TEST_F(FailedRequestRoadTest, EachRoadSaysItsOwnFailureWhileTheSessionLives) {
   EXPECT_EQ(requestsOf("PUT", profilePath), 1u);
 }
 
-// Backup codes that could not be had (the server failing, the phone offline, the owner check
-// cancelled) say so in place of the list, with no warning over codes that are not there and nothing
+// Backup codes that could not be had (a reply without them, the server failing, the phone offline,
+// the owner check cancelled) say so in place of the list, with no warning over codes that are not there and nothing
 // to share; "Try again" brings them.
 TEST_F(FailedRequestRoadTest, BackupCodesThatFailedSayWhyAndTryAgainBringsThem) {
   kelo.accounts().answerNext("PUT", "/api/v1/account/self/user/self/backupcodes",
-                             {localkelo::AccountsReplies::json(500, {{"status_code", 500}})});
+                             {localkelo::AccountsReplies::json(200, {{"status_code", 200}}),
+                              localkelo::AccountsReplies::json(500, {{"status_code", 500}})});
   const auto run = runRoad(
-      "tap \"Backup codes\"\nwait\nscreen # server error\ntap \"Try again\"\nwait\nscreen # codes\ntap OK\nback\n"
+      "tap \"Backup codes\"\nwait\nscreen # reply without codes\ntap \"Try again\"\nwait\nscreen # server error\n"
+      "tap \"Try again\"\nwait\nscreen # codes\ntap OK\nback\n"
       "network offline\ntap \"Backup codes\"\nwait\nscreen # offline\nnetwork online\ntap \"Try again\"\nwait\n"
       "tap OK\nback\n"
       // Face ID on: the codes wait for the owner check.
@@ -138,7 +140,10 @@ TEST_F(FailedRequestRoadTest, BackupCodesThatFailedSayWhyAndTryAgainBringsThem) 
   const struct {
     const char* step;
     const char* why;
-  } failures[] = {{"server error", "Bad response"}, {"offline", kOffline}, {"owner check cancelled", "Verification failed"}};
+  } failures[] = {{"reply without codes", "The data couldn't be read because it isn't in the correct format."},
+                  {"server error", "Bad response"},
+                  {"offline", kOffline},
+                  {"owner check cancelled", "Verification failed"}};
   for (const auto& failed : failures) {
     SCOPED_TRACE(failed.step);
     const auto screen = lastStep(run.output, std::string("screen # ") + failed.step);
