@@ -669,12 +669,17 @@ class SampleBlocks {
  public:
   template <typename Use>
   static void use(Use&& use) {
-    static SampleBlocks shared;
+    auto& shared = one();
     std::lock_guard lock(shared.mutex_);
     use(shared.blocks_);
   }
 
  private:
+  static SampleBlocks& one() {
+    static SampleBlocks blocks;
+    return blocks;
+  }
+
   std::mutex mutex_;
   SeedBlocks blocks_{kSampleTopic};
 };
