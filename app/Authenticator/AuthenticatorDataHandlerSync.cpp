@@ -30,13 +30,22 @@ void withAccount(SyncAccount::Fallback fallback, Completion completion, Send sen
 }  // namespace
 
 void AuthenticatorDataHandler::syncAuthenticatorCodesWithServer(ReplyCompletion completion) {
-  sync_->start(std::move(completion));
+  withAccount(SyncAccount::Fallback::None, std::move(completion),
+              [this](const SyncAccount& account, ReplyCompletion completion) {
+                sync_->start({account, std::nullopt, std::move(completion)});
+              });
 }
 
 void AuthenticatorDataHandler::changeBackupPassphrase(const std::string& kuid, const std::string& oldPassphrase,
                                                       const std::string& newPassphrase,
                                                       ReplyCompletion completion) {
-  sync_->start(std::move(completion), SecretSync::CheckedPassphrase{kuid, newPassphrase}, oldPassphrase);
+  auto account = SyncAccount::of(kuid);
+  if (auto* error = std::get_if<platform::Error>(&account)) {
+    return AccountsClientSupport::failOnMain(std::move(completion), std::move(*error));
+  }
+  auto& moving = std::get<SyncAccount>(account);
+  moving.passPhrase = newPassphrase;
+  sync_->start({std::move(moving), oldPassphrase, std::move(completion)});
 }
 
 void AuthenticatorDataHandler::bringBackupToCurrentForm() {
@@ -48,31 +57,32 @@ void AuthenticatorDataHandler::bringBackupToCurrentForm() {
   const auto account = SyncAccount::resolve(SyncAccount::Fallback::None);
   const auto* found = std::get_if<SyncAccount>(&account);
   if (!found || !found->passPhrase) return;
-  sync_->start([](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-    if (error) platform::Console::log("The backup stays in its earlier form: " + error->description());
-  });
+  sync_->start({*found, std::nullopt, [](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+                  if (error) platform::Console::log("The backup stays in its earlier form: " + error->description());
+                }});
 }
 
 void AuthenticatorDataHandler::verifyPassphrase(const std::string& passphrase, CheckCompletion completion) {
   withAccount(SyncAccount::Fallback::None, std::move(completion),
               [this, passphrase](const SyncAccount& account, CheckCompletion completion) {
-                TPSecretClient::fetch(
-                    account, [this, checked = SecretSync::CheckedPassphrase{account.kuid, passphrase},
-                              completion = std::move(completion)](const auto& reply, const auto& error) {
-                      const bool noList = TPSecretClient::isNoListAnswer(error);
-                      // A list that could not be read says nothing of the passphrase.
-                      if (error && !noList) return completion(false, error);
-                      if (!noList && !TPSecretList::passphraseOpens(reply, checked.passphrase))
-                        return completion(false, std::nullopt);
-                      // The screen keeps the passphrase on the account's record only once it hears
-                      // of the acceptance: the sync is handed it, or would find none to encrypt with.
-                      // The answer waits for the sync, whose failure the person must hear of.
-                      platform::DispatchQueue::global()->async([this, checked, completion] {
-                        sync_->start(
-                            [completion](auto, auto syncError) { completion(true, std::move(syncError)); },
-                            checked);
-                      });
-                    });
+                auto checked = account;
+                checked.passPhrase = passphrase;
+                TPSecretClient::fetch(account, [this, checked = std::move(checked), completion = std::move(completion)](
+                                                   const auto& reply, const auto& error) {
+                  const bool noList = TPSecretClient::isNoListAnswer(error);
+                  // A list that could not be read says nothing of the passphrase.
+                  if (error && !noList) return completion(false, error);
+                  if (!noList && !TPSecretList::passphraseOpens(reply, *checked.passPhrase))
+                    return completion(false, std::nullopt);
+                  // The screen keeps the passphrase on the account's record only once it hears of
+                  // the acceptance: the sync is handed it, or would find none to encrypt with. The
+                  // answer waits for the sync, whose failure the person must hear of.
+                  platform::DispatchQueue::global()->async([this, checked, completion] {
+                    sync_->start({checked, std::nullopt, [completion](auto, auto syncError) {
+                                    completion(true, std::move(syncError));
+                                  }});
+                  });
+                });
               });
 }
 

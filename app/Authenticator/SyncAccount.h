@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -30,6 +31,14 @@ struct SyncAccount {
   // The account of "PreferredSyncAccountKUID" (or the fallback), or the error of the app's own
   // that ends a call which cannot be sent.
   static std::variant<SyncAccount, platform::Error> resolve(Fallback fallback);
+  // The signed-in account of that KUID, or the same error.
+  static std::variant<SyncAccount, platform::Error> of(const std::string& kuid);
+
+  // Whether the account is still signed in on the phone as it was when it was read: its record
+  // holds the device registration its requests are signed with. A sign-out takes the record, and
+  // signing in again registers the phone anew, so an answer to a request of the account's earlier
+  // sign-in is no answer for this one.
+  bool stillSignedIn() const;
 };
 
 }  // namespace keyvant
