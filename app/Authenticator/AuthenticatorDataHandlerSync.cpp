@@ -39,13 +39,24 @@ void AuthenticatorDataHandler::syncAuthenticatorCodesWithServer(ReplyCompletion 
 void AuthenticatorDataHandler::changeBackupPassphrase(const std::string& kuid, const std::string& oldPassphrase,
                                                       const std::string& newPassphrase,
                                                       ReplyCompletion completion) {
+  startMove(kuid, oldPassphrase, newPassphrase, false, std::move(completion));
+}
+
+void AuthenticatorDataHandler::moveBackup(const std::string& kuid, const std::string& oldPassphrase,
+                                          const std::string& newPassphrase, ReplyCompletion completion) {
+  startMove(kuid, oldPassphrase, newPassphrase, true, std::move(completion));
+}
+
+void AuthenticatorDataHandler::startMove(const std::string& kuid, const std::string& oldPassphrase,
+                                         const std::string& newPassphrase, bool backupOnly,
+                                         ReplyCompletion completion) {
   auto account = SyncAccount::of(kuid);
   if (auto* error = std::get_if<platform::Error>(&account)) {
     return AccountsClientSupport::failOnMain(std::move(completion), std::move(*error));
   }
   auto& moving = std::get<SyncAccount>(account);
   moving.passPhrase = newPassphrase;
-  sync_->start({std::move(moving), oldPassphrase, std::move(completion)});
+  sync_->start({std::move(moving), oldPassphrase, std::move(completion), backupOnly});
 }
 
 void AuthenticatorDataHandler::bringBackupToCurrentForm() {

@@ -4,6 +4,7 @@
 
 #include "app/AccountsClientSupport.h"
 #include "app/Authenticator/AuthenticatorSecretsItem.h"
+#include "app/Authenticator/AuthenticatorSyncMarker.h"
 #include "app/Authenticator/PreferredSyncAccount.h"
 #include "app/Authenticator/SecretSyncMerge.h"
 #include "app/Authenticator/SyncAccount.h"
@@ -112,15 +113,19 @@ void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response
   auto fetched = TPSecretList::decrypt(response, request.fetchedUnder.value_or(passphrase),
                                        TPSecretList::UndecryptableElement::Skip);
   // A move of the backup cut short after its upload (the app ended) finds it under the new
-  // passphrase already: then it is a plain sync.
+  // passphrase already: then it is a plain sync, and a move of the backup alone is done.
+  bool movedAlready = false;
   if (request.fetchedUnder && fetched->hadElements && !fetched->holdsMarker) {
     fetched = TPSecretList::decrypt(response, passphrase, TPSecretList::UndecryptableElement::Skip);
+    movedAlready = fetched->holdsMarker;
   }
   // A list none of whose elements opens with this passphrase was made under another one: uploading
   // would replace it with this device's list.
   if (fetched->hadElements && !fetched->holdsMarker) return fail("Invalid passphrase");
+  if (request.backupOnly && (movedAlready || !fetched->hadElements)) return request.completion(std::nullopt, std::nullopt);
   // Uploading replaces the server's whole list: a cut one would delete the secrets past the bound.
   if (fetched->cut) return fail(tooManySecretsMessage());
+  if (request.backupOnly) return moveBackupOnly(response, *fetched, std::move(request));
   auto stored = AuthenticatorSecretsItem::read();
   // Merged without the phone's entries, the upload and the list kept after it would stand for a
   // phone that holds none.
@@ -138,6 +143,18 @@ void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response
                            if (!error) keepUploaded(std::move(merged), readAtMerge);
                            completion(std::move(reply), std::move(error));
                          });
+}
+
+void SecretSync::moveBackupOnly(const std::optional<nlohmann::json>& response, const TPSecretList::Fetched& fetched,
+                                Request request) {
+  auto entries = fetched.entries;
+  entries.push_back(AuthenticatorSyncMarker::makeEntry());
+  const auto records = TPSecretList::encrypt(entries, *request.account.passPhrase, response, fetched);
+  if (!records) {
+    return AccountsClientSupport::failOnMain(std::move(request.completion),
+                                             AccountsClientSupport::error("The secrets could not be encrypted"));
+  }
+  TPSecretClient::upload(request.account, *records, std::move(request.completion));
 }
 
 }  // namespace keyvant

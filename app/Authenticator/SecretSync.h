@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Authenticator/SyncAccount.h"
+#include "app/Authenticator/TPSecretList.h"
 #include "app/PVNetworkManager.h"
 
 namespace keyvant {
@@ -30,6 +31,9 @@ class SecretSync {
     // it, the list goes up under the account's own (a passphrase changed while a backup exists).
     std::optional<std::string> fetchedUnder;
     Completion completion;
+    // With `fetchedUnder`: only the backup moves, as it is, and the phone's list stays as it is (the
+    // backup of an account the phone's codes do not sync with).
+    bool backupOnly = false;
   };
 
   // May be called from any thread; the completion comes once, on the main queue.
@@ -39,6 +43,9 @@ class SecretSync {
   static void run(Request request);
   // Merges the fetched reply (none for the empty-list answer) and uploads; on the main queue.
   static void postCodestoServer(const std::optional<nlohmann::json>& response, Request request);
+  // Uploads the fetched list as it is, under the request's passphrase.
+  static void moveBackupOnly(const std::optional<nlohmann::json>& response, const TPSecretList::Fetched& fetched,
+                             Request request);
   void runThenNext(Request request);
   void finished();
 
