@@ -4,6 +4,7 @@
 #include "app/AccountsClientSupport.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/AuthenticatorSecretsItem.h"
+#include "app/Authenticator/LastSyncedBackup.h"
 #include "app/Authenticator/PreferredSyncAccount.h"
 #include "app/Authenticator/SecretSync.h"
 #include "app/Authenticator/SecretSyncMerge.h"
@@ -85,6 +86,9 @@ void AuthenticatorDataHandler::verifyPassphrase(const std::string& passphrase, C
                   if (error && !noList) return completion(false, error);
                   if (!noList && !TPSecretList::passphraseOpens(reply, *checked.passPhrase))
                     return completion(false, std::nullopt);
+                  // The list the typed passphrase opens may be another than the one the phone last
+                  // synced with: its first sync removes nothing it lacks.
+                  LastSyncedBackup::forgetIfOf(checked);
                   // The screen keeps the passphrase on the account's record only once it hears of
                   // the acceptance: the sync is handed it, or would find none to encrypt with. The
                   // answer waits for the sync, whose failure the person must hear of.
@@ -140,7 +144,11 @@ void AuthenticatorDataHandler::setTPSync(bool enabled, ReplyCompletion completio
 void AuthenticatorDataHandler::deleteAllTPSecrets(ReplyCompletion completion) {
   withAccount(SyncAccount::Fallback::CurrentAccount, std::move(completion),
               [](const SyncAccount& account, ReplyCompletion completion) {
-                TPSecretClient::deleteAll(account, std::move(completion));
+                TPSecretClient::deleteAll(account, [account, completion = std::move(completion)](auto reply,
+                                                                                                   auto error) {
+                  if (!error) LastSyncedBackup::forgetIfOf(account);
+                  completion(std::move(reply), std::move(error));
+                });
               });
 }
 

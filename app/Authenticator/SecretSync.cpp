@@ -5,6 +5,7 @@
 #include "app/AccountsClientSupport.h"
 #include "app/Authenticator/AuthenticatorSecretsItem.h"
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
+#include "app/Authenticator/LastSyncedBackup.h"
 #include "app/Authenticator/PreferredSyncAccount.h"
 #include "app/Authenticator/SecretSyncMerge.h"
 #include "app/Authenticator/SyncAccount.h"
@@ -32,11 +33,25 @@ std::string tooManyToUploadMessage() {
          " secrets together, more than a backup keeps. Nothing was synced: delete some and sync again.";
 }
 
-void keepUploaded(SecretSyncMerge::Secrets merged, const SecretSyncMerge::Secrets& readAtMerge) {
+// What the phone knows of the backup from the fetch, for the entries it holds unchanged since its
+// last sync: none unless that sync was with this backup and the fetch read every element.
+std::optional<SecretSyncMerge::SyncedBefore> syncedBefore(const SyncAccount& account,
+                                                          const TPSecretList::Fetched& fetched) {
+  if (!fetched.hadElements || fetched.unreadable.size() != fetched.setAside.size() ||
+      !LastSyncedBackup::is(account))
+    return std::nullopt;
+  SecretSyncMerge::SyncedBefore synced;
+  for (const auto& element : fetched.setAside) synced.secretsSetAside.push_back(element.secret);
+  return synced;
+}
+
+void keepUploaded(const SyncAccount& account, SecretSyncMerge::Secrets merged,
+                  const SecretSyncMerge::Secrets& readAtMerge) {
   auto& defaults = platform::UserDefaults::standard();
   defaults.set(PVUtil::shared()->currentTimeMillis(), PreferredSyncAccount::kLastSyncedTime);
   defaults.set(true, SecretSync::kBackupHoldsCodeRules);
   defaults.synchronize();
+  LastSyncedBackup::record(account);
   // Copies: the merged list shares its device entries with `readAtMerge`, which must still tell
   // what the device held at the merge.
   for (auto& entry : merged) {
@@ -131,16 +146,18 @@ void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response
   // phone that holds none.
   if (stored.state == AuthenticatorSecretsItem::State::OutOfReach) return fail(unreadableListMessage());
   auto readAtMerge = std::move(stored.records);
-  auto merged = SecretSyncMerge::withDeviceEntries(fetched->entries, readAtMerge);
+  // A move reads the backup under a passphrase the phone no longer keeps: it removes nothing.
+  auto merged = SecretSyncMerge::withDeviceEntries(
+      fetched->entries, readAtMerge, request.fetchedUnder ? std::nullopt : syncedBefore(account, *fetched));
   // A backup past the bound would be refused by every sync and restore from then on.
   if (!TPSecretList::withinBound(merged)) return fail(tooManyToUploadMessage());
   SecretSyncMerge::addMarker(merged);
   const auto records = TPSecretList::encrypt(merged, passphrase, response, *fetched);
   if (!records) return fail("The secrets could not be encrypted");
   TPSecretClient::upload(account, *records,
-                         [merged = std::move(merged), readAtMerge = std::move(readAtMerge),
+                         [account, merged = std::move(merged), readAtMerge = std::move(readAtMerge),
                           completion = std::move(request.completion)](auto reply, auto error) mutable {
-                           if (!error) keepUploaded(std::move(merged), readAtMerge);
+                           if (!error) keepUploaded(account, std::move(merged), readAtMerge);
                            completion(std::move(reply), std::move(error));
                          });
 }

@@ -39,7 +39,7 @@ std::variant<SyncAccount, platform::Error> SyncAccount::of(const std::string& ku
   if (!user->device) return AccountsClientSupport::noDevice();
   // An account signed in before servers were kept on the record belongs to the configuration's.
   auto baseURL = user->baseURL.value_or(PVUtil::shared()->appConfig().accountsBaseURL());
-  return SyncAccount{kuid, std::move(baseURL), user->device->deviceToken, user->passPhrase};
+  return SyncAccount{kuid, std::move(baseURL), user->device->deviceToken, user->passPhrase, user->newPassphraseTime};
 }
 
 bool SyncAccount::stillSignedIn() const {

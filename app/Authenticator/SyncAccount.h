@@ -12,12 +12,14 @@ namespace keyvant {
 // The account whose server store holds the device's secrets, as a request to that store needs it:
 // its token's KUID, its own accounts server (the token and signature go nowhere else, whichever
 // account is current), the token of its own device record (each request is signed for the account
-// whose token it carries) and the passphrase kept on its record.
+// whose token it carries), the passphrase kept on its record and the server's time of the
+// account's passphrase as the record last heard it.
 struct SyncAccount {
   std::string kuid;
   std::string baseURL;
   std::string deviceToken;
   std::optional<std::string> passPhrase;
+  std::optional<std::int64_t> passphraseTime;
 
   enum class Fallback {
     // Only the preferred sync account.

@@ -13,6 +13,7 @@ target_sources(test_app PRIVATE
   authenticator/SecretSyncFixture.cpp
   authenticator/SecretSyncTests.cpp
   authenticator/SyncSettingsTests.cpp
+  authenticator/TwoPhonesSyncTests.cpp
 )
 # A sync's answer held while the notification extension, which the shell loads, signs the account out.
 set_source_files_properties(authenticator/LateSyncAnswerTests.cpp PROPERTIES
