@@ -137,7 +137,9 @@ void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response
   // A list none of whose elements opens with this passphrase was made under another one: uploading
   // would replace it with this device's list.
   if (fetched->hadElements && !fetched->holdsMarker) return fail("Invalid passphrase");
-  if (request.backupOnly && (movedAlready || !fetched->hadElements)) return request.completion(std::nullopt, std::nullopt);
+  if (request.backupOnly && (movedAlready || !fetched->hadElements)) {
+    return request.completion(std::nullopt, std::nullopt);
+  }
   // Uploading replaces the server's whole list: a cut one would delete the secrets past the bound.
   if (fetched->cut) return fail(tooManySecretsMessage());
   if (request.backupOnly) return moveBackupOnly(response, *fetched, std::move(request));

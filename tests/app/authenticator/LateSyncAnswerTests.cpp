@@ -93,8 +93,9 @@ TEST_P(LateSyncAnswer, ComesAfterTheAccountLeftAndIsDropped) {
   const auto told = lastStep(run.output, "screen");
   EXPECT_EQ(told.find("codes on this phone") != std::string::npos, road.toldOfCodes != nullptr) << told;
   if (road.toldOfCodes) EXPECT_NE(told.find(road.toldOfCodes), std::string::npos) << told;
-  for (const auto& [list, step] : {std::pair{"the guest's", between(run.output, "tap \"Continue as guest\"", "tap Home")},
-                                   std::pair{"Ravi's", lastStep(run.output, "tap Authenticator")}}) {
+  const auto guests = between(run.output, "tap \"Continue as guest\"", "tap Home");
+  for (const auto& [list, step] :
+       {std::pair{"the guest's", guests}, std::pair{"Ravi's", lastStep(run.output, "tap Authenticator")}}) {
     EXPECT_NE(step.find("Label \"No accounts yet\""), std::string::npos) << list << "\n" << step;
     EXPECT_EQ(step.find("Example"), std::string::npos) << list << "\n" << step;
     EXPECT_EQ(step.find("Other"), std::string::npos) << list << "\n" << step;
@@ -122,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The sync the accepted passphrase starts, on a fresh phone.
         LateAnswerRoad{"ARestoreOnAFreshPhone",
                        std::string("reinstall\ntap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\n"
-                                   "tap coachMarkHint\ntap Authenticator\ntap Sync\ntype fieldPassphrase \"blue harbour\"\n"
+                                   "tap coachMarkHint\ntap Authenticator\ntap Sync\n"
+                                   "type fieldPassphrase \"blue harbour\"\n"
                                    "accounts-server hold tpsecret\naccounts-server hold tpsecret\n"
                                    "accounts-server hold tpsecret\ntap Continue\naccounts-server release\n"
                                    "accounts-server release\n") +
