@@ -17,6 +17,7 @@
 #include "platform/foundation/CharacterSet.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JSONText.h"
+#include "platform/foundation/KeptName.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/PercentEncoding.h"
@@ -30,6 +31,7 @@ namespace kanalytics {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::KeptName;
 
 constexpr std::chrono::seconds kAttachmentSpacing{5};
 constexpr const char* kFeedbackInfoFile = "feedbackInfo.plist";
@@ -58,16 +60,6 @@ std::vector<std::string> folderListing(const fs::path& folder) {
   }
   // In name order, whatever order the file system keeps.
   std::ranges::sort(names);
-  return names;
-}
-
-std::vector<std::string> storedImageNames(const platform::PropertyValue::Dictionary& info) {
-  std::vector<std::string> names;
-  const auto images = info.find("images");
-  if (images == info.end() || !images->second.arrayValue()) return names;
-  for (const auto& name : *images->second.arrayValue()) {
-    if (const auto text = name.stringValue()) names.push_back(*text);
-  }
   return names;
 }
 
@@ -125,10 +117,8 @@ KABugNetworkManager::KABugNetworkManager() : operationQueue_(platform::Operation
                                                imageUploadSuccess(*notification.userInfo);
                                              }));
   observations_.push_back(center.addObserver(bLogUploadSuccessNotification, nullptr,
-                                             [](const platform::Notification& notification) {
-                                               const auto path = notification.userInfo->value("logFilePath", "");
-                                               std::error_code error;
-                                               if (!path.empty()) fs::remove(path, error);
+                                             [this](const platform::Notification& notification) {
+                                               dropUnreadableLog(notification.userInfo->value("logFilePath", ""));
                                              }));
 }
 
@@ -147,6 +137,16 @@ std::string KABugNetworkManager::encodeURLParams(const std::string& text) {
 }
 
 std::string KABugNetworkManager::newImageName() { return platform::crypto::newUUIDString(); }
+
+std::vector<std::string> KABugNetworkManager::storedImageNames(const platform::PropertyValue::Dictionary& info) {
+  std::vector<std::string> names;
+  const auto images = info.find("images");
+  if (images == info.end() || !images->second.arrayValue()) return names;
+  for (const auto& name : *images->second.arrayValue()) {
+    if (const auto text = name.stringValue()) names.push_back(*text);
+  }
+  return names;
+}
 
 fs::path KABugNetworkManager::feedbackFolder(const std::string& feedbackId) {
   return KAFileManager::dirPathForFeedback() / feedbackId;
@@ -271,21 +271,42 @@ void KABugNetworkManager::handleFeedbackAnswer(std::int64_t feedbackId, const Im
   if (onImagesTried && nothingStored) onImagesTried(false);
 }
 
+bool KABugNetworkManager::isStoredFeedback(const std::string& feedbackId) {
+  // Only a folder the SDK made under the report's id: a link in its place leads elsewhere.
+  return KeptName::entryAt(KAFileManager::dirPathForFeedback(), feedbackId) == KeptName::Entry::folder;
+}
+
 void KABugNetworkManager::uploadAttachmentsForFeedback(const std::string& feedbackId) {
+  if (!isStoredFeedback(feedbackId)) return;
   const auto folder = feedbackFolder(feedbackId);
-  std::error_code error;
-  if (fs::exists(folder / kLogFolder, error)) uploadCustomLogs(feedbackId, folder / kLogFolder);
+  if (KeptName::entryAt(folder, kLogFolder) == KeptName::Entry::folder) uploadCustomLogs(feedbackId, folder / kLogFolder);
   const auto info = KAFileManager::unarchiveFeedback(feedbackId);
   if (!info) return;
   bool anyStored = false;
+  std::vector<std::string> refused;
   const auto names = storedImageNames(*info);
   for (std::size_t index = 0; index < names.size(); ++index) {
-    if (!fs::exists(folder / names[index], error)) continue;
+    switch (KeptName::entryAt(folder, names[index])) {
+      case KeptName::Entry::missing:
+        continue;
+      case KeptName::Entry::unreachable:
+        // It may well be there: a later pass looks again.
+        anyStored = true;
+        continue;
+      case KeptName::Entry::folder:
+      case KeptName::Entry::notOurs:
+        // No picture the SDK stored: a path, a link or a folder names nothing to send or delete.
+        refused.push_back(names[index]);
+        continue;
+      case KeptName::Entry::file:
+        break;
+    }
     anyStored = true;
     auto upload = KAAttachmentUploadOperation::withAttachmentId(feedbackId, names[index]);
     schedule(feedbackId, upload->key(), upload, index);
   }
-  if (!anyStored) removeFeedbackImages(feedbackId);
+  if (!anyStored) return removeFeedbackImages(feedbackId);
+  forgetImages(feedbackId, refused);
 }
 
 void KABugNetworkManager::uploadCustomLogs(const std::string& feedbackId, const fs::path& logDirPath) {
@@ -295,12 +316,16 @@ void KABugNetworkManager::uploadCustomLogs(const std::string& feedbackId, const 
   std::error_code error;
   for (std::size_t index = 0; index < names.size(); ++index) {
     platform::PrivateFolder::create(folder, error);
-    if (!fs::exists(logs / names[index], error)) {
+    if (KeptName::entryAt(logs, names[index]) == KeptName::Entry::missing) {
       error.clear();
-      fs::copy(logDirPath, logs, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+      // A link among the host's logs is not copied: what it leads to is no log of the app's.
+      fs::copy(logDirPath, logs,
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::skip_symlinks,
+               error);
       // The host's logs go only once their copy is whole.
       if (!error) fs::remove_all(logDirPath, error);
     }
+    if (KeptName::entryAt(logs, names[index]) != KeptName::Entry::file) continue;
     auto upload = KAAttachmentUploadOperation::withLogFilePath(feedbackId, (logs / names[index]).string());
     schedule(feedbackId, upload->key(), upload, index);
   }
@@ -346,23 +371,28 @@ std::size_t KABugNetworkManager::pendingUploads() const {
 void KABugNetworkManager::imageUploadSuccess(const nlohmann::json& info) {
   const auto feedbackId = info.value("feedbackId", "");
   const auto attachmentId = info.value("attachmentId", "");
-  if (feedbackId.empty() || attachmentId.empty()) return;
+  if (attachmentId.empty() || !isStoredFeedback(feedbackId)) return;
   const auto folder = feedbackFolder(feedbackId);
-  std::error_code error;
-  fs::remove(folder / attachmentId, error);
+  KeptName::removeFile(folder, attachmentId);
   const auto left = folderListing(folder);
+  std::error_code error;
   // Only the info file is left; logs still waiting keep the folder.
   if (left.size() == 1 && left.front() != kLogFolder) fs::remove_all(folder, error);
 }
 
 void KABugNetworkManager::dropUnreadableImage(const std::string& feedbackId, const std::string& attachmentId) {
-  std::error_code error;
-  fs::remove(feedbackFolder(feedbackId) / attachmentId, error);
+  if (!isStoredFeedback(feedbackId)) return;
+  KeptName::removeFile(feedbackFolder(feedbackId), attachmentId);
+  forgetImages(feedbackId, {attachmentId});
+}
+
+void KABugNetworkManager::forgetImages(const std::string& feedbackId, const std::vector<std::string>& forgotten) {
+  if (forgotten.empty()) return;
   auto info = KAFileManager::unarchiveFeedback(feedbackId);
   if (!info) return;
   platform::PropertyValue::Array kept;
   for (const auto& name : storedImageNames(*info)) {
-    if (name != attachmentId) kept.emplace_back(name);
+    if (std::ranges::find(forgotten, name) == forgotten.end()) kept.emplace_back(name);
   }
   if (kept.empty()) {
     removeFeedbackImages(feedbackId);
@@ -373,19 +403,20 @@ void KABugNetworkManager::dropUnreadableImage(const std::string& feedbackId, con
 }
 
 void KABugNetworkManager::dropUnreadableLog(const fs::path& logFilePath) {
-  std::error_code error;
-  fs::remove(logFilePath, error);
+  KeptName::removeFile(logFilePath.parent_path(), logFilePath.filename().string());
 }
 
 void KABugNetworkManager::removeFeedbackImages(const std::string& feedbackId) {
+  if (!isStoredFeedback(feedbackId)) return;
   const auto folder = feedbackFolder(feedbackId);
   std::error_code error;
   if (!folderHasEntries(folder / kLogFolder)) {
+    // The folder's own entries go with it, a link as a link: nothing it leads to.
     fs::remove_all(folder, error);
     return;
   }
   if (const auto info = KAFileManager::unarchiveFeedback(feedbackId)) {
-    for (const auto& name : storedImageNames(*info)) fs::remove(folder / name, error);
+    for (const auto& name : storedImageNames(*info)) KeptName::removeFile(folder, name);
   }
   fs::remove(folder / kFeedbackInfoFile, error);
 }

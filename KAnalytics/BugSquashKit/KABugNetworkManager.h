@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/foundation/NotificationToken.h"
+#include "platform/foundation/PropertyValue.h"
 #include "platform/net/URLSession.h"
 
 namespace platform {
@@ -69,6 +70,9 @@ class KABugNetworkManager {
   std::string setNewDefaultParams() const;
   static std::string encodeURLParams(const std::string& text);
   static std::string newImageName();
+  // The names a stored report's info lists, as they are kept; each names a file only once it is
+  // taken as a plain name of the report's folder.
+  static std::vector<std::string> storedImageNames(const platform::PropertyValue::Dictionary& info);
   // The feedback's folder under the stored-feedback root.
   static std::filesystem::path feedbackFolder(const std::string& feedbackId);
 
@@ -83,7 +87,8 @@ class KABugNetworkManager {
   // Called by an upload when its request is over, whatever the answer, `taken` when the server
   // confirmed it: its file may be scheduled again.
   void uploadEnded(const std::string& key, bool taken);
-  // An image or log that cannot be read is dropped from its feedback so that it is not tried again.
+  // An image or log that cannot be read is dropped from its feedback so that it is not tried again;
+  // only a regular file of the report's folder is deleted.
   void dropUnreadableImage(const std::string& feedbackId, const std::string& attachmentId);
   void dropUnreadableLog(const std::filesystem::path& logFilePath);
   // How many uploads are queued or under way.
@@ -96,6 +101,10 @@ class KABugNetworkManager {
   void schedule(const std::string& feedbackId, const std::string& key, std::shared_ptr<class KAAttachmentUploadOperation> upload,
                 std::size_t index);
   void imageUploadSuccess(const nlohmann::json& info);
+  // Whether the report's folder is one the SDK stored: a plain id naming a folder, not a link.
+  static bool isStoredFeedback(const std::string& feedbackId);
+  // Takes the names off the report's list; the report's images go with the last.
+  void forgetImages(const std::string& feedbackId, const std::vector<std::string>& forgotten);
   // Removes the feedback's images and info; the folder too unless logs still wait in it.
   void removeFeedbackImages(const std::string& feedbackId);
 

@@ -8,7 +8,6 @@
 #include "KAnalytics/Logger/KALogText.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KASystemProperties.h"
-#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Image.h"
@@ -45,9 +44,13 @@ std::string KAAttachmentUploadOperation::imageKey(const std::string& feedbackId,
 
 bool KAAttachmentUploadOperation::parseData(const nlohmann::json& answer) { return KANetworking::isSuccessStatus(answer); }
 
-std::filesystem::path KAAttachmentUploadOperation::storedFile() const {
-  return type_ == kImageType ? KABugNetworkManager::feedbackFolder(feedbackId_) / attachmentId_
-                             : std::filesystem::path(logFilePath_);
+std::filesystem::path KAAttachmentUploadOperation::storedFolder() const {
+  return type_ == kImageType ? KABugNetworkManager::feedbackFolder(feedbackId_)
+                             : std::filesystem::path(logFilePath_).parent_path();
+}
+
+std::string KAAttachmentUploadOperation::storedName() const {
+  return type_ == kImageType ? attachmentId_ : std::filesystem::path(logFilePath_).filename().string();
 }
 
 std::optional<std::string> KAAttachmentUploadOperation::body(const platform::Data& bytes) const {
@@ -66,15 +69,16 @@ std::optional<std::string> KAAttachmentUploadOperation::body(const platform::Dat
 
 void KAAttachmentUploadOperation::main() {
   auto& manager = KABugNetworkManager::sharedManager();
-  const auto file = storedFile();
-  if (type_ == kLogType && platform::AtomicFile::isMissing(file)) {
+  using Failure = platform::KeptName::ReadFailure;
+  auto failure = Failure::unreadable;
+  const auto bytes = KALogText::readFile(storedFolder(), storedName(), &failure);
+  if (!bytes && failure == Failure::missing && type_ == kLogType) {
     manager.uploadEnded(key(), false);
     return;
   }
-  const auto bytes = KALogText::readFile(file.string());
   // A file that is there but cannot be read now (no descriptor left, a failing disk) is neither
   // sent nor dropped: the next activation tries it again.
-  if (!bytes && !platform::AtomicFile::isMissing(file)) {
+  if (!bytes && failure == Failure::unreadable) {
     manager.uploadEnded(key(), false);
     return;
   }

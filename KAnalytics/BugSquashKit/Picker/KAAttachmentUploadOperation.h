@@ -39,7 +39,9 @@ class KAAttachmentUploadOperation : public platform::Operation {
   std::optional<std::string> body(const platform::Data& bytes) const;
 
  private:
-  std::filesystem::path storedFile() const;
+  // The folder of the stored file and its name there.
+  std::filesystem::path storedFolder() const;
+  std::string storedName() const;
   void uploadImage(const std::optional<std::string>& body);
   void uploadLogFile(const std::optional<std::string>& body);
   void send(const std::string& body, const char* successNotification, const nlohmann::json& info);

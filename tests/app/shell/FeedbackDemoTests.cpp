@@ -15,12 +15,15 @@
 #include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
 #include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 #include "KAnalytics/Logger/KALog.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/KeptServerState.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "localkelo/analytics/FeedbackService.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/PropertyValue.h"
 #include "platform/images/RGBAPixels.h"
 #include "platform/ui/Image.h"
 #include "tests/app/shell/DemoScriptFixture.h"
@@ -462,6 +465,40 @@ TEST_F(FeedbackRoadTest, AScreenshotWhoseUploadFailedIsSaidPendingAndSentOnceByT
   EXPECT_EQ(attachmentAnswers(), (std::vector<int>{500, 200})) << "sent again once, not at the next start";
   ASSERT_EQ(reports.front().attachments.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(folder)) << "it left the phone as the server took it";
+}
+
+// A report whose screenshot waits on the phone has its kept list given a name that leads up out of
+// its folder to the keychain: the next pass sends the screenshot and leaves the keychain, and the
+// next start still finds Asha signed in.
+TEST_F(FeedbackRoadTest, AKeptNameLeadingOutOfItsReportDeletesNothingOutside) {
+  const auto keychain = device.path() / "Keychain" / "keychain.sqlite";
+  std::optional<std::string> screenshot;
+  alsoAfterEachStep([&](const std::string& step) {
+    if (step != "alert OK") return;
+    const auto reports = feedbackServer().reports();
+    if (reports.size() != 1) return;
+    const auto id = std::to_string(reports.front().id);
+    auto info = kanalytics::KAFileManager::unarchiveFeedback(id);
+    if (!info) return;
+    screenshot = *info->at("images").arrayValue()->front().stringValue();
+    const auto up = std::filesystem::relative(keychain, kanalytics::KABugNetworkManager::feedbackFolder(id)).string();
+    (*info)["images"] = platform::PropertyValue(platform::PropertyValue::Array{up, *screenshot});
+    kanalytics::KAFileManager::archiveFeedback(*info);
+  });
+  const auto run = runRoad(
+      "analytics-server attachment fail\nshake\nalert \"Report a bug\"\ntap Done\ntap Send\nalert OK\n"
+      "background\nforeground\nclock +2\nwait\nclock +5\nwait\nrelaunch\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  ASSERT_TRUE(screenshot) << run.output;
+
+  EXPECT_TRUE(std::filesystem::exists(keychain));
+  const auto started = lastStep(run.output, "relaunch");
+  EXPECT_EQ(started.find("Welcome to Keyvant"), std::string::npos) << started;
+  EXPECT_TRUE(keyvant::PVUserHandler::shared()->getUser("1001"));
+  const auto report = feedbackServer().reports().front();
+  ASSERT_EQ(report.attachments.size(), 1u) << run.output;
+  EXPECT_EQ(report.attachments.front().filename, *screenshot);
+  EXPECT_EQ(attachmentAnswers(), (std::vector<int>{500, 200}));
 }
 
 // The feedback form's photo picker shows which photos are ticked: each ticked photo its tick and
