@@ -118,7 +118,7 @@ KABugNetworkManager::KABugNetworkManager() : operationQueue_(platform::Operation
                                              }));
   observations_.push_back(center.addObserver(bLogUploadSuccessNotification, nullptr,
                                              [this](const platform::Notification& notification) {
-                                               dropUnreadableLog(notification.userInfo->value("logFilePath", ""));
+                                               dropLog(notification.userInfo->value("logFilePath", ""));
                                              }));
 }
 
@@ -178,7 +178,7 @@ void KABugNetworkManager::sendFeedback(const std::string& report, const Images& 
                                        const std::optional<std::string>& email, bool attachLog,
                                        bool attachDignoInfo, std::int64_t actionType,
                                        std::int64_t feedbackType, const std::optional<std::string>& tag,
-                                       Completion onSuccess, Completion onFailure, Completion onImagesTried) {
+                                       Completion onSuccess, Completion onFailure, FilesTriedCompletion onFilesTried) {
   const auto deviceInfo = platform::PropertyValue(KASystemProperties::deviceInfo()).toJson();
   if (!deviceInfo) {
     onFailure(true);
@@ -205,7 +205,7 @@ void KABugNetworkManager::sendFeedback(const std::string& report, const Images& 
       baseAddress(kDefaultFeedbackBase) + "/api/kanalytic/v3/addfeedback?" + query, body,
       feedbackAddressHeader(email),
       [images = withImages, attachLog, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure),
-       onImagesTried = std::move(onImagesTried)](auto data, auto response, auto error) {
+       onFilesTried = std::move(onFilesTried)](auto data, auto response, auto error) {
         auto& center = platform::NotificationCenter::defaultCenter();
         const auto answer =
             data ? platform::BoundedJSON::parse(*data) : nlohmann::json(nlohmann::json::value_t::discarded);
@@ -221,26 +221,17 @@ void KABugNetworkManager::sendFeedback(const std::string& report, const Images& 
           onFailure(true);
           return;
         }
-        sharedManager().handleFeedbackAnswer(feedbackId, images, attachLog, onSuccess, onImagesTried);
+        sharedManager().handleFeedbackAnswer(feedbackId, images, attachLog, onSuccess, onFilesTried);
         center.post(bSuccessNotification);
       });
 }
 
 void KABugNetworkManager::handleFeedbackAnswer(std::int64_t feedbackId, const Images& images, bool attachLog,
-                                               const Completion& onSuccess, const Completion& onImagesTried) {
+                                               const Completion& onSuccess, const FilesTriedCompletion& onFilesTried) {
   const auto idText = std::to_string(feedbackId);
-  auto main = platform::DispatchQueue::main();
-  if (attachLog) {
-    main->async([idText] { sharedManager().uploadCustomLogs(idText, KASystemProperties::getLogsDirPath()); });
-  }
-  if (images.empty()) {
-    onSuccess(true);
-    if (onImagesTried) onImagesTried(true);
-    return;
-  }
-  KAFileManager::createFeedbackDir(idText);
   platform::PropertyValue::Array names;
   FirstTries tries;
+  if (!images.empty()) KAFileManager::createFeedbackDir(idText);
   for (const auto& image : images) {
     // Stored losslessly; it is re-encoded as JPEG only when it is sent.
     const auto pixels = platform::images::RGBAPixels::of(*image);
@@ -249,26 +240,29 @@ void KABugNetworkManager::handleFeedbackAnswer(std::int64_t feedbackId, const Im
     const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
     if (png.empty() || !platform::AtomicFile::write(feedbackFolder(idText) / name, bytes)) {
       // Never stored, so never sent.
-      tries.allTaken = false;
+      ++tries.tried.picturesDropped;
       continue;
     }
     names.emplace_back(name);
-    tries.keys.insert(KAAttachmentUploadOperation::imageKey(idText, name));
   }
-  const bool nothingStored = tries.keys.empty();
-  if (onImagesTried && !nothingStored) {
-    tries.onImagesTried = onImagesTried;
+  if (onFilesTried) {
+    tries.onFilesTried = onFilesTried;
     std::lock_guard lock(mutex_);
     firstTries_[idText] = std::move(tries);
   }
-  platform::PropertyValue::Dictionary info{{"feedbackId", platform::PropertyValue(idText)},
-                                           {"images", platform::PropertyValue(std::move(names))}};
-  main->async([idText, info] {
-    KAFileManager::archiveFeedback(info);
-    sharedManager().uploadAttachmentsForFeedback(idText);
+  // The logs move first, then the pictures' list is kept and every file scheduled; the sender hears
+  // once each has been tried.
+  platform::DispatchQueue::main()->async([idText, attachLog, names = std::move(names)] {
+    auto& manager = sharedManager();
+    if (attachLog) manager.uploadCustomLogs(idText, KASystemProperties::getLogsDirPath());
+    if (!names.empty()) {
+      KAFileManager::archiveFeedback(
+          {{"feedbackId", platform::PropertyValue(idText)}, {"images", platform::PropertyValue(names)}});
+      manager.uploadAttachmentsForFeedback(idText);
+    }
+    manager.filesScheduled(idText);
   });
   onSuccess(true);
-  if (onImagesTried && nothingStored) onImagesTried(false);
 }
 
 bool KABugNetworkManager::isStoredFeedback(const std::string& feedbackId) {
@@ -332,35 +326,54 @@ void KABugNetworkManager::uploadCustomLogs(const std::string& feedbackId, const 
   if (names.empty()) fs::remove_all(logs, error);
 }
 
-void KABugNetworkManager::schedule(const std::string&, const std::string& key,
+void KABugNetworkManager::schedule(const std::string& feedbackId, const std::string& key,
                                    std::shared_ptr<KAAttachmentUploadOperation> upload, std::size_t index) {
   {
     std::lock_guard lock(mutex_);
+    if (const auto report = firstTries_.find(feedbackId); report != firstTries_.end() && report->second.scheduling)
+      report->second.underWay.emplace(key, upload->type() == KAAttachmentUploadOperation::kLogType);
     // Queued or under way already: one upload of a file at a time.
     if (!scheduled_.insert(key).second) return;
   }
   operationQueue_->addOperationAfterDelay(std::move(upload), static_cast<int>(index) * kAttachmentSpacing);
 }
 
-void KABugNetworkManager::uploadEnded(const std::string& key, bool taken) {
-  Completion tell;
-  bool allTaken = true;
+void KABugNetworkManager::filesScheduled(const std::string& feedbackId) {
+  FirstTries done;
+  {
+    std::lock_guard lock(mutex_);
+    const auto report = firstTries_.find(feedbackId);
+    if (report == firstTries_.end()) return;
+    report->second.scheduling = false;
+    if (!report->second.underWay.empty()) return;
+    done = std::move(report->second);
+    firstTries_.erase(report);
+  }
+  done.onFilesTried(done.tried);
+}
+
+void KABugNetworkManager::uploadEnded(const std::string& key, Upload outcome) {
+  FirstTries done;
   {
     std::lock_guard lock(mutex_);
     scheduled_.erase(key);
     for (auto report = firstTries_.begin(); report != firstTries_.end(); ++report) {
       auto& tries = report->second;
-      if (tries.keys.erase(key) == 0) continue;
-      tries.allTaken = tries.allTaken && taken;
-      if (tries.keys.empty()) {
-        tell = std::move(tries.onImagesTried);
-        allTaken = tries.allTaken;
+      const auto file = tries.underWay.find(key);
+      if (file == tries.underWay.end()) continue;
+      const bool isLog = file->second;
+      tries.underWay.erase(file);
+      auto& tried = tries.tried;
+      if (outcome == Upload::waiting) ++(isLog ? tried.logsWaiting : tried.picturesWaiting);
+      if (outcome == Upload::dropped) ++(isLog ? tried.logsDropped : tried.picturesDropped);
+      if (tries.underWay.empty() && !tries.scheduling) {
+        done = std::move(tries);
         firstTries_.erase(report);
       }
       break;
     }
   }
-  if (tell) tell(allTaken);
+  if (done.onFilesTried) done.onFilesTried(done.tried);
 }
 
 std::size_t KABugNetworkManager::pendingUploads() const {
@@ -380,7 +393,7 @@ void KABugNetworkManager::imageUploadSuccess(const nlohmann::json& info) {
   if (left.size() == 1 && left.front() != kLogFolder) fs::remove_all(folder, error);
 }
 
-void KABugNetworkManager::dropUnreadableImage(const std::string& feedbackId, const std::string& attachmentId) {
+void KABugNetworkManager::dropImage(const std::string& feedbackId, const std::string& attachmentId) {
   if (!isStoredFeedback(feedbackId)) return;
   KeptName::removeFile(feedbackFolder(feedbackId), attachmentId);
   forgetImages(feedbackId, {attachmentId});
@@ -402,7 +415,7 @@ void KABugNetworkManager::forgetImages(const std::string& feedbackId, const std:
   KAFileManager::archiveFeedback(*info);
 }
 
-void KABugNetworkManager::dropUnreadableLog(const fs::path& logFilePath) {
+void KABugNetworkManager::dropLog(const fs::path& logFilePath) {
   KeptName::removeFile(logFilePath.parent_path(), logFilePath.filename().string());
 }
 

@@ -393,6 +393,30 @@ TEST_F(StoredFeedbackTest, FilesWhoseReadsFailAreKeptAndSentOnTheNextPass) {
   EXPECT_EQ(feedbackServer().reports()[0].logs[0].filename, "app.log");
 }
 
+// A stored picture the server will never take (its report is unknown to it), and one past what a
+// kept file may hold: each goes at its first try instead of coming back at every pass.
+TEST_F(StoredFeedbackTest, AFileRefusedForGoodOrPastTheBoundIsDroppedAtItsFirstTry) {
+  const std::string unknown = "999999";
+  kanalytics::KAFileManager::createFeedbackDir(unknown);
+  kanalytics::KAFileManager::archiveFeedback(
+      {{"feedbackId", platform::PropertyValue(unknown)}, {"images", platform::PropertyValue(platform::PropertyValue::Array{"LOST"})}});
+  ASSERT_TRUE(platform::AtomicFile::write(KABugNetworkManager::feedbackFolder(unknown) / "LOST", png(8)));
+  const auto big = storeFeedback({"BIG"}, {{"BIG", std::string(platform::AtomicFile::kDocumentBytes + 1, 'x')}});
+  auto& manager = KABugNetworkManager::sharedManager();
+
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    manager.uploadAttachmentsForFeedback(unknown);
+    manager.uploadAttachmentsForFeedback(big);
+    ASSERT_TRUE(pumpUntil([&] { return manager.pendingUploads() == 0; }));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(requestsTo("attachment"), 1u) << "the unknown report's picture is refused once";
+    EXPECT_FALSE(fs::exists(KABugNetworkManager::feedbackFolder(unknown)));
+    EXPECT_FALSE(fs::exists(KABugNetworkManager::feedbackFolder(big)));
+  }
+  EXPECT_TRUE(feedbackServer().reports()[0].attachments.empty());
+}
+
 TEST_F(StoredFeedbackTest, FilesOnTheirWayAreNotScheduledAgain) {
   const auto id = storeFeedback({"A", "B"}, {{"A", png(4)}, {"B", png(5)}});
   auto& manager = KABugNetworkManager::sharedManager();
