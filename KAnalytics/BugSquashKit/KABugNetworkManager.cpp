@@ -412,6 +412,8 @@ void KABugNetworkManager::forgetImages(const std::string& feedbackId, const std:
     return;
   }
   (*info)["images"] = platform::PropertyValue(std::move(kept));
+  // Written back where it was read, whatever id the file itself holds.
+  (*info)["feedbackId"] = platform::PropertyValue(feedbackId);
   KAFileManager::archiveFeedback(*info);
 }
 

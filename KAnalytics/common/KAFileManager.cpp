@@ -248,7 +248,8 @@ KAFileManager::Path KAFileManager::filePathForFeedback(const std::string& feedba
 
 bool KAFileManager::archiveFeedback(const platform::PropertyValue::Dictionary& feedback) {
   const auto id = feedback.find("feedbackId");
-  if (id == feedback.end() || !id->second.stringValue()) return false;
+  if (id == feedback.end() || !id->second.stringValue() || !platform::KeptName::isPlain(*id->second.stringValue()))
+    return false;
   return writeArchiveFile(filePathForFeedback(*id->second.stringValue()), feedback);
 }
 

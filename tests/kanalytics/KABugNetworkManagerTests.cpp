@@ -11,6 +11,8 @@
 #include "KAnalytics/common/KAFileManager.h"
 #include "localkelo/analytics/FeedbackService.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/PropertyValue.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageJPEGEncoding.h"
@@ -345,6 +347,40 @@ TEST_F(StoredFeedbackTest, AStoredNameIsOnlyANameOfTheReportsFolder) {
     if (info) EXPECT_EQ(info->at("images"), platform::PropertyValue(platform::PropertyValue::Array{"KEPT"}));
   }
   EXPECT_EQ(requestsTo("attachment"), std::size(cases));
+}
+
+// A report's info file whose own id was changed to a path out of the feedback folder, or to another
+// report's id: when a name leaves its list, the list is written back in that report's folder alone,
+// neither beside the keychain nor over the other report's.
+TEST_F(StoredFeedbackTest, AReportsListIsWrittenBackInItsOwnFolderWhateverIdItHolds) {
+  const auto keychain = device.path() / "Keychain";
+  fs::create_directories(keychain);
+  const auto other = storeFeedback({"OTHER"}, {{"OTHER", png(8)}});
+  const auto otherInfo = platform::AtomicFile::read(kanalytics::KAFileManager::filePathForFeedback(other),
+                                                    platform::AtomicFile::kDocumentBytes);
+  ASSERT_TRUE(otherInfo);
+  const auto up = fs::relative(keychain, kanalytics::KAFileManager::dirPathForFeedback()).string();
+  for (const auto& storedId : {up, other}) {
+    SCOPED_TRACE(storedId);
+    const auto id = storeFeedback({}, {{"KEPT", png(8)}});
+    const auto info = platform::KeyedArchiver::archivedData(platform::PropertyValue::Dictionary{
+        {"feedbackId", platform::PropertyValue(storedId)},
+        {"images", platform::PropertyValue(platform::PropertyValue::Array{"../SOMEWHERE", "KEPT"})}});
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(platform::AtomicFile::write(kanalytics::KAFileManager::filePathForFeedback(id),
+                                            platform::stringFromData(*info)));
+
+    KABugNetworkManager::sharedManager().uploadAttachmentsForFeedback(id);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_FALSE(fs::exists(keychain / "feedbackInfo.plist"));
+    EXPECT_EQ(platform::AtomicFile::read(kanalytics::KAFileManager::filePathForFeedback(other),
+                                         platform::AtomicFile::kDocumentBytes),
+              otherInfo);
+    const auto kept = kanalytics::KAFileManager::unarchiveFeedback(id);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->at("images"), platform::PropertyValue(platform::PropertyValue::Array{"KEPT"}));
+    EXPECT_EQ(kept->at("feedbackId"), platform::PropertyValue(id));
+  }
 }
 
 TEST_F(StoredFeedbackTest, AnUnreadableImageIsDroppedInsteadOfSentEmpty) {
