@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +79,8 @@ struct LeftFileCase {
   // The steps from her first mail on.
   std::string steps;
   bool shown;
+  // The notification extension runs beside the app, to meet the server's sign-out.
+  bool withExtension = false;
 };
 
 // Her tablet made the primary device, so that this phone may sign out, and "report" searched.
@@ -87,6 +90,15 @@ const std::string kReportSearchedFromHome = "tap Search\nwait\ntype searchQueryB
 // Back from the preview, the mail and the results to home, then Settings' sign-out.
 const std::string kBackHomeAndSignOut =
     "back\nback\ntap searchsdk-back\ntab Settings\nrow \"Sign out\"\ntap \"SIGN OUT\"\n";
+// Back home; the server signs her out everywhere, and the extension meets it as she answers a
+// sign-in from the notification. The clock moves on first: the extension counts its signatures'
+// nonces from it.
+const std::string kBackHomeAndSignedOutByTheServer =
+    "back\nback\ntap searchsdk-back\nclock +5\nattempt 1001 push --token elsewhere --no-push\n"
+    "accounts-server sign-out 1001\n"
+    "push --extension {\"aps\": {\"alert\": {\"title\": \"Sign-in attempt\"}, \"category\": \"SIGNIN_PUSH\"}, "
+    "\"rfid\": \"tokenid=elsewhere&kuid=1001&url=https%3A%2F%2Faccounts.kelo.test\"}\n"
+    "tap Allow\nwait\n";
 
 class FileLeftBehind : public DocumentPreviewDemoTest, public ::testing::WithParamInterface<LeftFileCase> {
  protected:
@@ -111,8 +123,11 @@ TEST_P(FileLeftBehind, WhatAnAccountOpenedGoesWithItsScreenOrItsSignOut) {
     leftBeforeRelaunch = copiesOf(file);
     everKept = everKept || !leftBeforeRelaunch.empty();
   });
-  const auto run = runRoad(std::string(kAshaOnHomeCommands) + kTabletMadePrimary + kReportSearchedFromHome + "row 0.0\nwait\n" +
-                           row.steps + "relaunch\n");
+  const auto road = device.path() / "road.keyvant";
+  std::ofstream(road) << kAshaOnHomeCommands << kTabletMadePrimary << kReportSearchedFromHome << "row 0.0\nwait\n"
+                      << row.steps << "relaunch\n";
+  const auto run = runScriptFile(road, row.withExtension ? std::optional<std::filesystem::path>(KEYVANT_NOTIFICATION_EXTENSION)
+                                                         : std::nullopt);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
   EXPECT_EQ(everKept, row.shown) << run.output;
@@ -127,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftFileCase{"ScreenClosedWhileItCame",
                                    "search-server files hold\n" + std::string(kMailFile) +
                                        "\nback\nsearch-server files release\nwait\n",
-                                   false}),
+                                   false},
+                      LeftFileCase{"SignedOutByTheServerAsTheExtensionMetIt",
+                                   std::string(kMailFile) + "\nwait\n" + kBackHomeAndSignedOutByTheServer, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
