@@ -506,7 +506,7 @@ ActionResult CommandRunner::pullToRefresh() {
 }
 
 void CommandRunner::cutHeldReplies() {
-  for (auto* script : {searchScript_, calloutScript_, widgetDataScript_, serviceDataScript_}) {
+  for (auto* script : {searchScript_, calloutScript_, widgetDataScript_, serviceDataScript_, fileScript_}) {
     if (script) script->cutHeld();
   }
   if (analytics_) analytics_->feedback().reportScript().cutHeld();
@@ -519,6 +519,7 @@ bool CommandRunner::settle(std::chrono::milliseconds limit) {
            (calloutScript_ ? calloutScript_->heldCount() : 0) +
            (widgetDataScript_ ? widgetDataScript_->heldCount() : 0) +
            (serviceDataScript_ ? serviceDataScript_->heldCount() : 0) +
+           (fileScript_ ? fileScript_->heldCount() : 0) +
            (analytics_ ? analytics_->feedback().reportScript().heldCount() : 0) +
            (accountsHolds_ ? accountsHolds_->heldCount() : 0);
   });
@@ -527,6 +528,7 @@ bool CommandRunner::settle(std::chrono::milliseconds limit) {
 ActionResult CommandRunner::scriptSearch(const ShellCommand& command) {
   auto* const script = command.callouts     ? calloutScript_
                        : command.widgetData ? widgetDataScript_
+                       : command.files      ? fileScript_
                        : command.contacts   ? serviceDataScript_
                                             : searchScript_;
   if (!script) return ActionResult::failure("the app reaches a search server the shell does not run");

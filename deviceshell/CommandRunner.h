@@ -60,6 +60,8 @@ class CommandRunner {
   void setWidgetDataScript(localkelo::SearchScript* script) { widgetDataScript_ = script; }
   // The same for its service-data requests (contacts pages among them).
   void setServiceDataScript(localkelo::SearchScript* script) { serviceDataScript_ = script; }
+  // The same for the files its previews download.
+  void setFileScript(localkelo::SearchScript* script) { fileScript_ = script; }
   // The shell's own analytics server; none when the app reaches other servers.
   void setAnalyticsService(localkelo::AnalyticsService* analytics) { analytics_ = analytics; }
   // The replies the shell's accounts server holds back; none when the app reaches other servers.
@@ -130,6 +132,7 @@ class CommandRunner {
   localkelo::SearchScript* searchScript_ = nullptr;
   localkelo::SearchScript* calloutScript_ = nullptr;
   localkelo::SearchScript* widgetDataScript_ = nullptr;
+  localkelo::SearchScript* fileScript_ = nullptr;
   localkelo::SearchScript* serviceDataScript_ = nullptr;
   localkelo::AnalyticsService* analytics_ = nullptr;
   localkelo::ReplyHolds* accountsHolds_ = nullptr;

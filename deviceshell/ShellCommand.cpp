@@ -616,10 +616,12 @@ bool parsePhoneSearch(ArgumentReader& arguments, ShellCommand& command, std::str
 
 bool parseSearchServer(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto step = arguments.next();
-  if (step && (step->value == "callout" || step->value == "widget-data" || step->value == "contacts")) {
+  if (step && (step->value == "callout" || step->value == "widget-data" || step->value == "contacts" ||
+               step->value == "files")) {
     command.callouts = step->value == "callout";
     command.widgetData = step->value == "widget-data";
     command.contacts = step->value == "contacts";
+    command.files = step->value == "files";
     step = arguments.next();
   }
   if (step && step->value == "fail") {
@@ -812,9 +814,9 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "the earliest held reply, and when none is held says which holds caught no request and drops them"}},
       {"search-server",
        {Kind::searchServer, parseSearchServer,
-        "search-server [callout|widget-data|contacts] fail STATUS|hold|release",
-        "the shell's search server answers the next search (or callout, widget-data request or contacts "
-        "page) "
+        "search-server [callout|widget-data|contacts|files] fail STATUS|hold|release",
+        "the shell's search server answers the next search (or callout, widget-data request, contacts "
+        "page or file a preview downloads) "
         "STATUS, or holds its reply; release sends the earliest held reply"}},
       {"analytics-server",
        {Kind::analyticsServer, parseAnalyticsServer,

@@ -145,6 +145,8 @@ class ShellCommand {
   bool widgetData = false;
   // Whether `search-server` scripts the next contacts pages instead of the searches.
   bool contacts = false;
+  // Whether `search-server` scripts the next file downloads (a preview's) instead of the searches.
+  bool files = false;
   platform::device::OwnerCheckAnswer answer = platform::device::OwnerCheckAnswer::allow;
   // How far the clock moves; how long `wait` may wait for the app to come to rest (absent: the
   // shell's own limit).

@@ -166,6 +166,7 @@ DemoScriptTest::Run DemoScriptTest::runShell(deviceshell::ShellOptions options, 
     shell.scriptRoutedCalloutServer(kelo.searchService().calloutScript());
     shell.scriptRoutedWidgetDataServer(kelo.searchService().widgetDataScript());
     shell.scriptRoutedServiceDataServer(kelo.searchService().serviceDataScript());
+    shell.scriptRoutedFileServer(kelo.searchService().fileScript());
     shell.scriptRoutedAnalyticsServer(kelo.analyticsService());
     shell.holdRoutedAccountsReplies(kelo.accounts().replyHolds());
   }
