@@ -356,6 +356,13 @@ void AppDelegate::showAccountChooserForLogoutRequest(std::shared_ptr<PVUser> use
 void AppDelegate::willEnterForeground(platform::ui::Application&) {
   platform::Console::log("applicationWillEnterForeground");
   PVUtil::shared()->finishSignOutsLeftForTheApp()();
+  refreshCurrentAccount();
+}
+
+void AppDelegate::refreshCurrentAccount() {
+  // What changed elsewhere while the app was away (its role, made on another phone, among it) shows
+  // as it comes back, as at a start.
+  launchSync(std::nullopt, [] { platform::NotificationCenter::defaultCenter().post("updateHome"); });
 }
 
 // Links.
@@ -527,6 +534,13 @@ bool AppDelegate::continueUserActivity(platform::ui::Application&,
 void AppDelegate::didRegisterForRemoteNotifications(platform::ui::Application&,
                                                     const platform::Data& deviceToken) {
   PVUtil::shared()->setDeviceToken(platform::crypto::Hex::encode(deviceToken));
+  // A new token is told to the server for each account, as the server knows the phone, before the
+  // server's pushes can reach the phone by it; a failure is said once.
+  PVDeviceAPIHandler::shared()->tellServerOfPushToken(
+      [weak = weak_from_this()](const platform::Error& error) {
+        if (const auto self = weak.lock())
+          UIViewControllerExtension::showFailure(self->visibleScreen(), error);
+      });
 }
 
 void AppDelegate::didFailToRegisterForRemoteNotifications(platform::ui::Application&,

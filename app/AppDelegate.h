@@ -63,7 +63,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // it is on; no other activity is taken up.
   bool continueUserActivity(platform::ui::Application& application,
                             const std::shared_ptr<platform::UserActivity>& userActivity) override;
-  // Keeps the push token as lower-case hexadecimal.
+  // Keeps the push token as lower-case hexadecimal, and tells the server of a new one.
   void didRegisterForRemoteNotifications(platform::ui::Application& application,
                                          const platform::Data& deviceToken) override;
   void didFailToRegisterForRemoteNotifications(platform::ui::Application& application,
@@ -119,6 +119,8 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
 
  private:
   std::shared_ptr<PVUser> recoverMissingAccount();
+  // Refreshes the current account from the server on the way back to the front; home redraws.
+  void refreshCurrentAccount();
   // The sign-outs the notification extension leaves for the app are finished and told at once
   // while the app is in front; otherwise as it comes to the front or starts.
   void followSignOutsLeftWhileInFront();
