@@ -55,6 +55,7 @@ class PVDeviceAPIHandler {
   // another push token than the stored one: a new push token reaches the server for each. `failed`
   // gets the first failure, once.
   void tellServerOfPushToken(std::function<void(const platform::Error& error)> failed);
+  // A reply without its list completes with ReplyMember's error, never with an empty list.
   void getAllDevices(DevicesResponse response);
   void getAppsForLauncher(AppsResponse response);
   void makePrimary(const std::string& token, StatusResponse response);
