@@ -26,6 +26,7 @@
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
 #include "app/PVUtilAppBuild.h"
+#include "app/ReplyMember.h"
 #include "app/RequestScreens.h"
 #include "app/SignOutHandOver.h"
 #include "app/UIApplicationExtension.h"
@@ -322,12 +323,14 @@ void AppDelegate::launchSync(const std::optional<std::string>& kuid, std::functi
       std::nullopt, *account, false,
       [account = *account, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
           std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
-        if (error) {
-          platform::Console::log("Launch sync failed: " + error->description());
-          if (onFailure) onFailure(*error);
+        // A reply without the account's entry is no sync: said as a failure, the record kept.
+        const auto entry = ReplyMember::of(reply, error, "launchsync", ReplyMember::Shape::objectList)
+                               .first(ReplyMember::Shape::object);
+        if (!entry) {
+          platform::Console::log("Launch sync failed: " + entry.error->description());
+          if (onFailure) onFailure(*entry.error);
           return;
         }
-        if (!reply) return;
         PVUserHandler::shared()->setLaunchSyncData(account, *reply);
         if (onSuccess) onSuccess();
       });

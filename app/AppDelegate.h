@@ -85,7 +85,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void showRelevantScreen(PVUIUtil::RootSwap swap = PVUIUtil::RootSwap::queued);
   // Refreshes the account (the current one when none is named) from the accounts server;
   // `onSuccess` runs on the main queue once the reply is stored, `onFailure` with the error of a
-  // failed request.
+  // failed request or of a reply without the account's entry.
   void launchSync(const std::optional<std::string>& kuid, std::function<void()> onSuccess = {},
                   std::function<void(const platform::Error& error)> onFailure = {});
   // Locks the app behind the full-screen owner check; `completion` runs once it has passed.

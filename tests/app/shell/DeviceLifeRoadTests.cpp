@@ -13,6 +13,7 @@
 #include "app/PVUtil.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/AccountsService.h"
 #include "platform/crypto/Hex.h"
 #include "platform/foundation/Base32.h"
@@ -330,6 +331,38 @@ TEST_F(DeviceLifeRoadTest, ARoleChangedOnTheOtherPhoneShowsAtTheReturnToTheFront
   EXPECT_NE(back.find("(SECONDARY)"), std::string::npos) << back;
   EXPECT_FALSE(keyvant::PVUserHandler::shared()->getUser("1001")->isPrimary());
 }
+
+
+// A launch sync answered 200 without the account's entry: pull-to-refresh says the failure and the
+// account's record stays as it was, never read as a sync that found nothing.
+class IncompleteLaunchSyncTest : public DeviceLifeRoadTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IncompleteLaunchSyncTest, IsSaidAsAFailureAndKeepsTheRecord) {
+  const auto reply = nlohmann::json::parse(GetParam());
+  alsoAfterEachStep([this, reply](const std::string& step) {
+    if (step.find("# the next sync comes without the entry") == std::string::npos) return;
+    kelo.accounts().answerNext("GET", launchSyncPathOf(keyvant::PVUtil::shared()->deviceToken().value_or("")),
+                               {localkelo::AccountsReplies::json(200, reply)});
+  });
+  const auto run = runRoad(std::string(kAshaOnHomeCommands) +
+                           "screen # the next sync comes without the entry\npull-to-refresh\nwait\n");
+
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const std::string unreadable = "The data couldn't be read because it isn't in the correct format.";
+  const auto refresh = run.output.rfind("> pull-to-refresh");
+  ASSERT_NE(refresh, std::string::npos) << run.output;
+  EXPECT_EQ(run.output.substr(0, refresh).find(unreadable), std::string::npos) << run.output;
+  const auto refreshed = run.output.substr(refresh);
+  EXPECT_NE(refreshed.find(unreadable), std::string::npos) << refreshed;
+  const auto asha = keyvant::PVUserHandler::shared()->getUser("1001");
+  ASSERT_TRUE(asha && asha->device);
+  EXPECT_TRUE(asha->isPrimary());
+  EXPECT_EQ(asha->APNSToken, keyvant::PVUtil::shared()->deviceToken());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, IncompleteLaunchSyncTest,
+                         ::testing::Values(R"({})", R"({"launchsync": {}})", R"({"launchsync": []})",
+                                           R"({"launchsync": ["1001"]})"));
 
 }  // namespace
 }  // namespace shelltest
