@@ -22,6 +22,11 @@ PVNetworkAttachments AccountsClientSupport::signedWith(const std::string& device
   return {{PVNetworkParams::sensitiveData, deviceToken}};
 }
 
+PVNetworkAttachments AccountsClientSupport::signedWith(const std::string& deviceToken,
+                                                       const std::string& pushToken) {
+  return {{PVNetworkParams::sensitiveData, deviceToken}, {PVNetworkParams::signingPushToken, pushToken}};
+}
+
 std::optional<std::string> AccountsClientSupport::currentDeviceToken() {
   return PVUtil::shared()->encryptedDeviceToken();
 }

@@ -16,6 +16,8 @@ class AccountsClientSupport {
  public:
   // Signs the request with the account's registration token.
   static PVNetworkAttachments signedWith(const std::string& deviceToken);
+  // The same, the signature over `pushToken`, the push token the server knows the registration by.
+  static PVNetworkAttachments signedWith(const std::string& deviceToken, const std::string& pushToken);
   // The current account's registration token, when it has a device record.
   static std::optional<std::string> currentDeviceToken();
   // An error of the app's own: the configuration's keychain service as domain, code 1.

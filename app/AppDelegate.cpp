@@ -26,6 +26,7 @@
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
 #include "app/PVUtilAppBuild.h"
+#include "app/ReplyMember.h"
 #include "app/RequestScreens.h"
 #include "app/SignOutHandOver.h"
 #include "app/UIApplicationExtension.h"
@@ -322,12 +323,14 @@ void AppDelegate::launchSync(const std::optional<std::string>& kuid, std::functi
       std::nullopt, *account, false,
       [account = *account, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
           std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
-        if (error) {
-          platform::Console::log("Launch sync failed: " + error->description());
-          if (onFailure) onFailure(*error);
+        // A reply without the account's entry is no sync: said as a failure, the record kept.
+        const auto entry = ReplyMember::of(reply, error, "launchsync", ReplyMember::Shape::objectList)
+                               .first(ReplyMember::Shape::object);
+        if (!entry) {
+          platform::Console::log("Launch sync failed: " + entry.error->description());
+          if (onFailure) onFailure(*entry.error);
           return;
         }
-        if (!reply) return;
         PVUserHandler::shared()->setLaunchSyncData(account, *reply);
         if (onSuccess) onSuccess();
       });
@@ -356,6 +359,13 @@ void AppDelegate::showAccountChooserForLogoutRequest(std::shared_ptr<PVUser> use
 void AppDelegate::willEnterForeground(platform::ui::Application&) {
   platform::Console::log("applicationWillEnterForeground");
   PVUtil::shared()->finishSignOutsLeftForTheApp()();
+  refreshCurrentAccount();
+}
+
+void AppDelegate::refreshCurrentAccount() {
+  // What changed elsewhere while the app was away (its role, made on another phone, among it) shows
+  // as it comes back, as at a start.
+  launchSync(std::nullopt, [] { platform::NotificationCenter::defaultCenter().post("updateHome"); });
 }
 
 // Links.
@@ -527,6 +537,13 @@ bool AppDelegate::continueUserActivity(platform::ui::Application&,
 void AppDelegate::didRegisterForRemoteNotifications(platform::ui::Application&,
                                                     const platform::Data& deviceToken) {
   PVUtil::shared()->setDeviceToken(platform::crypto::Hex::encode(deviceToken));
+  // A new token is told to the server for each account, as the server knows the phone, before the
+  // server's pushes can reach the phone by it; a failure is said once.
+  PVDeviceAPIHandler::shared()->tellServerOfPushToken(
+      [weak = weak_from_this()](const platform::Error& error) {
+        if (const auto self = weak.lock())
+          UIViewControllerExtension::showFailure(self->visibleScreen(), error);
+      });
 }
 
 void AppDelegate::didFailToRegisterForRemoteNotifications(platform::ui::Application&,

@@ -63,7 +63,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // it is on; no other activity is taken up.
   bool continueUserActivity(platform::ui::Application& application,
                             const std::shared_ptr<platform::UserActivity>& userActivity) override;
-  // Keeps the push token as lower-case hexadecimal.
+  // Keeps the push token as lower-case hexadecimal, and tells the server of a new one.
   void didRegisterForRemoteNotifications(platform::ui::Application& application,
                                          const platform::Data& deviceToken) override;
   void didFailToRegisterForRemoteNotifications(platform::ui::Application& application,
@@ -85,7 +85,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void showRelevantScreen(PVUIUtil::RootSwap swap = PVUIUtil::RootSwap::queued);
   // Refreshes the account (the current one when none is named) from the accounts server;
   // `onSuccess` runs on the main queue once the reply is stored, `onFailure` with the error of a
-  // failed request.
+  // failed request or of a reply without the account's entry.
   void launchSync(const std::optional<std::string>& kuid, std::function<void()> onSuccess = {},
                   std::function<void(const platform::Error& error)> onFailure = {});
   // Locks the app behind the full-screen owner check; `completion` runs once it has passed.
@@ -119,6 +119,8 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
 
  private:
   std::shared_ptr<PVUser> recoverMissingAccount();
+  // Refreshes the current account from the server on the way back to the front; home redraws.
+  void refreshCurrentAccount();
   // The sign-outs the notification extension leaves for the app are finished and told at once
   // while the app is in front; otherwise as it comes to the front or starts.
   void followSignOutsLeftWhileInFront();

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/AccountsClientSupport.h"
+#include "app/AccountsServerReply.h"
 #include "app/DeviceDetails.h"
 #include "app/MultiUserUtil/PVApps.h"
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/NSObjectExtension.h"
 #include "app/PVEnvironment.h"
 #include "app/PVUtil.h"
@@ -15,6 +18,7 @@
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/foundation/Base32.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Console.h"
 
 namespace keyvant {
 namespace {
@@ -26,6 +30,19 @@ constexpr const char* kOAuthScheme = "Kelo-oauthtoken ";
 constexpr const char* kLauncherMarker = "???";
 
 platform::Error noPushToken() { return AccountsClientSupport::error("No push token is registered"); }
+
+// The account's record says the server knows this phone by another push token than the stored one.
+bool serverKnowsAnotherPushToken(const PVUser& user) {
+  const auto pushToken = PVUtil::shared()->deviceToken();
+  return pushToken && user.APNSToken && user.device && *user.APNSToken != *pushToken;
+}
+
+// A refusal of an update may answer one the server took before, whose answer was lost: the server
+// then knows the stored push token already. A failure before any answer tells nothing of it.
+bool mayHaveBeenTakenBefore(const platform::Error& error) {
+  return !AccountsServerReply::isUnanswered(error) && !AccountsServerReply::isRefusedAuthorisation(error) &&
+         !AccountsClientSupport::isNotSent(error);
+}
 
 std::string base32Of(const std::string& text) {
   return platform::Base32::encode(platform::dataFromString(text));
@@ -102,6 +119,36 @@ std::shared_ptr<PVDeviceAPIHandler> PVDeviceAPIHandler::shared() {
 
 void PVDeviceAPIHandler::launchSync(const std::optional<std::string>& havingBaseURL, const std::string& kuid,
                                     bool /*migrationRequired*/, Response response) {
+  const auto user = PVUserHandler::shared()->getUser(kuid);
+  if (!user || !serverKnowsAnotherPushToken(*user)) {
+    const auto sentBy = PVUtil::shared()->deviceToken();
+    return sendLaunchSync(
+        havingBaseURL, kuid,
+        [this, havingBaseURL, kuid, sentBy, response = std::move(response)](
+            std::optional<nlohmann::json> reply, std::optional<platform::Error> error) mutable {
+          // The phone's push token changed while the sync was under way: the server
+          // may know the phone by the new one already.
+          if (error && PVUtil::shared()->deviceToken() != sentBy) {
+            return launchSync(havingBaseURL, kuid, false, std::move(response));
+          }
+          response(std::move(reply), std::move(error));
+        });
+  }
+  updateDevice(kuid, [this, havingBaseURL, kuid,
+                      response = std::move(response)](std::optional<platform::Error> updateError) mutable {
+    if (updateError && !mayHaveBeenTakenBefore(*updateError))
+      return response(std::nullopt, std::move(updateError));
+    sendLaunchSync(havingBaseURL, kuid,
+                   [updateError, response = std::move(response)](std::optional<nlohmann::json> reply,
+                                                                 std::optional<platform::Error> error) {
+                     if (error && updateError) return response(std::nullopt, updateError);
+                     response(std::move(reply), std::move(error));
+                   });
+  });
+}
+
+void PVDeviceAPIHandler::sendLaunchSync(const std::optional<std::string>& havingBaseURL,
+                                        const std::string& kuid, Response response) const {
   const auto pushToken = PVUtil::shared()->deviceToken();
   if (!pushToken) {
     return AccountsClientSupport::failOnMain(std::move(response), noPushToken());
@@ -130,22 +177,63 @@ bool PVDeviceAPIHandler::isUpdateRequired(const PVUser& user) const {
          device->appVersion != details.appV;
 }
 
-void PVDeviceAPIHandler::updateDeviceIfNeeded(const PVUser& user, ErrorResponse response) {
-  // The path names the phone by its push token.
-  if (!PVUtil::shared()->deviceToken()) {
-    return AccountsClientSupport::completeOnMain(std::move(response), std::optional(noPushToken()));
+void PVDeviceAPIHandler::updateDeviceIfNeeded(const PVUser& /*user*/, ErrorResponse response) {
+  const auto current = PVUserHandler::shared()->getCurrentUser();
+  if (!current) {
+    return AccountsClientSupport::completeOnMain(std::move(response),
+                                                 std::optional(AccountsClientSupport::noDevice()));
   }
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
+  updateDevice(current->kuid, std::move(response));
+}
+
+void PVDeviceAPIHandler::updateDevice(const std::string& kuid, ErrorResponse response) {
+  if (const auto running = updatesUnderWay_[kuid].lock()) {
+    running->waiting.push_back(std::move(response));
+    return;
+  }
+  // The body carries the phone's push token.
+  const auto pushToken = PVUtil::shared()->deviceToken();
+  if (!pushToken)
+    return AccountsClientSupport::completeOnMain(std::move(response), std::optional(noPushToken()));
+  const auto user = PVUserHandler::shared()->getUser(kuid);
+  const auto deviceToken = user ? user->encryptedDeviceToken() : std::nullopt;
   if (!deviceToken)
     return AccountsClientSupport::completeOnMain(std::move(response),
                                                  std::optional(AccountsClientSupport::noDevice()));
-  const auto details = getDeviceDetails(user);
+  // The server finds the registration, and checks its signature, by the push token it last took.
+  const auto knownToken = user->APNSToken.value_or(*pushToken);
+  auto update = std::make_shared<UpdateUnderWay>();
+  update->waiting.push_back(std::move(response));
+  updatesUnderWay_.insert_or_assign(kuid, update);
+  const auto details = getDeviceDetails(*user);
   PVNetworkManager::shared()->PUTOAuthJSONRequest(
-      NSObjectExtension::getURL(PVAPIMethods::updateDevice(details.token), std::nullopt), updateBody(details),
-      AccountsClientSupport::signedWith(*deviceToken),
-      [response = std::move(response)](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        response(std::move(error));
+      NSObjectExtension::getURL(PVAPIMethods::updateDevice(knownToken), user->baseURL), kuid,
+      updateBody(details), AccountsClientSupport::signedWith(*deviceToken, knownToken),
+      [this, kuid, sentToken = details.token, update](std::optional<nlohmann::json>,
+                                                      std::optional<platform::Error> error) {
+        if (updatesUnderWay_[kuid].lock() == update) updatesUnderWay_.erase(kuid);
+        if (!error) {
+          if (const auto updated = PVUserHandler::shared()->getUser(kuid)) {
+            updated->APNSToken = sentToken;
+            updated->save();
+          }
+        }
+        for (auto& waiting : std::exchange(update->waiting, {})) waiting(error);
       });
+}
+
+void PVDeviceAPIHandler::tellServerOfPushToken(std::function<void(const platform::Error& error)> failed) {
+  const auto saidOnce = std::make_shared<bool>(false);
+  for (const auto& user :
+       PVUserHandler::shared()->getAllSavedUsers().value_or(std::vector<std::shared_ptr<PVUser>>{})) {
+    if (!serverKnowsAnotherPushToken(*user)) continue;
+    updateDevice(user->kuid, [failed, saidOnce](std::optional<platform::Error> error) {
+      if (!error) return;
+      platform::Console::log("Device update failed: " + error->description());
+      // Each account's next sync tries again.
+      if (failed && !std::exchange(*saidOnce, true)) failed(*error);
+    });
+  }
 }
 
 void PVDeviceAPIHandler::getAllDevices(DevicesResponse response) {

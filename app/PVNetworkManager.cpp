@@ -57,15 +57,16 @@ void failAuthorisation(const std::shared_ptr<AuthenticationProtocol>& delegate, 
 }
 
 // The device signature: the query carries the given device token, the signature covers the
-// push token stored for the extension and the app alike.
+// push token stored for the extension and the app alike, unless the request names another.
 void sign(platform::net::URLRequest& request, const std::string& deviceToken,
-          std::int64_t nonceMilliseconds) {
+          const std::optional<std::string>& pushToken, std::int64_t nonceMilliseconds) {
   const std::string nonce = std::to_string(nonceMilliseconds);
   std::string url = URLExtension::appending(request.url(), "device_token", deviceToken);
   request.setURL(URLExtension::appending(url, "nonce", nonce));
 
   auto keyPair = DeviceKeyPair::configured(PVUtil::shared()->appConfig());
-  const std::string signedText = PVUtil::shared()->deviceToken().value_or("") + ":" + nonce;
+  const std::string signedText =
+      pushToken.value_or(PVUtil::shared()->deviceToken().value_or("")) + ":" + nonce;
   const auto signature = keyPair.getSignatureBytes(platform::dataFromString(signedText));
   request.setValue("Kelo-device " + platform::Base64::encode(signature), "K-Authorization");
 }
@@ -266,7 +267,12 @@ std::optional<platform::net::URLRequest> PVNetworkManager::getRequest(
                                     std::chrono::seconds(60));
   const auto sensitiveData = otherAttachments.find(PVNetworkParams::sensitiveData);
   if (sensitiveData != otherAttachments.end() && sensitiveData->second.is_string()) {
-    sign(request, sensitiveData->second.get<std::string>(), nextNonce());
+    const auto pushToken = otherAttachments.find(PVNetworkParams::signingPushToken);
+    sign(request, sensitiveData->second.get<std::string>(),
+         pushToken != otherAttachments.end() && pushToken->second.is_string()
+             ? std::optional(pushToken->second.get<std::string>())
+             : std::nullopt,
+         nextNonce());
   }
   if (auto body = isQueryParams ? getParamsData(params) : getJSONData(params)) {
     request.setValue(std::to_string(body->size()), "Content-Length");

@@ -83,6 +83,8 @@ class CommandRunner {
   // Starts the attempt through the accounts host's sign-in page routes and tells the console its
   // token id and, for QR and link, the command that answers it.
   platform::ui::ActionResult attempt(const ShellCommand& command);
+  // Types the code on the sign-in page of the attempt and tells the console the page's answer.
+  platform::ui::ActionResult typeCodeOnSignInPage(const ShellCommand& command);
   platform::ui::ActionResult typeTextedCode(const std::string& field);
   platform::ui::ActionResult registerPhoneElsewhere(const ShellCommand& command);
   // The accounts server's control the command names, for its account.
@@ -92,6 +94,11 @@ class CommandRunner {
   platform::ui::ActionResult tapNotification(const ShellCommand& command);
   // The phone's biometrics locked out after too many failed attempts, or unlocked again.
   static platform::ui::ActionResult lockOutOwnerCheck(bool lockedOut);
+  // The push service gives the phone the command's push token, or one of its own, and hands it to
+  // the app, which registered for it.
+  static platform::ui::ActionResult givePushToken(const ShellCommand& command);
+  // The person allows or denies the app's notifications in the phone's settings.
+  static platform::ui::ActionResult allowNotifications(bool allowed);
   // Pulls down the front-most list a finger reaches that refreshes when pulled.
   platform::ui::ActionResult pullToRefresh();
   platform::ui::ActionResult scriptSearch(const ShellCommand& command);

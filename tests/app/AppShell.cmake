@@ -8,6 +8,7 @@ target_sources(test_app PRIVATE
   shell/DamagedKeychainTests.cpp
   shell/DemoScriptFixture.cpp
   shell/DemoScriptTests.cpp
+  shell/DeviceLifeRoadTests.cpp
   shell/KeptPhoneTests.cpp
   shell/FailedRequestRoadTests.cpp
   shell/IncompleteReplyRoadTests.cpp
@@ -34,7 +35,7 @@ set_source_files_properties(shell/ReadmeSnippetTests.cpp PROPERTIES COMPILE_DEFI
   "KEYVANT_README=\"${PROJECT_SOURCE_DIR}/README.md\";KEYVANT_NOTIFICATION_EXTENSION=\"$<TARGET_FILE:PVNotificationContentExtension>\"")
 set_source_files_properties(shell/DemoScriptFixture.cpp PROPERTIES
                             COMPILE_DEFINITIONS KEYVANT_SCRIPTS_DIR="${PROJECT_SOURCE_DIR}/scripts")
-set_source_files_properties(shell/DemoScriptTests.cpp PROPERTIES
+set_source_files_properties(shell/DemoScriptTests.cpp shell/DeviceLifeRoadTests.cpp PROPERTIES
                             COMPILE_DEFINITIONS "KEYVANT_NOTIFICATION_EXTENSION=\"$<TARGET_FILE:PVNotificationContentExtension>\"")
 # The extension the demo loads binds to the app's platform, as it does in the shell.
 add_dependencies(test_app PVNotificationContentExtension)
