@@ -307,7 +307,7 @@ const WayIn kTappedNotificationCold{"tapped notification cold", "tap-notificatio
 const WayIn kDevicesActionFromTheBackground{"devices action in the background",
                                             "background\nquick-action ViewDevicesAction"};
 const WayIn kSessionsLinkFromTheBackground{"sessions link in the background",
-                                           "background\nopen-url kkvmdm://open?showscreen=sessions\nforeground"};
+                                           "background\nopen-url kkvmdm://open?showscreen=sessions"};
 const WayIn kOptionsFromTheBackground{"options push in the background", "background\n" + kOptionsPush + "\nforeground"};
 const WayIn kTwoWaysIn{"devices action then sessions action",
                        "quick-action ViewDevicesAction\nquick-action ViewSessionsAction"};
