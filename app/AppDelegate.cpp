@@ -123,7 +123,8 @@ std::shared_ptr<AppDelegate> AppDelegate::current() {
 
 AppDelegate::AppDelegate() : AppDelegate(std::make_shared<AnalyticsFacade>()) {}
 
-AppDelegate::AppDelegate(std::shared_ptr<AnalyticsFacade> analytics) : analytics_(std::move(analytics)) {
+AppDelegate::AppDelegate(std::shared_ptr<AnalyticsFacade> analytics)
+    : analytics_(std::move(analytics)), road_(FrontRoad::make([this] { return window_; })) {
   AnalyticsFacade::setShared(analytics_);
   AppInstallation::install();
   PVUtil::shared()->setBuild(std::make_shared<PVUtilAppBuild>());
@@ -158,24 +159,27 @@ bool AppDelegate::didFinishLaunching(platform::ui::Application& application,
   // The app group outlives an installation; the accounts the extension signed out did not.
   if (firstLaunch) SignOutHandOver::forgetAll();
   // Before the accounts are read: an account the extension signed out is not brought back.
-  const auto tellSignOutsLeft = PVUtil::shared()->finishSignOutsLeftForTheApp();
+  road_->returning();
   followSignOutsLeftWhileInFront();
   auto currentUser = PVUserHandler::shared()->getCurrentUser();
   if (!currentUser && KVKeyChainWrapper::boolForKey(kSignInCompletedKey))
     currentUser = recoverMissingAccount();
   showFirstScreen(currentUser, launchOptions);
-  tellSignOutsLeft();
   return true;
 }
 
 void AppDelegate::followSignOutsLeftWhileInFront() {
   signOutsLeft_ = platform::NotificationCenter::phoneWide().addObserver(
-      SignOutHandOver::kLeftNotification, nullptr, [](const platform::Notification&) {
-        platform::DispatchQueue::main()->async([] {
+      SignOutHandOver::kLeftNotification, nullptr,
+      [weak = std::weak_ptr(road_)](const platform::Notification&) {
+        platform::DispatchQueue::main()->async([weak] {
           // An app in the background runs none of its code: it takes them as it comes to the front.
-          if (platform::ui::Application::shared().applicationState() != platform::ui::ApplicationState::active)
+          const auto road = weak.lock();
+          if (!road || platform::ui::Application::shared().applicationState() !=
+                           platform::ui::ApplicationState::active)
             return;
-          PVUtil::shared()->finishSignOutsLeftForTheApp()();
+          road->returning();
+          road->returned();
         });
       });
 }
@@ -199,8 +203,9 @@ std::shared_ptr<PVUser> AppDelegate::recoverMissingAccount() {
 void AppDelegate::showFirstScreen(const std::shared_ptr<PVUser>& currentUser,
                                   const nlohmann::json& launchOptions) {
   if (KVKeyChainWrapper::boolForKey(kSignInCompletedKey)) {
-    if (!currentUser) return PVUIUtil::shared()->showAccountChooserIfNeeded();
-    analytics_->checkForAppUpdate([](std::optional<nlohmann::json>) {});
+    if (currentUser) analytics_->checkForAppUpdate([](std::optional<nlohmann::json>) {});
+    // With a current account or without: nothing of any account, the chooser included, shows before
+    // the owner has passed the lock.
     return openSignedInLaunchTarget(launchOptions);
   }
   if (platform::UserDefaults::standard().boolForKey(kGuestUserKey))
@@ -301,10 +306,10 @@ void AppDelegate::showRelevantScreen(PVUIUtil::RootSwap swap) {
                                                                 : ui->showSecondaryConfiguration();
   }
   if (const auto saved = PVUserHandler::shared()->getAllSavedUsers(); saved && !saved->empty()) {
-    return ui->showAccountChooserIfNeeded();
+    return ui->showAccountChooserIfNeeded(swap);
   }
   if (platform::UserDefaults::standard().boolForKey(kGuestUserKey)) {
-    ui->showGuestUserTabbar();
+    ui->showGuestUserTabbar(swap);
   } else {
     showSigninStart();
   }
@@ -355,8 +360,10 @@ void AppDelegate::showAccountChooserForLogoutRequest(std::shared_ptr<PVUser> use
 
 void AppDelegate::willEnterForeground(platform::ui::Application&) {
   platform::Console::log("applicationWillEnterForeground");
-  PVUtil::shared()->finishSignOutsLeftForTheApp()();
+  road_->returning();
 }
+
+void AppDelegate::didBecomeActive(platform::ui::Application&) { road_->returned(); }
 
 // Links.
 
@@ -460,20 +467,17 @@ void AppDelegate::performActionForShortcutItem(platform::ui::Application& applic
                                                const platform::ui::ShortcutItem& item,
                                                std::function<void(bool)> completion) {
   if (KVKeyChainWrapper::boolForKey(kSignInCompletedKey)) {
-    if (PVUserHandler::shared()->getCurrentUser()) {
-      const bool gated = passcodeEnabled();
-      runGated(gated, [weak = weak_from_this(), item, swap = rootSwapFor(gated)] {
-        PVUIUtil::openWhenPlaceFree(swap, [weak, item](PVUIUtil::RootSwap swap) {
-          if (const auto self = weak.lock()) self->handleQuickActions(item, swap);
-        });
+    // Without a current account the action leads to the chooser, behind the lock all the same.
+    const bool gated = passcodeEnabled();
+    runGated(gated, [weak = weak_from_this(), item, swap = rootSwapFor(gated)] {
+      PVUIUtil::openWhenPlaceFree(swap, [weak, item](PVUIUtil::RootSwap swap) {
+        if (const auto self = weak.lock()) self->handleQuickActions(item, swap);
       });
-    } else {
-      PVUIUtil::shared()->showAccountChooserIfNeeded();
-    }
+    });
   } else {
     // Signed out, the action is not taken: the guest stays in the guest's tabs.
     application.setShortcutItems({});
-    PVUIUtil::shared()->showInitialScreen();
+    runGated(false, [] { PVUIUtil::shared()->showInitialScreen(); });
   }
   if (completion) completion(true);
 }
@@ -689,12 +693,11 @@ void AppDelegate::handleSilentSignInPushNotification(const nlohmann::json& paylo
 // Screens.
 
 void AppDelegate::runGated(bool gated, std::function<void()> route) {
-  if (!gated) return route();
   // One lock asks the owner once; what is asked behind it waits in the window, in the order asked,
   // and none takes the place of another or of the tabs.
-  if (!waitingLock()) lockApp();
-  if (!waitingLock()) return;
-  window_->showWhenFree([route = std::move(route)](platform::ui::Window&) { route(); });
+  if (gated && !waitingLock()) lockApp();
+  if (gated && !waitingLock()) return;
+  road_->wayIn(gated, std::move(route));
 }
 
 void AppDelegate::lockApp() {
@@ -703,9 +706,11 @@ void AppDelegate::lockApp() {
   // At launch the lock takes the root's place with every screen over it: the requests the person
   // had there are asked again behind it, first, so that they are still there past it.
   const auto shown = screensOverRoot();
-  // The tabs take the lock's place in the turn the owner passes it: nothing asked then goes over
-  // the lock on its way out.
-  showBiometricConfirmation([] { PVUIUtil::showTabbarControllerNow(); });
+  // What the owner lands on takes the lock's place in the turn the owner passes it: nothing asked
+  // then goes over the lock on its way out.
+  showBiometricConfirmation([weak = weak_from_this()] {
+    if (const auto self = weak.lock()) self->landPastLock();
+  });
   if (!waitingLock()) return;
   for (const auto& screen : shown) askAgainBehindLock(*screen);
   // Then the requests that were waiting for those cards, in their turn.
@@ -716,6 +721,12 @@ void AppDelegate::lockApp() {
       present();
     });
   }
+}
+
+void AppDelegate::landPastLock() {
+  // With the passcode on, the tabs, whatever prompt the account would otherwise get.
+  if (PVUserHandler::shared()->getCurrentUser()) return PVUIUtil::showTabbarControllerNow();
+  showRelevantScreen(PVUIUtil::RootSwap::now);
 }
 
 void AppDelegate::coverWithLock() {

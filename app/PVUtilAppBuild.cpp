@@ -17,6 +17,7 @@
 #include "platform/auth/AuthenticationError.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/passgate/KPassgate.h"
 #include "platform/ui/Application.h"
@@ -55,12 +56,16 @@ void PVUtilAppBuild::enhanceScopes() {
 }
 
 void PVUtilAppBuild::sessionExpired(const std::optional<std::string>& alsoRemoved) {
+  const auto answered = [] {
+    platform::NotificationCenter::defaultCenter().post(kSessionExpiredAnsweredNotification, nullptr);
+  };
   const auto window = platform::ui::Application::shared().keyWindow();
   const auto visible =
       window ? UIWindowExtension::getVisibleViewControllerFrom(window->rootViewController()) : nullptr;
-  if (!visible) return;
+  // Nobody to tell: nothing waits for an answer that cannot come.
+  if (!visible) return answered();
   const auto expired = Localized::string("Common_session_expired");
-  // Said once, however many of the account's requests found the session dead.
+  // Said once, however many of the account's requests found the session dead; its answer is the one.
   if (const auto shown = std::dynamic_pointer_cast<PVPopUpAlertController>(visible);
       shown && shown->subTitleString && shown->subTitleString->starts_with(expired)) {
     return;
@@ -68,16 +73,18 @@ void PVUtilAppBuild::sessionExpired(const std::optional<std::string>& alsoRemove
   UIViewControllerExtension::showPopUpAlert(
       visible, std::nullopt, alsoRemoved ? expired + "\n\n" + *alsoRemoved : expired, nullptr,
       Localized::string("Common_ok"), std::nullopt,
-      [] {
+      [answered] {
         // With no account current the tabs' screens were the signed-out account's: what was typed
         // in them can no longer be sent, so it holds the chooser back no longer.
         const auto shown = platform::ui::Application::shared().keyWindow();
         const auto tabs =
             std::dynamic_pointer_cast<PVTabBarController>(shown ? shown->rootViewController() : nullptr);
         if (tabs && !PVUserHandler::shared()->getCurrentUser()) tabs->closeFormerAccountsScreens();
-        PVUIUtil::shared()->showAccountChooserIfNeeded();
+        // At once: what waited for the answer goes over the chooser, not under its swap.
+        PVUIUtil::shared()->showAccountChooserIfNeeded(PVUIUtil::RootSwap::now);
+        answered();
       },
-      nullptr);
+      nullptr, true);
 }
 
 std::function<void()> PVUtilAppBuild::accountSigningOut(const LeavingAccount& account) {

@@ -12,6 +12,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "search_ui/Views/KSSnackBar.h"
 #include "tests/app/shell/DemoScriptFixture.h"
+#include "tests/app/shell/ScreenLanding.h"
 
 namespace shelltest::waysin {
 namespace {
@@ -22,21 +23,6 @@ class WaysInTest : public DemoScriptTest {
  protected:
   WaysInTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
   ~WaysInTest() override { searchkit::KSSnackBar::reset(); }
-};
-
-// What the shell printed for the road's step `step` up to the next step.
-std::string printedAt(const std::string& output, const std::string& step) {
-  const auto at = output.find("> " + step + "\n");
-  if (at == std::string::npos) return {};
-  const auto end = output.find("\n> ", at + 1);
-  return output.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
-
-// Where a way in leads, as the shell prints it: the root screen, then what shows and what does not.
-struct Landing {
-  std::string root;
-  std::vector<std::string> shows;
-  std::vector<std::string> hides;
 };
 
 constexpr const char* kTabs = "PVTabBarController";
@@ -171,25 +157,6 @@ std::vector<Cell> cellsOf(const StateCase& state) {
     }
   }
   return cells;
-}
-
-// What the road printed at its step `screen # NAME` is the landing.
-void expectLanding(const std::string& output, const std::string& name, const Landing& landing) {
-  SCOPED_TRACE(name);
-  const auto screen = printedAt(output, "screen # " + name);
-  ASSERT_FALSE(screen.empty()) << output;
-  const auto root = screen.substr(screen.find('\n') + 1);
-  EXPECT_TRUE(root.starts_with(landing.root + "\n")) << "the root: " << landing.root << "\n" << screen;
-  for (const auto& text : landing.shows)
-    EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
-  for (const auto& text : landing.hides)
-    EXPECT_EQ(screen.find(text), std::string::npos) << text << "\n" << screen;
-}
-
-// The commands that let what `commands` set off settle, the clock on past the tabs' opening of a
-// screen, then print the screen as `screen # NAME`.
-std::string settledScreen(const std::string& commands, const std::string& name) {
-  return commands + "\nwait\nclock +1\nwait\nscreen # " + name + "\n";
 }
 
 class WaysInTable : public WaysInTest, public ::testing::WithParamInterface<StateCase> {};
