@@ -145,7 +145,7 @@ void PVBackupPhoneViewController::showError(const std::string& message) {
 
 bool PVBackupPhoneViewController::holdsUnsentInput() const {
   const auto field = phoneField.lock();
-  return numberTyped_ && field && !field->text().empty();
+  return numberTyped_ && field && !field->text().empty() && field->text() != takenNumber_;
 }
 
 void PVBackupPhoneViewController::save() {
@@ -166,8 +166,8 @@ void PVBackupPhoneViewController::save() {
   const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVMFAPrefAPIHandler::shared()->setRecoveryNumber(
       *mobileNumber, countryCode, std::nullopt,
-      [weak = std::weak_ptr(sharedAs<PVBackupPhoneViewController>()), overlay](std::optional<nlohmann::json> reply,
-                                                                                std::optional<platform::Error> error) {
+      [weak = std::weak_ptr(sharedAs<PVBackupPhoneViewController>()), overlay, sent = field->text()](
+          std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto screen = weak.lock();
         if (!screen) return;
@@ -179,6 +179,7 @@ void PVBackupPhoneViewController::save() {
         platform::Console::log("Recovery number accepted: " + replyForLog(reply));
         const auto pending = reply ? pendingNumberOf(*reply) : std::nullopt;
         if (!pending) return;
+        screen->takenNumber_ = sent;
         screen->encryptedMobile = pending->encryptedMobile;
         screen->digest = pending->digest;
         screen->performSegue("PVBackupOTPViewController", {});

@@ -106,7 +106,8 @@ void Screen::save() {
 
 bool Screen::holdsUnsentInput() const {
   const auto field = fieldPassphrase.lock();
-  return field && !StringExtension::removingSpaces(field->text()).empty() && field->text() != passphraseString;
+  return field && !StringExtension::removingSpaces(field->text()).empty() &&
+         field->text() != takenPassphrase_;
 }
 
 void Screen::setPassphrase(const std::string& passphrase) {
@@ -127,6 +128,7 @@ void Screen::setPassphrase(const std::string& passphrase) {
           if (screen) UIViewControllerExtension::showFailure(screen, *error);
           return;
         }
+        if (screen) screen->takenPassphrase_ = passphrase;
         const auto user = kuid ? PVUserHandler::shared()->getUser(*kuid) : nullptr;
         if (!user) {
           if (screen) screen->showToast(Localized::string("PVPassphrase_failure"), false);
@@ -202,6 +204,7 @@ void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
           if (error) return UIViewControllerExtension::showFailure(screen, *error);
           return screen->showToast("Invalid passphrase", false);
         }
+        screen->takenPassphrase_ = screen->passphraseString;
         const auto user = screen->kuid ? PVUserHandler::shared()->getUser(*screen->kuid) : nullptr;
         if (!user) return screen->showToast(Localized::string("PVPassphrase_failure"), false);
         user->hasPassphrase = true;

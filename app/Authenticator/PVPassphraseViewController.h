@@ -44,7 +44,7 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   void viewDidLoad() override;
 
   void save();
-  // A passphrase typed and not saved.
+  // A passphrase typed that the server has not taken, a Save that failed included.
   bool holdsUnsentInput() const override;
   void clearSecretsAndResetPassphrase();
   void dismissScreen();
@@ -62,6 +62,9 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   // Closes the screen after a successful set: pops a pushed screen, dismisses a presented one.
   void closeAfterSet();
   void showToast(const std::string& message, bool isSuccess);
+
+  // The passphrase the server took, set or accepted.
+  std::optional<std::string> takenPassphrase_;
 };
 
 }  // namespace keyvant

@@ -304,6 +304,8 @@ const Landing kSearchQuery{kTabs, {"SearchQueryViewController", "TextField [sear
 const Landing kEditProfile{kTabs, {"PVEditProfileViewController", "TextField [fieldNickName] \"Asha Rao R\""}, {}};
 const Landing kFeedback{kTabs, {"NewBugViewController", "TextView \"The codes page is blank\""}, {}};
 const Landing kPassphrase{kTabs, {"PVPassphraseViewController", "TextField [fieldPassphrase]"}, {}};
+const Landing kPassphraseKept{kTabs, {"PVPassphraseViewController", "TextField [fieldPassphrase] \"•••••••••••\""}, {}};
+const Landing kEditProfileWithoutProfile{kTabs, {"PVEditProfileViewController", "TextField [fieldNickName] \" R\""}, {}};
 const Landing kForcedUpdate{"KACustomAlertController", {"Keyvant 3.0 is here", "Button \"Update\""}, {}};
 const Landing kCodeEdit{
     kTabs, {"PVAuthManualEntryViewController (presented)", "Label \"Edit account\"", "TextField [fieldAccountName] \"Bank Two\""}, {}};
@@ -402,6 +404,31 @@ const StateCase kOpenScreens[] = {
      {},
      {heldBy(kRecentActivityLink, kEditProfile, "tap Close", kAlerts),
       heldBy(kDevicesAction, kEditProfile, "tap Close", kDevices)}},
+    // Nothing of what the person entered here went unsent: the number was taken, its code not begun.
+    {"TextedCodeEmpty",
+     kAsha,
+     kNumberTyped + "tap buttonSave\nwait\n",
+     std::nullopt,
+     "",
+     {},
+     {{"Home tab, devices link", "tab Home\n" + kDevicesLink.commands, kDevices, "", std::nullopt},
+      {"Home tab, sessions action", "tab Home\n" + kSessionsAction.commands, kSessions, "", std::nullopt}}},
+    // A Save that failed offline took nothing: the passphrase is held until it is sent or closed.
+    {"PassphraseSaveFailedOffline",
+     kAsha,
+     kPassphraseTyped + "network offline\ntap Save\nwait\nnetwork online\nclock +3\n",
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kRecentActivityLink, kPassphraseKept, "tap Close", kAlerts)}},
+    // Opened offline, the form got no profile; what is typed there is held all the same.
+    {"EditProfileOpenedOfflineTyped",
+     kAsha,
+     "network offline\n" + kEditProfileOpened + "clock +3\n" + kNickNameTyped + "network online\n",
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kDevicesLink, kEditProfileWithoutProfile, "tap Close", kDevices)}},
     // Changed with a picker, or left in another tab or under the next step: the form still holds it.
     {"FormsOutOfSight",
      kAsha,
@@ -544,7 +571,8 @@ const StateCase kOpenScreens[] = {
      std::nullopt,
      "",
      {},
-     {heldBy(kSignOutLink, kTextedCode, "back\nwait\ntap close", kSignOutAsked),
+     // Back on the number form, which the server took: nothing holds the way in there.
+     {heldBy(kSignOutLink, kTextedCode, "back", kSignOutAsked),
       cardOver(kOptionsFromTheBackground, kTextedCode, kOptionsCard, "tap Close")}},
     {"MFASetUpChanged",
      kAsha,
