@@ -84,6 +84,25 @@ std::string requestKey(const RoutingQuery::RequestDictionary& request) {
 
 std::string linkKey(const std::string& url) { return "link " + url; }
 
+// The title a screen a link or quick action leads to is known by.
+const char* titleKeyOf(AppDelegate::Target target) {
+  switch (target) {
+    case AppDelegate::Target::switchAccounts:
+      return "PV_wayIn_accounts";
+    case AppDelegate::Target::sessions:
+      return "Sessions_title";
+    case AppDelegate::Target::recentActivity:
+      return "Tab_alerts";
+    case AppDelegate::Target::devices:
+      return "Devices_title";
+    case AppDelegate::Target::codes:
+      return "Tab_authenticator";
+    case AppDelegate::Target::relevant:
+      return "Tab_home";
+  }
+  return "Tab_home";
+}
+
 // The request a card on screen answers; none for any other screen.
 std::optional<std::string> shownRequestKey(const platform::ui::ViewController& screen) {
   if (const auto* approval = dynamic_cast<const PVPushVerifyViewController*>(&screen)) {
@@ -432,21 +451,32 @@ void AppDelegate::handleOpenKeyvantFromSafari(const std::string& url) {
 }
 
 void AppDelegate::handleShowScreenDeeplinks(const std::string& url, PVUIUtil::RootSwap swap) {
+  if (contains(url, "switchaccounts")) return open(Target::switchAccounts, swap);
+  if (contains(url, "sessions")) return open(Target::sessions, swap);
+  if (contains(url, "recentActivity")) return open(Target::recentActivity, swap);
+  if (contains(url, "devices")) return open(Target::devices, swap);
+  if (contains(url, "tpaCodes")) return open(Target::codes, swap);
+  open(Target::relevant, swap);
+}
+
+void AppDelegate::open(Target target, PVUIUtil::RootSwap swap) {
   // Without a current account there are no tabs to open: the app goes where it would start.
-  if (!PVUserHandler::shared()->getCurrentUser()) return showRelevantScreen(swap);
+  if (!PVUserHandler::shared()->getCurrentUser()) target = Target::relevant;
+  road_->landed(Localized::string(titleKeyOf(target)));
   const auto ui = PVUIUtil::shared();
-  if (contains(url, "switchaccounts")) {
-    showAccountChooser();
-  } else if (contains(url, "sessions")) {
-    ui->showActiveSessions(swap);
-  } else if (contains(url, "recentActivity")) {
-    ui->showNotificationScreen(swap);
-  } else if (contains(url, "devices")) {
-    ui->showDevices(swap);
-  } else if (contains(url, "tpaCodes")) {
-    ui->showTPACodes(swap);
-  } else {
-    showRelevantScreen(swap);
+  switch (target) {
+    case Target::switchAccounts:
+      return showAccountChooser();
+    case Target::sessions:
+      return ui->showActiveSessions(swap);
+    case Target::recentActivity:
+      return ui->showNotificationScreen(swap);
+    case Target::devices:
+      return ui->showDevices(swap);
+    case Target::codes:
+      return ui->showTPACodes(swap);
+    case Target::relevant:
+      return showRelevantScreen(swap);
   }
 }
 
@@ -457,7 +487,8 @@ void AppDelegate::handleLogoutRequest(const std::string& url, PVUIUtil::RootSwap
   const auto match = std::find_if(saved->begin(), saved->end(), [&](const std::shared_ptr<PVUser>& user) {
     return kuid && user->kuid == *kuid;
   });
-  if (match == saved->end()) return showRelevantScreen(swap);
+  if (match == saved->end()) return open(Target::relevant, swap);
+  road_->landed(Localized::string("PVSettings_table_signout"));
   showAccountChooserForLogoutRequest(*match);
 }
 
@@ -484,22 +515,13 @@ void AppDelegate::performActionForShortcutItem(platform::ui::Application& applic
 
 void AppDelegate::handleQuickActions(const platform::ui::ShortcutItem& shortcutItem,
                                      PVUIUtil::RootSwap swap) {
-  if (!PVUserHandler::shared()->getCurrentUser()) return showRelevantScreen(swap);
-  const auto ui = PVUIUtil::shared();
   const auto& type = shortcutItem.type;
-  if (type == "ViewRecentActivity") {
-    ui->showNotificationScreen(swap);
-  } else if (type == "ViewDevicesAction") {
-    ui->showDevices(swap);
-  } else if (type == "ViewSessionsAction") {
-    ui->showActiveSessions(swap);
-  } else if (type == "SwitchAccountsAction") {
-    showAccountChooser();
-  } else if (type == "ViewAuthCodesAction") {
-    ui->showTPACodes(swap);
-  } else {
-    showRelevantScreen(swap);
-  }
+  if (type == "ViewRecentActivity") return open(Target::recentActivity, swap);
+  if (type == "ViewDevicesAction") return open(Target::devices, swap);
+  if (type == "ViewSessionsAction") return open(Target::sessions, swap);
+  if (type == "SwitchAccountsAction") return open(Target::switchAccounts, swap);
+  if (type == "ViewAuthCodesAction") return open(Target::codes, swap);
+  open(Target::relevant, swap);
 }
 
 // The phone's search.

@@ -121,6 +121,9 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void handleUserAccountNotifications(const nlohmann::json& payload);
   void handleSilentSignInPushNotification(const nlohmann::json& payload);
 
+  // Where a link or a quick action leads.
+  enum class Target { switchAccounts, sessions, recentActivity, devices, codes, relevant };
+
  private:
   std::shared_ptr<PVUser> recoverMissingAccount();
   // The sign-outs the notification extension leaves for the app are finished and told at once
@@ -141,6 +144,9 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // the sign-outs the extension left have been said and, when `gated`, once the owner has passed the
   // lock: in its turn among all that was asked behind the lock, over what the owner lands on.
   void runGated(bool gated, std::function<void()> route);
+  // Opens `target`, as the screen the way in landed on: of several landing at once, the ones before
+  // the last are said passed over.
+  void open(Target target, PVUIUtil::RootSwap swap);
   // The lock waiting for the owner, who then lands on the tabs; over the app in use, coverWithLock.
   void lockApp();
   // The lock over what shows, which is there again as it was once the owner has passed.

@@ -2,6 +2,9 @@
 
 #include "app/PVUtil.h"
 #include "app/PVUtilAppBuild.h"
+#include "app/UIViewControllerExtension.h"
+#include "app/UIWindowExtension.h"
+#include "app/Utils/Localized.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Window.h"
@@ -72,6 +75,29 @@ void FrontRoad::pass(bool behindLock, std::function<void()> route) {
   // What was asked behind the lock waits in the window, in the order asked, over what the owner
   // lands on.
   window->showWhenFree([route = std::move(route)](platform::ui::Window&) { route(); });
+}
+
+void FrontRoad::landed(std::string name) {
+  if (landings_.empty()) {
+    platform::DispatchQueue::main()->async([weak = weak_from_this()] {
+      if (const auto self = weak.lock()) self->sayPassedOver();
+    });
+  }
+  landings_.push_back(std::move(name));
+}
+
+void FrontRoad::sayPassedOver() {
+  auto landings = std::exchange(landings_, {});
+  if (landings.size() < 2) return;
+  landings.pop_back();
+  std::string names;
+  for (const auto& name : landings) names += (names.empty() ? "" : ", ") + name;
+  const auto window = window_();
+  const auto visible = window ? UIWindowExtension::visibleViewController(*window) : nullptr;
+  UIViewControllerExtension::showToast(
+      visible,
+      Localized::format(landings.size() == 1 ? "PV_wayIn_passedOver" : "PV_wayIn_passedOver_many", names),
+      false);
 }
 
 }  // namespace keyvant

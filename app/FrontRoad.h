@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,9 @@ class FrontRoad : public std::enable_shared_from_this<FrontRoad> {
   // A way in: `route` runs now, or once what stands before it has gone. `behindLock`: the caller has
   // put the lock up for it, and it runs once the owner has passed.
   void wayIn(bool behindLock, std::function<void()> route);
+  // A way in has landed on the screen `name` names. Of the ways in landing in one turn, only the last
+  // one's screen stays: each before it is said passed over.
+  void landed(std::string name);
 
  private:
   explicit FrontRoad(std::function<std::shared_ptr<platform::ui::Window>()> window);
@@ -40,6 +44,7 @@ class FrontRoad : public std::enable_shared_from_this<FrontRoad> {
   void say();
   void answered();
   void pass(bool behindLock, std::function<void()> route);
+  void sayPassedOver();
 
   std::function<std::shared_ptr<platform::ui::Window>()> window_;
   // Sign-outs finished and not yet said.
@@ -48,6 +53,8 @@ class FrontRoad : public std::enable_shared_from_this<FrontRoad> {
   bool saying_ = false;
   // The ways in that came while sign-outs wait to be said or answered, in the order they came.
   std::deque<std::pair<bool, std::function<void()>>> held_;
+  // The screens ways in landed on this turn.
+  std::vector<std::string> landings_;
   platform::NotificationToken answered_;
 };
 

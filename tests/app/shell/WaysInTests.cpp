@@ -278,6 +278,7 @@ const WayIn kSessionsLinkFromTheBackground{"sessions link in the background",
 const WayIn kOptionsFromTheBackground{"options push in the background", "background\n" + kOptionsPush + "\nforeground"};
 const WayIn kTwoWaysIn{"devices action then sessions action",
                        "quick-action ViewDevicesAction\nquick-action ViewSessionsAction"};
+const WayIn kTwoLinks{"sessions link then devices link", kSessionsLink.commands + "\n" + kDevicesLink.commands};
 // Asha's saved search "Weekly", tapped in the phone's search.
 const WayIn kPhoneSearchEntry{"phone-search entry", "phone-search Weekly"};
 
@@ -403,7 +404,11 @@ const StateCase kOpenScreens[] = {
      "",
      {},
      {heldBy(kRecentActivityLink, kEditProfile, "tap Close", kAlerts),
-      heldBy(kDevicesAction, kEditProfile, "tap Close", kDevices)}},
+      heldBy(kDevicesAction, kEditProfile, "tap Close", kDevices),
+      // Of two links held, the last one's screen stays, and the first is said passed over.
+      heldBy(kTwoLinks, kEditProfile, "tap Close",
+             Landing{kTabs, {"PVDevicesViewController", "Active sessions was passed over"},
+                     {kPresented, "PVSessionsMapController"}})}},
     // Nothing of what the person entered here went unsent: the number was taken, its code not begun.
     {"TextedCodeEmpty",
      kAsha,
@@ -580,9 +585,10 @@ const StateCase kOpenScreens[] = {
      std::nullopt,
      "",
      {},
-     // Of two ways in held, each comes in its turn: the last stays.
+     // Of two ways in held, each comes in its turn: the last stays, the first said passed over.
      {heldBy(kTwoWaysIn, kMFAChanged, "tap nav_close",
-             Landing{kTabs, {"PVSessionsMapController"}, {kPresented, "PVDevicesViewController"}}),
+             Landing{kTabs, {"PVSessionsMapController", "Devices was passed over"},
+                     {kPresented, "PVDevicesViewController"}}),
       heldBy(kCodesAction, kMFAChanged, "tap nav_close", kCodes),
       cardOver(kRequestInFront, kMFAChanged, kApprovalCard)}},
     // The name of a search being saved; "Weekly" saved before.
@@ -760,6 +766,19 @@ TEST_F(WaysInTest, AQuickActionReachesTheAppRunningOrStartsIt) {
   expectLanding(run.output, "started", kCodes);
   expectLanding(run.output, "started locked", kLock);
   expectLanding(run.output, "unlocked", kDevices);
+}
+
+// Two screen links asked while the lock stands: past it, the last one's screen stays and the first
+// is said passed over.
+TEST_F(WaysInTest, OfTwoScreenLinksPastTheLockTheFirstIsSaidPassedOver) {
+  const auto run = runRoad(kAsha + kAppLockOn + "background\n" +
+                           settledScreen(kSessionsLink.commands + "\n" + kDevicesLink.commands, "locked") +
+                           settledScreen("owner-check allow", "past the lock"));
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  expectLanding(run.output, "locked", kLock);
+  expectLanding(run.output, "past the lock",
+                {kTabs, {"PVDevicesViewController", "Active sessions was passed over"},
+                 {kPresented, "PVSessionsMapController"}});
 }
 
 // The update prompt the person must answer stays on screen whatever way in comes; the way in's
