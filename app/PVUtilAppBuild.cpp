@@ -31,6 +31,30 @@ namespace {
 
 constexpr const char* kCoachMarkPrefix = "Coach_";
 
+void postAnswered() {
+  platform::NotificationCenter::defaultCenter().post(PVUtilAppBuild::kSessionExpiredAnsweredNotification, nullptr);
+}
+
+// The pop-up's answer, posted once: as the person answers, or, when the pop-up goes without an
+// answer (taken away with the screen it stood over), once it has gone, so that nothing waits for an
+// answer that cannot come.
+class AnswerOnce {
+ public:
+  AnswerOnce() = default;
+  AnswerOnce(const AnswerOnce&) = delete;
+  AnswerOnce& operator=(const AnswerOnce&) = delete;
+  ~AnswerOnce() {
+    if (!given_) platform::DispatchQueue::main()->async(postAnswered);
+  }
+  void give() {
+    given_ = true;
+    postAnswered();
+  }
+
+ private:
+  bool given_ = false;
+};
+
 }  // namespace
 
 void PVUtilAppBuild::startPassgate(const PVConfiguration& config, const std::vector<std::string>& scopes) {
@@ -56,14 +80,11 @@ void PVUtilAppBuild::enhanceScopes() {
 }
 
 void PVUtilAppBuild::sessionExpired(const std::optional<std::string>& alsoRemoved) {
-  const auto answered = [] {
-    platform::NotificationCenter::defaultCenter().post(kSessionExpiredAnsweredNotification, nullptr);
-  };
   const auto window = platform::ui::Application::shared().keyWindow();
   const auto visible =
       window ? UIWindowExtension::getVisibleViewControllerFrom(window->rootViewController()) : nullptr;
   // Nobody to tell: nothing waits for an answer that cannot come.
-  if (!visible) return answered();
+  if (!visible) return postAnswered();
   const auto expired = Localized::string("Common_session_expired");
   // Said once, however many of the account's requests found the session dead; its answer is the one.
   if (const auto shown = std::dynamic_pointer_cast<PVPopUpAlertController>(visible);
@@ -73,7 +94,7 @@ void PVUtilAppBuild::sessionExpired(const std::optional<std::string>& alsoRemove
   UIViewControllerExtension::showPopUpAlert(
       visible, std::nullopt, alsoRemoved ? expired + "\n\n" + *alsoRemoved : expired, nullptr,
       Localized::string("Common_ok"), std::nullopt,
-      [answered] {
+      [answer = std::make_shared<AnswerOnce>()] {
         // With no account current the tabs' screens were the signed-out account's: what was typed
         // in them can no longer be sent, so it holds the chooser back no longer.
         const auto shown = platform::ui::Application::shared().keyWindow();
@@ -82,7 +103,7 @@ void PVUtilAppBuild::sessionExpired(const std::optional<std::string>& alsoRemove
         if (tabs && !PVUserHandler::shared()->getCurrentUser()) tabs->closeFormerAccountsScreens();
         // At once: what waited for the answer goes over the chooser, not under its swap.
         PVUIUtil::shared()->showAccountChooserIfNeeded(PVUIUtil::RootSwap::now);
-        answered();
+        answer->give();
       },
       nullptr, true);
 }

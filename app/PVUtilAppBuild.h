@@ -11,7 +11,8 @@ namespace keyvant {
 class PVUtilAppBuild final : public PVUtilBuild {
  public:
   // Posted on the default centre once the person answered the pop-up that says a session ended,
-  // and the screen it leads to stands; also when there was no screen to say it over.
+  // and the screen it leads to stands; also when there was no screen to say it over, or once the
+  // pop-up went unanswered.
   static constexpr const char* kSessionExpiredAnsweredNotification = "sessionExpiredAnswered";
 
   void startPassgate(const PVConfiguration& config, const std::vector<std::string>& scopes) override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -327,6 +328,37 @@ const Cell kTwoAccountCellsWithPasscode[] = {
 };
 
 const auto kCellName = [](const auto& info) { return nameOf(info.param); };
+
+// The lock already up as the app comes back (the start's, the app sent away before the owner passed
+// it), the update offer waiting behind it: past the lock the sign-out of the last account is said
+// first, over where the app now starts, and the offer follows its answer.
+class LockUpAtTheReturn : public DemoScriptTest {
+ protected:
+  LockUpAtTheReturn() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    deviceshell::ShellServers::prepareAnalytics(kelo.analyticsService());
+    bindAnalyticsSDK();
+  }
+};
+
+TEST_F(LockUpAtTheReturn, TheSignOutIsSaidBeforeTheUpdateOffer) {
+  const auto script = device.path() / "road.keyvant";
+  std::ofstream(script)
+      << "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+         "tap Authenticator\ntap Add\nrow 0\n"
+         "scan \"otpauth://totp/Example:alice@example.com?secret=JBSWY3DPEHPK3PXP&issuer=Example\"\n"
+         "tap coachMarkHint\ntap coachMarkHint\n"
+         "tab Settings\nrow Security\ntap switchPassCode\nowner-check allow\nwait\n"
+         "analytics-server update-screen\nclock +86460\nrelaunch\nwait\nbackground\n"
+      << leftByTheExtension("1001") << settledScreen("foreground", "back")
+      << settledScreen(kOwner, "past the lock") << settledScreen(kOK, "answered");
+  const auto run = runScriptFile(script, KEYVANT_NOTIFICATION_EXTENSION);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  constexpr const char* kOffer = "Keyvant 3.0 is here";
+  expectLanding(run.output, "back", {kLockScreen, {kLocked}, {kPresented, kSaid, kOffer}});
+  expectLanding(run.output, "past the lock", {kWelcome, {kSaid, kCodesCounted}, {kOffer, kTabs, kLocked}});
+  expectLanding(run.output, "answered", {kWelcome, {kOffer}, {kSaid, kTabs}});
+}
 
 INSTANTIATE_TEST_SUITE_P(Cells, OneAccountPhone, ::testing::ValuesIn(kLastAccountCells), kCellName);
 INSTANTIATE_TEST_SUITE_P(PasscodeOff, TwoAccountPhone, ::testing::ValuesIn(kTwoAccountCellsWithoutPasscode),
