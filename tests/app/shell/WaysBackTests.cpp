@@ -360,6 +360,28 @@ TEST_F(LockUpAtTheReturn, TheSignOutIsSaidBeforeTheUpdateOffer) {
   expectLanding(run.output, "answered", {kWelcome, {kOffer}, {kSaid, kTabs}});
 }
 
+// The current of two signed out in Settings, the passcode on: the next start has no current account,
+// and shows nothing of the one that stays, the chooser included, before the owner has passed.
+class StartWithoutACurrentAccount : public DemoScriptTest {
+ protected:
+  StartWithoutACurrentAccount() { deviceshell::ShellServers::prepareForSignIn(server()); }
+};
+
+TEST_F(StartWithoutACurrentAccount, TheLockComesBeforeTheChooser) {
+  const auto run = runRoad(
+      std::string(kAsha) +
+      "open-url kkvmdm://open?showscreen=switchaccounts\ntap Add\nwait\n"
+      "open-url kkvmdm://open?showscreen=switchaccounts\nrow \"Asha Rao\"\ntap OK\nwait\n"
+      "tab Settings\nrow Security\ntap switchPassCode\nowner-check allow\nwait\n"
+      "tab Settings\nrow \"Sign out\"\ntap switchDisableMFA\ntap \"TURN OFF\"\nwait\ntap buttonSignout\nwait\n" +
+      settledScreen("relaunch", "started") + settledScreen(kOwner, "past the lock") +
+      settledScreen("row \"Ravi Kumar\"", "his"));
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  expectLanding(run.output, "started", {kLockScreen, {kLocked}, {"Ravi Kumar", kPresented, kChooser}});
+  expectLanding(run.output, "past the lock", kChooserOfRavi);
+  expectLanding(run.output, "his", {kTabs, {"PVAuthHomeViewController", "ravi@kelo.test"}, {kLocked, kChooser}});
+}
+
 INSTANTIATE_TEST_SUITE_P(Cells, OneAccountPhone, ::testing::ValuesIn(kLastAccountCells), kCellName);
 INSTANTIATE_TEST_SUITE_P(PasscodeOff, TwoAccountPhone, ::testing::ValuesIn(kTwoAccountCellsWithoutPasscode),
                          kCellName);
