@@ -107,11 +107,12 @@ void Screen::save() {
 bool Screen::holdsUnsentInput() const {
   const auto field = fieldPassphrase.lock();
   return field && !StringExtension::removingSpaces(field->text()).empty() &&
-         field->text() != takenPassphrase_;
+         field->text() != sentPassphrase_;
 }
 
 void Screen::setPassphrase(const std::string& passphrase) {
   passphraseString = passphrase;
+  sentPassphrase_ = passphrase;
   // The passphrase is set for the account current now; its answer is that account's.
   const auto current = PVUserHandler::shared()->getCurrentUser();
   const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
@@ -125,10 +126,11 @@ void Screen::setPassphrase(const std::string& passphrase) {
         const auto screen = weak.lock();
         if (error) {
           platform::Console::log("Setting the passphrase failed: " + error->description());
-          if (screen) UIViewControllerExtension::showFailure(screen, *error);
+          if (!screen) return;
+          screen->sendFailed(passphrase);
+          UIViewControllerExtension::showFailure(screen, *error);
           return;
         }
-        if (screen) screen->takenPassphrase_ = passphrase;
         const auto user = kuid ? PVUserHandler::shared()->getUser(*kuid) : nullptr;
         if (!user) {
           if (screen) screen->showToast(Localized::string("PVPassphrase_failure"), false);
@@ -182,6 +184,11 @@ void Screen::moveBackupToNewPassphrase(const std::weak_ptr<Screen>& screen, PVUs
       });
 }
 
+void Screen::sendFailed(const std::string& passphrase) {
+  // The server took nothing: what is in the field is the person's again, unless a later Save sent it.
+  if (sentPassphrase_ == passphrase) sentPassphrase_.reset();
+}
+
 void Screen::closeAfterSet() {
   if (const auto navigation = navigationController()) {
     navigation->popViewController(true);
@@ -192,19 +199,20 @@ void Screen::closeAfterSet() {
 
 void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
   passphraseString = passphrase;
+  sentPassphrase_ = passphrase;
   const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   AuthenticatorDataHandler::shared()->verifyPassphrase(
-      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), overlay](bool accepted,
-                                                                              std::optional<platform::Error> error) {
+      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), overlay, passphrase](
+                      bool accepted, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto screen = weak.lock();
         if (!screen) return;
         // A list that could not be fetched is told as that failure, never as a wrong passphrase.
         if (!accepted) {
+          screen->sendFailed(passphrase);
           if (error) return UIViewControllerExtension::showFailure(screen, *error);
           return screen->showToast("Invalid passphrase", false);
         }
-        screen->takenPassphrase_ = screen->passphraseString;
         const auto user = screen->kuid ? PVUserHandler::shared()->getUser(*screen->kuid) : nullptr;
         if (!user) return screen->showToast(Localized::string("PVPassphrase_failure"), false);
         user->hasPassphrase = true;

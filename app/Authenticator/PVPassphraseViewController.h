@@ -44,7 +44,7 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   void viewDidLoad() override;
 
   void save();
-  // A passphrase typed that the server has not taken, a Save that failed included.
+  // A passphrase typed and not sent, or whose Save failed: one under way or taken is not held.
   bool holdsUnsentInput() const override;
   void clearSecretsAndResetPassphrase();
   void dismissScreen();
@@ -63,8 +63,11 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   void closeAfterSet();
   void showToast(const std::string& message, bool isSuccess);
 
-  // The passphrase the server took, set or accepted.
-  std::optional<std::string> takenPassphrase_;
+  // A Save of `passphrase` failed, and sent nothing.
+  void sendFailed(const std::string& passphrase);
+
+  // The passphrase sent, under way or taken by the server; none once its Save failed.
+  std::optional<std::string> sentPassphrase_;
 };
 
 }  // namespace keyvant
