@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/FrontRoad.h"
 #include "app/PVConfiguration.h"
 #include "app/PVUIUtil.h"
 #include "app/RoutingQuery.h"
@@ -71,7 +72,10 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void didReceiveRemoteNotification(
       platform::ui::Application& application, const nlohmann::json& userInfo,
       std::function<void(platform::ui::BackgroundFetchResult)> completion) override;
+  // The sign-outs the notification extension left are finished as the app comes to the front, and
+  // said once it is active, before any way in it brought.
   void willEnterForeground(platform::ui::Application& application) override;
+  void didBecomeActive(platform::ui::Application& application) override;
 
   // Applies the build configuration and starts the analytics SDK.
   void setApp(PVConfiguration forConfig);
@@ -117,6 +121,9 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void handleUserAccountNotifications(const nlohmann::json& payload);
   void handleSilentSignInPushNotification(const nlohmann::json& payload);
 
+  // Where a link or a quick action leads.
+  enum class Target { switchAccounts, sessions, recentActivity, devices, codes, relevant };
+
  private:
   std::shared_ptr<PVUser> recoverMissingAccount();
   // Refreshes the current account from the server on the way back to the front; home redraws.
@@ -124,6 +131,9 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // The sign-outs the notification extension leaves for the app are finished and told at once
   // while the app is in front; otherwise as it comes to the front or starts.
   void followSignOutsLeftWhileInFront();
+  // Where the owner lands past the lock at a start: the tabs of the current account, else where the
+  // app would start without the lock.
+  void landPastLock();
   void showFirstScreen(const std::shared_ptr<PVUser>& currentUser, const nlohmann::json& launchOptions);
   void openSignedInLaunchTarget(const nlohmann::json& launchOptions);
   void openLaunchNotification(const nlohmann::json& payload, bool passcodeEnabled);
@@ -132,9 +142,13 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void leavePlaceholderOnceUncovered();
   // The payload's route: `gated` puts the routes that may open a screen behind the owner check.
   void routeRemoteNotification(const nlohmann::json& payload, bool gated);
-  // Runs `route` at once, or, when `gated`, once the owner has passed the lock: in its turn among
-  // all that was asked behind the lock, over what the owner lands on.
+  // Every way in that shows something passes here: `route` runs on the front road (FrontRoad) after
+  // the sign-outs the extension left have been said and, when `gated`, once the owner has passed the
+  // lock: in its turn among all that was asked behind the lock, over what the owner lands on.
   void runGated(bool gated, std::function<void()> route);
+  // Opens `target`, as the screen the way in landed on: of several landing at once, the ones before
+  // the last are said passed over.
+  void open(Target target, PVUIUtil::RootSwap swap);
   // The lock waiting for the owner, who then lands on the tabs; over the app in use, coverWithLock.
   void lockApp();
   // The lock over what shows, which is there again as it was once the owner has passed.
@@ -166,6 +180,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
 
   std::shared_ptr<AnalyticsFacade> analytics_;
   std::shared_ptr<platform::ui::Window> window_;
+  const std::shared_ptr<FrontRoad> road_;
   // The requests asked for and not yet shown, behind the lock or after another card, by what tells
   // them apart: one delivered twice (by the launch and the push entry point, or by the push for
   // another phone of the account) shows once.

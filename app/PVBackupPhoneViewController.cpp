@@ -147,7 +147,7 @@ void PVBackupPhoneViewController::showError(const std::string& message) {
 
 bool PVBackupPhoneViewController::holdsUnsentInput() const {
   const auto field = phoneField.lock();
-  return numberTyped_ && field && !field->text().empty();
+  return numberTyped_ && field && !field->text().empty() && field->text() != takenNumber_;
 }
 
 void PVBackupPhoneViewController::save() {
@@ -168,8 +168,8 @@ void PVBackupPhoneViewController::save() {
   const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVMFAPrefAPIHandler::shared()->setRecoveryNumber(
       *mobileNumber, countryCode, std::nullopt,
-      [weak = std::weak_ptr(sharedAs<PVBackupPhoneViewController>()), overlay](std::optional<nlohmann::json> reply,
-                                                                                std::optional<platform::Error> error) {
+      [weak = std::weak_ptr(sharedAs<PVBackupPhoneViewController>()), overlay, sent = field->text()](
+          std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto screen = weak.lock();
         if (!screen) return;
@@ -183,6 +183,7 @@ void PVBackupPhoneViewController::save() {
         if (const auto* unreadable = std::get_if<platform::Error>(&pending)) {
           return screen->showError(unreadable->localizedDescription());
         }
+        screen->takenNumber_ = sent;
         screen->encryptedMobile = std::get<PendingNumber>(pending).encryptedMobile;
         screen->digest = std::get<PendingNumber>(pending).digest;
         screen->performSegue("PVBackupOTPViewController", {});

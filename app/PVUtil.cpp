@@ -260,8 +260,9 @@ std::function<void()> PVUtil::finishSignOutsLeftForTheApp() {
       SignOutHandOver::taken(account.kuid);
     }
   }
-  if (!any) return [] {};
-  return [self = shared_from_this(), alsoRemoved = std::move(alsoRemoved)] { self->showSessionExpired(alsoRemoved); };
+  if (!any) return {};
+  // Said at once: the caller holds everything else back until it is answered.
+  return [build = build(), alsoRemoved = std::move(alsoRemoved)] { build->sessionExpired(alsoRemoved); };
 }
 
 void PVUtil::removeSignedOutAccount(const std::string& kuid) {

@@ -118,7 +118,8 @@ class PVUtil final : public UtilityState,
   // Finishes the sign-outs another process of the app's (the notification extension) left for it
   // (SignOutHandOver), as after a session found dead here: what the build keeps of each account lets
   // go, and its settings and the items that process cannot reach go. What it answers tells the
-  // person so, when there were any; the caller runs it once the screen to tell it over stands.
+  // person so, none when there were none; the caller runs it on the main queue once the screen to
+  // tell it over stands, and it tells at once.
   std::function<void()> finishSignOutsLeftForTheApp();
   void deleteItemsForLogoutForUser(const std::string& kuid);
   void deleteKUIDfromKeychainList(const std::string& kuid);

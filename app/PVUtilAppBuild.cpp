@@ -18,6 +18,7 @@
 #include "platform/auth/AuthenticationError.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/passgate/KPassgate.h"
 #include "platform/ui/Application.h"
@@ -30,6 +31,30 @@ namespace keyvant {
 namespace {
 
 constexpr const char* kCoachMarkPrefix = "Coach_";
+
+void postAnswered() {
+  platform::NotificationCenter::defaultCenter().post(PVUtilAppBuild::kSessionExpiredAnsweredNotification, nullptr);
+}
+
+// The pop-up's answer, posted once: as the person answers, or, when the pop-up goes without an
+// answer (taken away with the screen it stood over), once it has gone, so that nothing waits for an
+// answer that cannot come.
+class AnswerOnce {
+ public:
+  AnswerOnce() = default;
+  AnswerOnce(const AnswerOnce&) = delete;
+  AnswerOnce& operator=(const AnswerOnce&) = delete;
+  ~AnswerOnce() {
+    if (!given_) platform::DispatchQueue::main()->async(postAnswered);
+  }
+  void give() {
+    given_ = true;
+    postAnswered();
+  }
+
+ private:
+  bool given_ = false;
+};
 
 }  // namespace
 
@@ -59,9 +84,10 @@ void PVUtilAppBuild::sessionExpired(const std::optional<std::string>& alsoRemove
   const auto window = platform::ui::Application::shared().keyWindow();
   const auto visible =
       window ? UIWindowExtension::getVisibleViewControllerFrom(window->rootViewController()) : nullptr;
-  if (!visible) return;
+  // Nobody to tell: nothing waits for an answer that cannot come.
+  if (!visible) return postAnswered();
   const auto expired = Localized::string("Common_session_expired");
-  // Said once, however many of the account's requests found the session dead.
+  // Said once, however many of the account's requests found the session dead; its answer is the one.
   if (const auto shown = std::dynamic_pointer_cast<PVPopUpAlertController>(visible);
       shown && shown->subTitleString && shown->subTitleString->starts_with(expired)) {
     return;
@@ -69,16 +95,18 @@ void PVUtilAppBuild::sessionExpired(const std::optional<std::string>& alsoRemove
   UIViewControllerExtension::showPopUpAlert(
       visible, std::nullopt, alsoRemoved ? expired + "\n\n" + *alsoRemoved : expired, nullptr,
       Localized::string("Common_ok"), std::nullopt,
-      [] {
+      [answer = std::make_shared<AnswerOnce>()] {
         // With no account current the tabs' screens were the signed-out account's: what was typed
         // in them can no longer be sent, so it holds the chooser back no longer.
         const auto shown = platform::ui::Application::shared().keyWindow();
         const auto tabs =
             std::dynamic_pointer_cast<PVTabBarController>(shown ? shown->rootViewController() : nullptr);
         if (tabs && !PVUserHandler::shared()->getCurrentUser()) tabs->closeFormerAccountsScreens();
-        PVUIUtil::shared()->showAccountChooserIfNeeded();
+        // At once: what waited for the answer goes over the chooser, not under its swap.
+        PVUIUtil::shared()->showAccountChooserIfNeeded(PVUIUtil::RootSwap::now);
+        answer->give();
       },
-      nullptr);
+      nullptr, true);
 }
 
 std::function<void()> PVUtilAppBuild::accountSigningOut(const LeavingAccount& account) {

@@ -792,7 +792,9 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "puts a finger down on TARGET at the first point (in its own coordinates), moves it through the "
         "others "
         "and lifts it"}},
-      {"open-url", {Kind::openURL, parseOpenURL, "open-url URL", "opens URL in the app"}},
+      {"open-url",
+       {Kind::openURL, parseOpenURL, "open-url URL",
+        "opens URL in the app, which comes to the front to take it"}},
       {"quick-action",
        {Kind::quickAction, parseQuickAction, "quick-action [--launch] TYPE",
         "presses the quick action of TYPE on the app's icon: the app comes to the front and takes it; with "

@@ -106,11 +106,13 @@ void Screen::save() {
 
 bool Screen::holdsUnsentInput() const {
   const auto field = fieldPassphrase.lock();
-  return field && !StringExtension::removingSpaces(field->text()).empty() && field->text() != passphraseString;
+  return field && !StringExtension::removingSpaces(field->text()).empty() &&
+         field->text() != sentPassphrase_;
 }
 
 void Screen::setPassphrase(const std::string& passphrase) {
   passphraseString = passphrase;
+  sentPassphrase_ = passphrase;
   // The passphrase is set for the account current now; its answer is that account's.
   const auto current = PVUserHandler::shared()->getCurrentUser();
   // A change that moves the codes' backup is pending before its request goes: an app that ends
@@ -130,7 +132,9 @@ void Screen::setPassphrase(const std::string& passphrase) {
         const auto screen = weak.lock();
         if (error) {
           platform::Console::log("Setting the passphrase failed: " + error->description());
-          if (screen) UIViewControllerExtension::showFailure(screen, *error);
+          if (!screen) return;
+          screen->sendFailed(passphrase);
+          UIViewControllerExtension::showFailure(screen, *error);
           return;
         }
         const auto user = kuid ? PVUserHandler::shared()->getUser(*kuid) : nullptr;
@@ -180,6 +184,11 @@ void Screen::moveBackupToNewPassphrase(const std::weak_ptr<Screen>& screen, cons
       });
 }
 
+void Screen::sendFailed(const std::string& passphrase) {
+  // The server took nothing: what is in the field is the person's again, unless a later Save sent it.
+  if (sentPassphrase_ == passphrase) sentPassphrase_.reset();
+}
+
 void Screen::closeAfterSet() {
   if (const auto navigation = navigationController()) {
     navigation->popViewController(true);
@@ -190,15 +199,17 @@ void Screen::closeAfterSet() {
 
 void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
   passphraseString = passphrase;
+  sentPassphrase_ = passphrase;
   const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   AuthenticatorDataHandler::shared()->verifyPassphrase(
-      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), overlay](bool accepted,
-                                                                              std::optional<platform::Error> error) {
+      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), overlay, passphrase](
+                      bool accepted, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto screen = weak.lock();
         if (!screen) return;
         // A list that could not be fetched is told as that failure, never as a wrong passphrase.
         if (!accepted) {
+          screen->sendFailed(passphrase);
           if (error) return UIViewControllerExtension::showFailure(screen, *error);
           return screen->showToast("Invalid passphrase", false);
         }

@@ -44,7 +44,7 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   void viewDidLoad() override;
 
   void save();
-  // A passphrase typed and not saved.
+  // A passphrase typed and not sent, or whose Save failed: one under way or taken is not held.
   bool holdsUnsentInput() const override;
   void clearSecretsAndResetPassphrase();
   void dismissScreen();
@@ -61,6 +61,12 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   // Closes the screen after a successful set: pops a pushed screen, dismisses a presented one.
   void closeAfterSet();
   void showToast(const std::string& message, bool isSuccess);
+
+  // A Save of `passphrase` failed, and sent nothing.
+  void sendFailed(const std::string& passphrase);
+
+  // The passphrase sent, under way or taken by the server; none once its Save failed.
+  std::optional<std::string> sentPassphrase_;
 };
 
 }  // namespace keyvant
