@@ -9,6 +9,7 @@ target_sources(test_app PRIVATE
   signout/SignOutEffectsTests.cpp
   signout/SignOutRoadTests.cpp
 )
-# The server's sign-out met by the notification extension, which the shell loads.
-set_source_files_properties(signout/SignOutEffectsTests.cpp PROPERTIES
+# The server's sign-out met by the notification extension, which the shell loads, and a session
+# check of the extension's meeting the account signed in again.
+set_source_files_properties(signout/SignOutEffectsTests.cpp signout/SignOutRoadTests.cpp PROPERTIES
                             COMPILE_DEFINITIONS "KEYVANT_NOTIFICATION_EXTENSION=\"$<TARGET_FILE:PVNotificationContentExtension>\"")

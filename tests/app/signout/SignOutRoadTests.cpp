@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "app/MultiUserUtil/AccountSignIn.h"
@@ -213,6 +214,31 @@ INSTANTIATE_TEST_SUITE_P(
                                         std::string(SignInAgainRoadTest::kAshaSignsInAgain) + "tap Skip\nwait\n",
                                         "1001", "asha@kelo.test"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The server signs Asha out; her request, allowed from the notification, meets it in the extension,
+// whose check of her session the server holds. Meanwhile the app meets it too, says so, and she
+// signs in again. The held check's verdict was on the session it checked: her new sign-in stands,
+// and nothing more is said.
+TEST_F(SignInAgainRoadTest, ASessionChecksVerdictLeavesTheSignInMadeMeanwhile) {
+  const auto script = device.path() / "road.keyvant";
+  std::ofstream(script) << kAshaSignsIn << kRaviSignsIn << kChooseAsha
+                        << "accounts-server sign-out 1001\naccounts-server hold /oauth/v2/token\n"
+                           "clock +5\nattempt 1001 push --token from-the-notification --no-push\n"
+                           "push --extension {\"aps\": {\"alert\": {\"title\": \"Sign-in attempt\"}, \"category\": "
+                           "\"SIGNIN_PUSH\"}, \"rfid\": \"tokenid=from-the-notification&kuid=1001&url=https%3A%2F%2F"
+                           "accounts.kelo.test\"}\n"
+                           "tap Allow\nwait\npull-to-refresh\nwait\ntap OK\nwait\n"
+                        << kAshaSignsInAgain << "screen\naccounts-server release\nwait\nscreen\n";
+  const auto run = runScriptFile(script, KEYVANT_NOTIFICATION_EXTENSION);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto before = between(run.output, "screen", "accounts-server release");
+  ASSERT_NE(before.find("asha@kelo.test"), std::string::npos) << before;
+  const auto after = lastStep(run.output, "screen");
+  EXPECT_EQ(after.find("Your session has expired"), std::string::npos) << after;
+  EXPECT_NE(after.find("asha@kelo.test"), std::string::npos) << after;
+  EXPECT_TRUE(signedInAndCurrent("1001"));
+}
 
 }  // namespace
 }  // namespace signouttest
