@@ -270,14 +270,14 @@ void PVUtil::removeSignedOutAccount(const std::string& kuid) {
 
 void PVUtil::removeSignedOutAccount(const std::string& kuid, const std::function<void()>& letGo,
                                     SignOutReach reach) {
-  if (letGo) letGo();
   removeUserDefaults(kuid);
   platform::UserDefaults::standard().synchronize();
   AccountCleanup::deleteItemsForLogoutForUser(kuid, reach);
+  if (letGo) letGo();
 }
 
 SignOutReach PVUtil::deadSessionReach() const {
-  return {.currentIdWithAnyAccount = false, .phoneItemsWithLastAccount = build()->takesPhoneItemsWithLastAccount()};
+  return {.currentIdWithAnyAccount = false, .leavesTheList = build()->finishesSignOuts()};
 }
 
 void PVUtil::showSessionExpired(std::optional<std::string> alsoRemoved) {

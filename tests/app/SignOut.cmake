@@ -1,6 +1,7 @@
 target_sources(test_app PRIVATE
   signout/PVAccountChooserTests.cpp
   signout/PVAccountHandlerTests.cpp
+  signout/SignOutHandOverTests.cpp
   signout/PVLogoutPopUpControllerTests.cpp
   signout/ApprovalClientTests.cpp
   signout/OwnerCheckTests.cpp
