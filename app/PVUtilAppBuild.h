@@ -13,7 +13,7 @@ class PVUtilAppBuild final : public PVUtilBuild {
   void startPassgate(const PVConfiguration& config, const std::vector<std::string>& scopes) override;
   std::vector<std::string> additionalScopes(const PVConfiguration& config) const override;
   void enhanceScopes() override;
-  void sessionExpired(const std::optional<std::string>& alsoRemoved) override;
+  void sessionExpired(const std::set<SignOutCause>& causes, const std::optional<std::string>& alsoRemoved) override;
   // The analytics SDK logs the account's user out, the search lets go of the account's data, and
   // follows the account current once this one has gone.
   std::function<void()> accountSigningOut(const LeavingAccount& account) override;

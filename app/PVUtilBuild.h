@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,9 @@ class PVUtilBuild {
   virtual std::vector<std::string> additionalScopes(const PVConfiguration& config) const = 0;
   // Asks for a grant of the scopes given at set-up.
   virtual void enhanceScopes() = 0;
-  // Runs on the main queue after an account whose session ended was signed out locally (or none
-  // was signed in), with what the person is told went along with the account, if anything.
-  virtual void sessionExpired(const std::optional<std::string>& alsoRemoved) = 0;
+  // Runs on the main queue after accounts the person did not sign out were signed out locally (or
+  // none was signed in), with why they went and what the person is told went along, if anything.
+  virtual void sessionExpired(const std::set<SignOutCause>& causes, const std::optional<std::string>& alsoRemoved) = 0;
   // `account` is read while the account is on the phone and the single-sign-on framework still
   // keeps it (a dead session's check drops it, its data centre with it, before it answers). What it
   // answers runs, on the signing-out thread, once the account's items have left the phone: what the

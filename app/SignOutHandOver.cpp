@@ -13,6 +13,8 @@ namespace {
 constexpr std::string_view kKeyPrefix = "KeyvantSignedOut_";
 constexpr const char* kEmailKey = "email";
 constexpr const char* kLocationKey = "location";
+constexpr const char* kCauseKey = "cause";
+constexpr const char* kPhoneRemoved = "phoneRemoved";
 
 platform::UserDefaults appGroupSuite() {
   return platform::UserDefaults(UtilityState::currentConfiguration().appGroup());
@@ -38,6 +40,7 @@ void SignOutHandOver::leave(const LeavingAccount& account) {
   platform::PropertyValue::Dictionary entry;
   if (account.email) entry[kEmailKey] = *account.email;
   if (account.location) entry[kLocationKey] = *account.location;
+  if (account.cause == SignOutCause::phoneRemoved) entry[kCauseKey] = std::string(kPhoneRemoved);
   appGroupSuite().set(platform::PropertyValue(std::move(entry)), keyOf(account.kuid));
 }
 
@@ -82,7 +85,9 @@ std::optional<LeavingAccount> SignOutHandOver::entryFor(std::string_view key, co
   // The whole of the rest is the id, compared as it stands: never a part of one, nor a path to one.
   const std::string kuid(key.substr(kKeyPrefix.size()));
   if (std::find(listed.begin(), listed.end(), kuid) == listed.end()) return std::nullopt;
-  return LeavingAccount{kuid, textIn(entry, kEmailKey), textIn(entry, kLocationKey)};
+  const auto cause =
+      textIn(entry, kCauseKey) == kPhoneRemoved ? SignOutCause::phoneRemoved : SignOutCause::sessionEnded;
+  return LeavingAccount{kuid, textIn(entry, kEmailKey), textIn(entry, kLocationKey), cause};
 }
 
 }  // namespace keyvant

@@ -12,7 +12,7 @@
 namespace keyvant {
 
 // A sign-out that a process of the app's other than the app made (the notification extension,
-// when it meets a session the server ended): that process
+// when it meets a session the server ended or a phone removed from the account): that process
 // reaches neither all the app keeps of the account nor the person, so it leaves the sign-out for
 // the app to finish and tell. Kept in the app group's suite, one key an account, so that neither
 // process's write loses the other's. What the app reads there is outside input: a key counts only

@@ -154,13 +154,13 @@ DemoScriptTest::Run DemoScriptTest::runOnKeptPhone(const std::filesystem::path& 
 }
 
 DemoScriptTest::Run DemoScriptTest::runShell(deviceshell::ShellOptions options, bool routed,
-                                             const std::string& scriptName,
-                                             const std::optional<std::string>& typed) {
+                                             const std::string& scriptName, const TypedInput& typed) {
   std::ostringstream output;
   std::ostringstream errors;
-  TypedLines input(typed.value_or(""), output);
+  const std::unique_ptr<deviceshell::ShellInput> input =
+      typed ? typed(output) : std::make_unique<TypedLines>("", output);
   // Typed, a failure shows where the person reads the screen.
-  deviceshell::DeviceShell shell(options, installedApp(), input, output, typed ? output : errors);
+  deviceshell::DeviceShell shell(options, installedApp(), *input, output, typed ? output : errors);
   if (routed) {
     shell.scriptRoutedSearchServer(kelo.searchService().searchScript());
     shell.scriptRoutedCalloutServer(kelo.searchService().calloutScript());
@@ -209,7 +209,20 @@ DemoScriptTest::Run DemoScriptTest::typeAtShell(const std::string& commands) {
   deviceshell::ShellOptions options;
   options.deviceDirectory = device.path();
   options.serverRoutes.emplace();
-  return runShell(std::move(options), true, "typed commands", commands);
+  return runShell(std::move(options), true, "typed commands", [&commands](std::ostream& screen) {
+    return std::make_unique<TypedLines>(commands, screen);
+  });
+}
+
+DemoScriptTest::Run DemoScriptTest::typeAtShellOf(const std::filesystem::path& phone, const TypedInput& input,
+                                                 std::optional<std::filesystem::path> extension) {
+  keyvant::AppProcessState::forget();
+  app = freshApp();
+  deviceshell::ShellOptions options;
+  options.deviceDirectory = phone;
+  options.extension = std::move(extension);
+  options.serverRoutes.emplace();
+  return runShell(std::move(options), true, "typed commands", input);
 }
 
 DemoScriptTest::Run DemoScriptTest::runRoad(const std::string& commands) {

@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "deviceshell/InstalledApp.h"
+#include "deviceshell/ShellInput.h"
 #include "deviceshell/ShellOptions.h"
 #include "platform/searchindex/SearchableIndex.h"
 #include "tests/app/shell/AppShellFixture.h"
@@ -73,6 +76,13 @@ class DemoScriptTest : public AppShellFixture {
   // line ("error: ...") where the screen would show, and the shell goes on where a script would stop.
   // As at a terminal, the shell first opens its sample QR sign-in.
   Run typeAtShell(const std::string& commands);
+  // The lines `input` reads, typed at the shell's prompt as typeAtShell types them (`input` shows
+  // each on `screen`), on the phone kept in `phone`, the app started afresh as a new process would
+  // be, against the test's servers; `extension`, when given, is the notification extension the
+  // shell loads.
+  using TypedInput = std::function<std::unique_ptr<deviceshell::ShellInput>(std::ostream& screen)>;
+  Run typeAtShellOf(const std::filesystem::path& phone, const TypedInput& input,
+                    std::optional<std::filesystem::path> extension = std::nullopt);
   // `commands` on the phone kept in `deviceDirectory`, the app started afresh as a new process
   // would be, against the servers the shell embeds, which keep their state in that directory too:
   // a phone prepared once is copied for each road that starts from it. `extension`, when given, is
@@ -103,7 +113,7 @@ class DemoScriptTest : public AppShellFixture {
   // the test's servers.
   // `typed`: the commands typed at its prompt, when there is no script.
   Run runShell(deviceshell::ShellOptions options, bool routed, const std::string& scriptName,
-               const std::optional<std::string>& typed = std::nullopt);
+               const TypedInput& typed = {});
 
   struct PreparedPhone {
     std::filesystem::path folder;

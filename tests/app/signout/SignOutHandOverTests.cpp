@@ -67,9 +67,9 @@ class HandOverStartTest : public shelltest::AppShellFixture {
   }
   // As the extension leaves a sign-out: the account's items gone but its place in the list, then
   // the key.
-  static void extensionSignedOut(const std::string& kuid) {
+  static void extensionSignedOut(const std::string& kuid, keyvant::SignOutCause cause) {
     keyvant::AccountCleanup::deleteItemsForLogoutForUser(kuid, {.currentIdWithAnyAccount = false, .leavesTheList = false});
-    keyvant::SignOutHandOver::leave({kuid, kuid + "@kelo.test", std::nullopt});
+    keyvant::SignOutHandOver::leave({kuid, kuid + "@kelo.test", std::nullopt, cause});
   }
   static bool signedIn(const std::string& kuid) {
     const auto listed = keyvant::PVUserHandler::getKUIDsList().value_or(std::vector<std::string>());
@@ -129,14 +129,15 @@ TEST_F(HandOverStartTest, AGuestsCodesStayWhateverAKeyNames) {
   EXPECT_EQ(handOverKeys(), 0u);
 }
 
-// What the extension left is taken and said, the other account staying current.
-TEST_F(HandOverStartTest, ASignOutTheExtensionLeftIsTakenAndSaid) {
+// What the extension left is taken and said, as a sign-out whose session ended or as this phone
+// removed from the account, the other account staying current.
+TEST_F(HandOverStartTest, ASignOutTheExtensionLeftIsTakenAndSaidByItsCause) {
   signInBoth();
-  extensionSignedOut("1002");
+  extensionSignedOut("1002", keyvant::SignOutCause::phoneRemoved);
   launch();
 
   ASSERT_TRUE(pumpUntil([this] { return said().has_value(); }));
-  EXPECT_EQ(said(), "Your session has expired. Please sign in again.");
+  EXPECT_EQ(said(), "This phone was removed from your account. Sign in again to add it back.");
   EXPECT_FALSE(signedIn("1002"));
   EXPECT_TRUE(signedIn("1001"));
   EXPECT_EQ(keyvant::PVUserHandler::currentKUID(), "1001");
@@ -149,7 +150,7 @@ TEST_F(HandOverStartTest, AFloodOfKeysIsDroppedABoundedNumberAStart) {
   constexpr std::size_t kFlood = 4 * keyvant::SignOutHandOver::kMostDroppedAtOnce;
   signInBoth();
   for (std::size_t key = 0; key < kFlood; ++key) writeKey("forged-" + std::to_string(key));
-  extensionSignedOut("1002");
+  extensionSignedOut("1002", keyvant::SignOutCause::sessionEnded);
   launch();
 
   ASSERT_TRUE(pumpUntil([this] { return said().has_value(); }));
