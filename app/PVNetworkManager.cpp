@@ -18,6 +18,7 @@
 #include "platform/foundation/JSONText.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/URL.h"
+#include "platform/foundation/URLComponents.h"
 #include "platform/net/HTTPHeaderFields.h"
 #include "platform/net/URLSession.h"
 #include "platform/ui/Application.h"
@@ -69,6 +70,17 @@ void sign(platform::net::URLRequest& request, const std::string& deviceToken,
       pushToken.value_or(PVUtil::shared()->deviceToken().value_or("")) + ":" + nonce;
   const auto signature = keyPair.getSignatureBytes(platform::dataFromString(signedText));
   request.setValue("Kelo-device " + platform::Base64::encode(signature), "K-Authorization");
+}
+
+// The device token the request is signed with: its "device_token" query item.
+std::optional<std::string> signingRegistration(const platform::net::URLRequest& request) {
+  const auto components = platform::URLComponents::make(request.url());
+  const auto items = components ? components->queryItems() : std::nullopt;
+  if (!items) return std::nullopt;
+  for (const auto& item : *items) {
+    if (item.name == "device_token") return item.value;
+  }
+  return std::nullopt;
 }
 
 // A text of the parameters' plain values: no quoting, no escaping.
@@ -294,11 +306,11 @@ void PVNetworkManager::processRequest(const platform::net::URLRequest& request,
   platform::net::URLSession::shared()
       ->dataTask(
           request,
-          [self = shared_from_this(), kuid, domain = fallbackDomain(),
+          [self = shared_from_this(), kuid, domain = fallbackDomain(), signedWith = signingRegistration(request),
            completionHandler = std::move(completionHandler)](
               std::optional<platform::Data> data, std::optional<platform::net::HTTPURLResponse> response,
               std::optional<platform::Error> error) mutable {
-            auto reply = AccountsServerReply::interpret(data, response, error, domain);
+            auto reply = AccountsServerReply::interpret(data, response, error, domain, signedWith);
             const auto delegate = self->authenticationDelegate();
             using Failure = AccountsServerReply::AuthenticationFailure;
             if (reply.authenticationFailure == Failure::none || !delegate || !reply.error) {

@@ -80,20 +80,27 @@ void PVUtilAppBuild::enhanceScopes() {
       });
 }
 
-void PVUtilAppBuild::sessionExpired(const std::optional<std::string>& alsoRemoved) {
+void PVUtilAppBuild::sessionExpired(const std::set<SignOutCause>& causes,
+                                    const std::optional<std::string>& alsoRemoved) {
   const auto window = platform::ui::Application::shared().keyWindow();
   const auto visible =
       window ? UIWindowExtension::getVisibleViewControllerFrom(window->rootViewController()) : nullptr;
   // Nobody to tell: nothing waits for an answer that cannot come.
   if (!visible) return postAnswered();
-  const auto expired = Localized::string("Common_session_expired");
+  // A phone removed elsewhere is said first: signing in again is what adds it back.
+  std::string said;
+  for (const auto cause : {SignOutCause::phoneRemoved, SignOutCause::sessionEnded}) {
+    if (!causes.contains(cause)) continue;
+    said += (said.empty() ? "" : "\n\n") +
+            Localized::string(cause == SignOutCause::phoneRemoved ? "Common_phone_removed" : "Common_session_expired");
+  }
   // Said once, however many of the account's requests found the session dead; its answer is the one.
   if (const auto shown = std::dynamic_pointer_cast<PVPopUpAlertController>(visible);
-      shown && shown->subTitleString && shown->subTitleString->starts_with(expired)) {
+      shown && shown->subTitleString && shown->subTitleString->starts_with(said)) {
     return;
   }
   UIViewControllerExtension::showPopUpAlert(
-      visible, std::nullopt, alsoRemoved ? expired + "\n\n" + *alsoRemoved : expired, nullptr,
+      visible, std::nullopt, alsoRemoved ? said + "\n\n" + *alsoRemoved : said, nullptr,
       Localized::string("Common_ok"), std::nullopt,
       [answer = std::make_shared<AnswerOnce>()] {
         // With no account current the tabs' screens were the signed-out account's: what was typed

@@ -20,7 +20,7 @@ class PVUtilAppBuild final : public PVUtilBuild {
   void enhanceScopes() override;
   // The pop-up, which keeps its place until answered; its answer leads to the account chooser, or the
   // sign-in start once no account is left.
-  void sessionExpired(const std::optional<std::string>& alsoRemoved) override;
+  void sessionExpired(const std::set<SignOutCause>& causes, const std::optional<std::string>& alsoRemoved) override;
   // The analytics SDK logs the account's user out, the search lets go of the account's data, and
   // follows the account current once this one has gone.
   std::function<void()> accountSigningOut(const LeavingAccount& account) override;

@@ -449,8 +449,10 @@ TEST_F(LaunchSyncTest, StoresTheRepliedAccountAndThenCallsBack) {
 
 TEST_F(LaunchSyncTest, AFailedSyncLeavesTheAccountAndDoesNotCallBack) {
   signInWithMode("1001", 0);
-  // The server knows the phone's registration as another account's: the failure is only logged.
-  server().registerDevice({"2002", deviceTokenOf("1001"), servicestest::kPushToken, publicKeyOfThisDevice()});
+  // The server fails: the failure is only logged.
+  kelo.accounts().answerNext(
+      "GET", launchSyncPath(),
+      {localkelo::Response{.status = 500, .body = R"({"status_code":500,"errors":[{"code":"Z100","message":"x"}]})"}});
 
   auto failures = std::make_shared<std::atomic<int>>(0);
   platform::Console::setSink([failures](std::string_view line) {
@@ -462,7 +464,9 @@ TEST_F(LaunchSyncTest, AFailedSyncLeavesTheAccountAndDoesNotCallBack) {
   platform::Console::setSink({});
   EXPECT_FALSE(synced);
   EXPECT_EQ(requestsTo(launchSyncPath()).size(), 1u);
-  EXPECT_FALSE(keyvant::PVUserHandler::shared()->getUser("1001")->primaryDeviceName);
+  const auto account = keyvant::PVUserHandler::shared()->getUser("1001");
+  ASSERT_TRUE(account);
+  EXPECT_FALSE(account->primaryDeviceName);
 }
 
 TEST_F(LaunchSyncTest, WithoutAnyAccountNothingIsSent) {

@@ -228,6 +228,17 @@ DemoScriptTest::Run DemoScriptTest::typeAtShell(Person person) {
   return runShell(std::move(options), true, "typed commands", std::move(person));
 }
 
+DemoScriptTest::Run DemoScriptTest::typeAtShellOf(const std::filesystem::path& phone, Person person,
+                                                 std::optional<std::filesystem::path> extension) {
+  keyvant::AppProcessState::forget();
+  app = freshApp();
+  deviceshell::ShellOptions options;
+  options.deviceDirectory = phone;
+  options.extension = std::move(extension);
+  options.serverRoutes.emplace();
+  return runShell(std::move(options), true, "typed commands", std::move(person));
+}
+
 DemoScriptTest::Run DemoScriptTest::runRoad(const std::string& commands) {
   const auto script = device.path() / "road.keyvant";
   std::ofstream(script) << commands;

@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "deviceshell/InstalledApp.h"
+#include "deviceshell/ShellInput.h"
 #include "deviceshell/ShellOptions.h"
 #include "platform/searchindex/SearchableIndex.h"
 #include "tests/app/shell/AppShellFixture.h"
@@ -79,6 +82,11 @@ class DemoScriptTest : public AppShellFixture {
   Run typeAtShell(const std::string& commands);
   // A person at the shell's prompt, as above, who reads the screen before each line.
   Run typeAtShell(Person person);
+  // `person` at the shell's prompt, as above, on the phone kept in `phone`, the app started afresh
+  // as a new process would be, against the test's servers; `extension`, when given, is the
+  // notification extension the shell loads.
+  Run typeAtShellOf(const std::filesystem::path& phone, Person person,
+                    std::optional<std::filesystem::path> extension = std::nullopt);
   // `commands` on the phone kept in `deviceDirectory`, the app started afresh as a new process
   // would be, against the servers the shell embeds, which keep their state in that directory too:
   // a phone prepared once is copied for each road that starts from it. `extension`, when given, is
