@@ -172,7 +172,8 @@ const PhoneRemovedRoad kPhoneRemovedRoads[] = {
      "\"rfid\": \"tokenid=from-the-notification&kuid=1001&url=https%3A%2F%2Faccounts.kelo.test\"}\n"
      "tap Allow\nwait\nforeground\nwait\n",
      "foreground", true},
-    {"ThePrimaryInTheBackground", true, "background\n", "foreground\npull-to-refresh\nwait\n", "pull-to-refresh"},
+    // Its return to the front asks the server what changed meanwhile, and hears it.
+    {"ThePrimaryInTheBackground", true, "background\n", "foreground\nwait\n", "foreground"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, PhoneRemovedRoadTest, ::testing::ValuesIn(kPhoneRemovedRoads),
