@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -1221,7 +1222,11 @@ ActionResult ScreenDriver::act(Action&& action) {
   if (auto problem = ready(); !problem) return problem;
   ++actionCount();
   settle();
+  auto& menu = MenuController::shared();
+  const bool menuShown = menu.isMenuVisible();
   auto result = action();
+  // A finger anywhere but on the edit menu's items puts the menu away; an item hides it itself.
+  if (menuShown && menu.isMenuVisible()) menu.setMenuVisible(false, true);
   settle();
   return result;
 }
