@@ -14,6 +14,7 @@
 #include "app/PVUIUtil.h"
 #include "app/UIStoryboardExtension.h"
 #include "app/Utils/KVKeyChainWrapper.h"
+#include "localkelo/accounts/AccountsStateFile.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/ui/Application.h"
 #include "platform/images/RGBAPixels.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "tests/app/settings/SettingsFixture.h"
 #include "tests/app/support/AppUtility.h"
 #include "tests/app/support/SignedInAccount.h"
@@ -252,6 +254,27 @@ TEST_F(ProfilePhotoScreenTest, AFailedUploadToastsAndStoresNothing) {
   EXPECT_FALSE(stored("1001")->photoData);
   EXPECT_EQ(photo->imageView.lock()->image(), ui::Image::named("avatar"));
   EXPECT_TRUE(called.empty());
+}
+
+// A photo the accounts server could not keep for its next run is refused as it comes, and the app
+// says the server's reason; nothing is stored, on the server or the phone.
+TEST_F(ProfilePhotoScreenTest, APhotoTheServerCannotKeepIsSaidInTheServersWords) {
+  auto& accounts = server();
+  const auto measured = [&accounts] { return localkelo::AccountsStateFile::snapshot(accounts).size(); };
+  const auto room = measured() + 100;
+  accounts.stateRoom().measureWith(measured, room);
+  const auto photo = open();
+  choose(photo, 1);
+  picker(photo)->pick(ui::Image::fromData(apptest::onePixelPNG()));
+  const std::string reason = "The accounts server keeps at most " + std::to_string(room) +
+                             " bytes for its next run, and this would take it past that";
+  EXPECT_TRUE(pumpUntil([&] { return ui::ScreenRenderer::renderKeyWindow().find(reason) != std::string::npos; }))
+      << ui::ScreenRenderer::renderKeyWindow();
+  EXPECT_FALSE(accounts.accounts().photo("1001"));
+  EXPECT_FALSE(stored("1001")->photoData);
+  EXPECT_EQ(photo->imageView.lock()->image(), ui::Image::named("avatar"));
+  EXPECT_TRUE(called.empty());
+  accounts.stateRoom().measureWith({});
 }
 
 }  // namespace
