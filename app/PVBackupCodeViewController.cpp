@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "app/AccountsServerReply.h"
 #include "app/LoadFailureView.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -110,15 +109,13 @@ void PVBackupCodeViewController::fetchBackupCodesAndReload() {
   PVUserPrefAPIHandler::shared()->fetchBackupCodesFromServer(
       [self, overlay](std::optional<std::vector<std::string>> codes, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen(overlay);
-        // A reply without codes is one the phone could not read, never an empty list of codes.
-        if (!error && !codes) error = AccountsServerReply::jsonParseError();
         if (error) {
           platform::Console::log("Backup codes: " + error->description());
           return self->showLoadFailure(UIViewControllerExtension::failureReason(*error),
                                        &PVBackupCodeViewController::fetchBackupCodesAndReload);
         }
         std::vector<std::string> shown;
-        for (const auto& code : *codes) {
+        for (const auto& code : codes.value_or(std::vector<std::string>{})) {
           // A blank code is nothing to show, copy or share.
           if (!code.empty()) shown.push_back(StringExtension::separate(code, 4, " "));
         }

@@ -41,6 +41,7 @@ class PVDeviceAPIHandler {
   bool isUpdateRequired(const PVUser& user) const;
   // Sends this phone's current description for the current account (`user` is not consulted).
   void updateDeviceIfNeeded(const PVUser& user, ErrorResponse response);
+  // A reply without its list completes with ReplyMember's error, never with an empty list.
   void getAllDevices(DevicesResponse response);
   void getAppsForLauncher(AppsResponse response);
   void makePrimary(const std::string& token, StatusResponse response);

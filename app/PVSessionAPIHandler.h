@@ -23,7 +23,7 @@ class PVSessionAPIHandler {
 
   // Web, connected-app and mobile-app sessions together, newest first; sessions without a
   // creation time last, in the server's order. The completion comes once, on the main queue: an
-  // empty list with the error on failure, an empty list alone when the reply has no "user".
+  // empty list with the error on failure, also when the reply has no "user" holding a session list.
   // Without a current account with a device record: an empty list and an error, nothing sent.
   void getSessions(Response response);
 

@@ -41,9 +41,10 @@ class PVUserPrefAPIHandler {
   // The current account's secrets of other services as the server keeps them, encrypted; the
   // reply is passed on unread.
   void fetchUserSecretFromServer(Response response);
-  // The codes of the first entry; (none, none) for a reply without usable codes.
+  // The codes of the first entry. A reply without them, or with no entry, completes with
+  // ReplyMember's error: the server was asked for a new set, and none is no list of codes.
   void fetchBackupCodesFromServer(CodesResponse response);
-  // The first profile of the reply; an error "Bad response" for a reply without one.
+  // The first profile of the reply; ReplyMember's error for a reply without one.
   void fetchProfileDetails(ProfileResponse response);
   // A value left out is not sent, and the server keeps what it holds.
   void updateProfileDetails(const std::optional<std::string>& firstName, const std::optional<std::string>& nickName,
