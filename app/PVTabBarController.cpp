@@ -137,12 +137,16 @@ void PVTabBarController::viewDidLoad() {
   if (showAuthHome) setSelectedIndex(kHomeTab);
 
   if (const auto app = AppDelegate::current()) {
-    app->launchSync(std::nullopt, [weak = std::weak_ptr<PVTabBarController>(self)] {
+    const auto synced = PVUserHandler::currentKUID();
+    app->launchSync(synced, [weak = std::weak_ptr<PVTabBarController>(self), synced] {
       if (const auto shell = weak.lock()) shell->checkAndUpdateDeviceDetails();
-      // A passphrase change the app's end cut short, with the server's passphrase time now known.
-      PassphraseChange::finishPending([weak](const std::string& message, bool finished) {
-        if (const auto shell = weak.lock()) UIViewControllerExtension::showToast(shell, message, finished);
-      });
+      // A passphrase change the app's end or a sign-out cut short, with the server's passphrase time
+      // of the account synced now known.
+      if (synced) {
+        PassphraseChange::finishPending(*synced, [weak](const std::string& message, bool finished) {
+          if (const auto shell = weak.lock()) UIViewControllerExtension::showToast(shell, message, finished);
+        });
+      }
       AuthenticatorDataHandler::shared()->bringBackupToCurrentForm();
     });
   }

@@ -1,6 +1,7 @@
 #include "app/PVUtilAppBuild.h"
 
 #include "app/AnalyticsFacade.h"
+#include "app/Authenticator/LastSyncedBackup.h"
 #include "app/Authenticator/PreferredSyncAccount.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -110,7 +111,7 @@ std::vector<std::string> PVUtilAppBuild::userDefaultsOfAccount(const std::string
   // The codes' backup is the preferred sync account's.
   if (PreferredSyncAccount::storedKuid() == kuid) {
     keys.insert(keys.end(), {k_PreferredSyncAccountKUID, PreferredSyncAccount::kAuthSyncEnable,
-                             PreferredSyncAccount::kLastSyncedTime});
+                             PreferredSyncAccount::kLastSyncedTime, LastSyncedBackup::kKey});
   }
   // The tours the person has been through are the phone's, kept while any account stays.
   for (const auto& [key, value] : platform::UserDefaults::standard().dictionaryRepresentation()) {

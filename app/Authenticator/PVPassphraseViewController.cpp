@@ -113,12 +113,18 @@ void Screen::setPassphrase(const std::string& passphrase) {
   passphraseString = passphrase;
   // The passphrase is set for the account current now; its answer is that account's.
   const auto current = PVUserHandler::shared()->getCurrentUser();
+  // A change that moves the codes' backup is pending before its request goes: an app that ends
+  // while the answer is under way leaves it for the account's next start to finish or say.
+  std::optional<PendingPassphraseChange> change;
+  if (current && PassphraseChange::movesBackup(*current, passphrase))
+    change = PassphraseChange::ask(*current, passphrase);
   const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVUserPrefAPIHandler::shared()->setPassphraseEnabledForCurrentUser(
-      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), passphrase,
+      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), passphrase, change,
                    kuid = current ? std::optional(current->kuid) : std::nullopt, overlay](
                       std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen(overlay);
+        const auto taken = change ? PassphraseChange::answered(*change, reply, error) : std::nullopt;
         // The server holds the passphrase from now on: the account's record takes it also when the
         // screen has gone meanwhile (an account switch closes it).
         const auto screen = weak.lock();
@@ -134,12 +140,10 @@ void Screen::setPassphrase(const std::string& passphrase) {
         }
         PassphraseChange::takeServerTime(*user, reply);
         // The codes sync under the passphrase this account's record holds: their backup goes up
-        // under the new one before the record takes it, or the record keeps the old one. Until the
-        // move ends the change is pending, for the next start to finish should the app end first.
-        if (PassphraseChange::movesBackup(*user, passphrase)) {
-          const auto syncedUnder = *user->passPhrase;
-          PassphraseChange::keepPending(*user, passphrase);
-          return moveBackupToNewPassphrase(weak, *user, syncedUnder, passphrase);
+        // under the new one before the record takes it, or the record keeps the old one.
+        if (taken) {
+          user->save();
+          return moveBackupToNewPassphrase(weak, *taken);
         }
         PassphraseChange::keep(*user, passphrase);
         if (!screen) return;
@@ -148,21 +152,17 @@ void Screen::setPassphrase(const std::string& passphrase) {
       });
 }
 
-void Screen::moveBackupToNewPassphrase(const std::weak_ptr<Screen>& screen, PVUser& user,
-                                       const std::string& syncedUnder, const std::string& passphrase) {
+void Screen::moveBackupToNewPassphrase(const std::weak_ptr<Screen>& screen, const PendingPassphraseChange& change) {
   const auto shown = screen.lock();
   const auto overlay = PVUIUtil::shared()->showLoadingScreen(shown ? shown->view() : nullptr);
   AuthenticatorDataHandler::shared()->changeBackupPassphrase(
-      user.kuid, syncedUnder, passphrase,
-      [weak = screen, kuid = user.kuid, passphrase, overlay](std::optional<nlohmann::json>,
-                                                              std::optional<platform::Error> error) {
+      change.kuid, change.from, change.to,
+      [weak = screen, change, overlay](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen(overlay);
         // A move that failed stays pending, as one the app's end cut short: the server holds the new
         // passphrase, so the next start moves the backup after it; meanwhile the codes sync under
         // the one the backup is under.
-        if (const auto user = PVUserHandler::shared()->getUser(kuid); user && !error) {
-          PassphraseChange::keep(*user, passphrase);
-        }
+        if (!error) PassphraseChange::moved(change);
         const auto screen = weak.lock();
         if (!screen) return;
         if (error) {

@@ -15,8 +15,8 @@ class TextField;
 
 namespace keyvant {
 
-class PVUser;
 class ReloadAuthCodes;
+struct PendingPassphraseChange;
 
 // The sync passphrase: set mode registers a new one for the current account; verify mode checks
 // the typed one against the preferred sync account's server list, or clears that list and turns
@@ -54,11 +54,10 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   void setLabels();
   void setPassphrase(const std::string& passphrase);
   void verifyPassphraseforTPA(const std::string& passphrase);
-  // The codes' backup, written under `syncedUnder`, goes up under `passphrase`, and the record
-  // takes it; a move that failed stays pending for the next start, and the screen, while it is up,
-  // says so.
-  static void moveBackupToNewPassphrase(const std::weak_ptr<PVPassphraseViewController>& screen, PVUser& user,
-                                        const std::string& syncedUnder, const std::string& passphrase);
+  // The codes' backup moves under the change's passphrase, and the record takes it; a move that
+  // failed stays pending for the next start, and the screen, while it is up, says so.
+  static void moveBackupToNewPassphrase(const std::weak_ptr<PVPassphraseViewController>& screen,
+                                        const PendingPassphraseChange& change);
   // Closes the screen after a successful set: pops a pushed screen, dismisses a presented one.
   void closeAfterSet();
   void showToast(const std::string& message, bool isSuccess);

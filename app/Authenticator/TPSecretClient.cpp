@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AccountsClientSupport.h"
+#include "app/AccountsServerReply.h"
 #include "app/Authenticator/SyncAccount.h"
 #include "app/NSObjectExtension.h"
 #include "app/PVAPIMethods.h"
@@ -15,39 +16,53 @@ std::string tpsecretURL(const SyncAccount& account) {
   return NSObjectExtension::getURL(PVAPIMethods::syncAuthCodes(), account.baseURL);
 }
 
+// An answer is the account's own, or no answer at all once the account has left the phone (or
+// left and signed in again): what it carries must land in no other sign-in's codes, and what the
+// sign-out said speaks for it.
+TPSecretClient::Completion forTheAccount(const SyncAccount& account, TPSecretClient::Completion completion) {
+  return [account, completion = std::move(completion)](auto reply, auto error) {
+    if (!account.stillSignedIn()) return completion(std::nullopt, TPSecretClient::accountLeft());
+    completion(std::move(reply), std::move(error));
+  };
+}
+
 }  // namespace
 
 void TPSecretClient::fetch(const SyncAccount& account, Completion completion) {
   PVNetworkManager::shared()->GETOAuthRequest(
       tpsecretURL(account), account.kuid, AccountsClientSupport::signedWith(account.deviceToken),
-      [completion = std::move(completion)](std::optional<nlohmann::json> reply,
-                                           std::optional<platform::Error> error) {
+      forTheAccount(account, [completion = std::move(completion)](std::optional<nlohmann::json> reply,
+                                                                  std::optional<platform::Error> error) {
         // A reply without the list is not a server without secrets: an upload after it would
         // replace the list the server keeps.
         const auto list = ReplyMember::of(reply, error, "tpsecret", ReplyMember::Shape::list);
         if (!list) return completion(std::nullopt, list.error);
         completion(std::move(reply), std::nullopt);
-      });
+      }));
 }
 
 void TPSecretClient::upload(const SyncAccount& account, const nlohmann::json& records,
                             Completion completion) {
   PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(
       tpsecretURL(account), account.kuid, {{"tpsecret_all", records}},
-      AccountsClientSupport::signedWith(account.deviceToken), std::move(completion));
+      AccountsClientSupport::signedWith(account.deviceToken), forTheAccount(account, std::move(completion)));
 }
 
 void TPSecretClient::setSyncEnabled(const SyncAccount& account, bool enabled, Completion completion) {
   const nlohmann::json body = {{"tpsecret", {{"sync_tpsecret", enabled ? "true" : "false"}}}};
   PVNetworkManager::shared()->PUTOAuthJSONRequest(tpsecretURL(account), account.kuid, body,
                                                   AccountsClientSupport::signedWith(account.deviceToken),
-                                                  std::move(completion));
+                                                  forTheAccount(account, std::move(completion)));
 }
 
 void TPSecretClient::deleteAll(const SyncAccount& account, Completion completion) {
   PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
       tpsecretURL(account), account.kuid, nullptr, AccountsClientSupport::signedWith(account.deviceToken),
-      std::move(completion));
+      forTheAccount(account, std::move(completion)));
+}
+
+platform::Error TPSecretClient::accountLeft() {
+  return AccountsServerReply::refusedAuthorisation(AccountsClientSupport::noAccount());
 }
 
 bool TPSecretClient::isNoListAnswer(const std::optional<platform::Error>& error) {

@@ -9,7 +9,9 @@ namespace keyvant {
 struct SyncAccount;
 
 // The requests to an account's secret store on its own accounts server. Each carries the account's
-// access token and is signed with its device record; the completion comes once, on the main queue.
+// access token and is signed with its device record; the completion comes once, on the main queue,
+// with the server's answer while the account is still signed in as it was when asked, else with the
+// error of an account no longer signed in, whatever the server did.
 class TPSecretClient {
  public:
   using Completion = PVNetworkManager::CompletionBlock;
@@ -26,6 +28,9 @@ class TPSecretClient {
   static void deleteAll(const SyncAccount& account, Completion completion);
 
   static bool isNoListAnswer(const std::optional<platform::Error>& error);
+  // What a request of an account that has left the phone since it was asked ends with: a refused
+  // session, which no screen says again.
+  static platform::Error accountLeft();
 };
 
 }  // namespace keyvant
