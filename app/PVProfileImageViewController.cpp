@@ -6,6 +6,7 @@
 #include "app/PVBottomSheetController.h"
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
+#include "app/ProfilePhotoSize.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
 #include "platform/camera/CaptureDevice.h"
@@ -134,7 +135,8 @@ void PVProfileImageViewController::presentPicker(ui::ImagePickerSourceType sourc
 
 void PVProfileImageViewController::imagePickerControllerDidFinishPicking(
     const std::shared_ptr<ui::ImagePickerController>& picker, const ui::ImagePickerMediaInfo& info) {
-  if (const auto picture = info.editedImage) {
+  // Sent, shown and kept no larger than a screen shows it.
+  if (const auto picture = ProfilePhotoSize::fittedToScreen(info.editedImage)) {
     const auto overlay = PVUIUtil::shared()->showLoadingScreen(imageView.lock());
     // The upload keeps the screen alive: a screen closed meanwhile still stores the photo.
     PVUtil::shared()->uploadImageOfUser(

@@ -10,6 +10,7 @@
 #include "app/UIViewControllerExtension.h"
 #include "app/UIViewExtension.h"
 #include "app/Utils/Localized.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutAnchor.h"
 #include "platform/ui/LayoutConstraint.h"

@@ -2,5 +2,6 @@
 target_sources(keyvant_core PRIVATE
   PVEditProfileViewController.cpp
   PVProfileImageViewController.cpp
+  ProfilePhotoSize.cpp
   PVSettingsViewController.cpp
 )

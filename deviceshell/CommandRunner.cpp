@@ -701,13 +701,8 @@ ActionResult CommandRunner::typeTextedCode(const std::string& field) {
   if (end == std::string::npos) return ActionResult::failure("the last text message carries no code");
   const auto start = text.find_last_not_of("0123456789", end);
   const auto code = text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
-  // The first digit goes into FIELD; the app moves the keyboard on for the next ones.
-  auto typed = driver_.typeText(platform::ui::ViewQuery::any(field), code.substr(0, 1));
-  for (std::size_t at = 1; typed && at < code.size(); ++at) {
-    MainLoopPump::settle();
-    typed = driver_.typeInEditedField(code.substr(at, 1));
-  }
-  return typed;
+  // Typed from FIELD on, as a person types it: the app moves the caret on for the next digits.
+  return driver_.typeText(platform::ui::ViewQuery::any(field), code);
 }
 
 ActionResult CommandRunner::answerOwnerCheck(platform::device::OwnerCheckAnswer answer) {

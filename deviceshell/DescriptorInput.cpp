@@ -14,6 +14,8 @@ constexpr std::size_t kChunk = 4096;
 
 }  // namespace
 
+bool DescriptorInput::isScript() const { return ::isatty(descriptor_) != 1; }
+
 std::optional<std::string> DescriptorInput::readLine() {
   while (true) {
     if (const auto end = pending_.find('\n'); end != std::string::npos) {

@@ -13,6 +13,8 @@ class DescriptorInput : public ShellInput {
   explicit DescriptorInput(int descriptor) : descriptor_(descriptor) {}
 
   std::optional<std::string> readLine() override;
+  // A pipe or a file is a script; a terminal is a person typing (the screens piped elsewhere).
+  bool isScript() const override;
 
  private:
   int descriptor_;

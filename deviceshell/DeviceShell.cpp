@@ -44,6 +44,8 @@ constexpr std::chrono::seconds kRelaunchTime{1};
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Long enough for a message that names a file of the phone's and where it was set aside.
 constexpr std::size_t kWarningLimit = 1000;
+// What a failure of commands piped in names as their script.
+constexpr const char* kPipedScriptName = "standard input";
 
 // The line editor wants a terminal at both ends: it draws the line being edited where the screens
 // go. With the screens piped elsewhere (to a log, say), the terminal's own line discipline edits.
@@ -167,6 +169,9 @@ void DeviceShell::openSampleQRSignIn(CommandRunner& runner) {
 
 int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const DeviceScreen& screen) {
   const bool scripted = options_.script.has_value();
+  // Commands piped in end at their first failing step too, as a script of --script does.
+  const bool stopsAtFailure = scripted || commands.isScript();
+  const std::string scriptName = scripted ? options_.script->string() : std::string(kPipedScriptName);
   for (int lineNumber = 1; Interruption::signal() == 0; ++lineNumber) {
     auto line = commands.readLine();
     if (!line) break;
@@ -196,8 +201,8 @@ int DeviceShell::runCommands(ShellInput& commands, CommandRunner& runner, const 
     if (result) {
       output_ << screen.render() << std::flush;
       if (stepObserver_) stepObserver_(*line);
-    } else if (scripted) {
-      errors_ << options_.script->string() << ":" << lineNumber << ": " << EchoedText::of(*line) << ": "
+    } else if (stopsAtFailure) {
+      errors_ << scriptName << ":" << lineNumber << ": " << EchoedText::of(*line) << ": "
               << EchoedText::of(result.failureReason()) << "\n";
       output_ << screen.render() << std::flush;
       if (stepObserver_) stepObserver_(*line);

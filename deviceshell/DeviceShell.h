@@ -27,8 +27,9 @@ class ShellInput;
 // own, against the Kelo servers the options name, prints the screen, then carries out one command
 // a line (see ShellCommand) from a script or the input, printing the screen after each, until
 // `quit`, the end of the commands or a signal the Interruption caught. A malformed line or a
-// failed step is reported and the shell goes on with the next line, except in a script, which
-// stops there (with kBadInput or kStepFailed). Main thread only.
+// failed step is reported and the shell goes on with the next line, except in a script (a file of
+// --script, or commands piped in), which stops there (with kBadInput or kStepFailed). Main thread
+// only.
 class DeviceShell {
  public:
   static constexpr int kSucceeded = 0;

@@ -77,6 +77,14 @@ KeptServerState::KeptServerState(LocalKelo& kelo, const std::filesystem::path& f
   auto& analytics = kelo.analyticsService();
   std::string accountsUnread;
   std::string analyticsUnread;
+  // One an earlier version grew past the room is read all the same, and written smaller at once.
+  const auto pastRoom = [&folder, stateBytes](const char* name) {
+    std::error_code unknown;
+    const auto size = std::filesystem::file_size(folder / name, unknown);
+    return !unknown && size > stateBytes;
+  };
+  const bool accountsPastRoom = pastRoom(kAccountsFile);
+  const bool analyticsPastRoom = pastRoom(kAnalyticsFile);
   // A file that was not put back and is still there (it could not be read now, or not be set aside)
   // holds what this run does not know.
   const bool accountsMayBeReplaced =
@@ -98,6 +106,8 @@ KeptServerState::KeptServerState(LocalKelo& kelo, const std::filesystem::path& f
                                    stateBytes);
   kelo.accounts().observeAnswers([file = accounts_] { file->writeIfChanged(); });
   kelo.analytics().observeAnswers([file = analytics_] { file->writeIfChanged(); });
+  if (accountsPastRoom) accounts_->writeIfChanged();
+  if (analyticsPastRoom) analytics_->writeIfChanged();
 }
 
 KeptServerState::~KeptServerState() {

@@ -15,8 +15,10 @@ class LocalKelo;
 // What the local servers learn from their clients, kept in a folder from one run to the next: put
 // back when it is made, then written whenever an answer has changed it, before the answer leaves,
 // each server's file replaced at once. A run that ends without warning (a kill, a crash) so loses
-// nothing a client was told. Each file stays within the bound it is read with (StateRoom): the
-// accounts server measures its controls' changes against it, and a state past it is not written.
+// nothing a client was told. Each file is written within the server's room (StateRoom): the
+// accounts server measures its controls' changes and its photos against it, and a state past it is
+// not written. A file is read within more than its room, so that a state an earlier version grew
+// past it is read, and written smaller at once.
 // The search server learns nothing from its clients and has no file. The servers must outlive it.
 class KeptServerState {
  public:

@@ -16,6 +16,10 @@ class StateRoom {
  public:
   // A previous version kept every expired token, and a phone used for months passed 8 MiB.
   static constexpr std::size_t kStateBytes = 16 * 1024 * 1024;
+  // What a saved state is read within, for a state written within `bound`: more, for one an
+  // earlier version grew before it wrote within a bound (it kept every token it gave, 3.9 KB each:
+  // 7,000 took 27.8 MB), which the server reads and keeps smaller.
+  static constexpr std::size_t readBound(std::size_t bound) { return bound * 4; }
 
   // How many bytes the saved state would take now; empty: nobody keeps it any longer.
   using Measure = std::function<std::size_t()>;

@@ -28,12 +28,12 @@ std::string UnreadableState::leave(const std::filesystem::path& file, const std:
 std::optional<std::string> UnreadableState::read(const std::filesystem::path& file, const std::string& server,
                                                  std::size_t bound, std::string& said) {
   auto failure = platform::AtomicFile::ReadFailure::unreadable;
-  auto text = platform::AtomicFile::read(file, bound, &failure);
+  const auto readable = StateRoom::readBound(bound);
+  auto text = platform::AtomicFile::read(file, readable, &failure);
   if (text) return text;
-  said =
-      failure == platform::AtomicFile::ReadFailure::tooLarge
-          ? setAside(file, server, "it holds more than the " + StateRoom::inWords(bound) + " a server writes")
-          : leave(file, server);
+  said = failure == platform::AtomicFile::ReadFailure::tooLarge
+             ? setAside(file, server, "it holds more than the " + StateRoom::inWords(readable) + " a server reads")
+             : leave(file, server);
   return std::nullopt;
 }
 

@@ -17,9 +17,9 @@ class UnreadableState {
   // One that is there but cannot be read now (no descriptor left) stays as it is, said on the
   // console: nothing the server learns in this run may be written over it.
   static std::string leave(const std::filesystem::path& file, const std::string& server);
-  // The text of a saved state, read within `bound`, the one its server writes it in (StateRoom).
-  // Absent when it cannot be read: past the bound it is set aside, else left, with what was said in
-  // `said`.
+  // The text of a saved state its server writes within `bound`, read within StateRoom::readBound of
+  // it, so that one an earlier version grew past the bound is read too. Absent when it cannot be
+  // read: past that it is set aside, else left, with what was said in `said`.
   static std::optional<std::string> read(const std::filesystem::path& file, const std::string& server,
                                          std::size_t bound, std::string& said);
 };

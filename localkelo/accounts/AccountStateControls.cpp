@@ -20,6 +20,7 @@
 #include "localkelo/accounts/SessionEndpoints.h"
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/JSONText.h"
+#include "platform/phonenumbers/PhoneNumberUtility.h"
 
 namespace localkelo {
 namespace {
@@ -32,6 +33,8 @@ constexpr std::int64_t kFirstSampleKuid = 1004;
 constexpr std::int64_t kLastSampleKuid = 999'999'999'999'999'999;
 // More than a sample account takes in the server's saved state.
 constexpr std::size_t kSampleAccountBytes = 4096;
+// No phone number has more digits, its country's calling code among them.
+constexpr std::ptrdiff_t kMostPhoneNumberDigits = 15;
 
 Response malformed(const std::string& message) { return AccountsReplies::errorList(400, "Z150", message); }
 
@@ -118,8 +121,12 @@ Response addDevice(Server& server, const std::shared_ptr<AccountsData>& data,
 
 bool isDigit(unsigned char c) { return std::isdigit(c) != 0; }
 
+// Digits with the separators a person writes, no more digits than any phone number has and no
+// longer than the app reads as a number.
 bool isPhoneNumber(const std::string& number) {
-  return std::any_of(number.begin(), number.end(), isDigit) &&
+  const auto digits = std::count_if(number.begin(), number.end(), isDigit);
+  return digits > 0 && digits <= kMostPhoneNumberDigits &&
+         number.size() <= platform::phone::PhoneNumberUtility::kLongestWrittenNumber &&
          std::all_of(number.begin(), number.end(),
                      [](unsigned char c) { return isDigit(c) || c == ' ' || c == '+' || c == '-'; });
 }
@@ -130,7 +137,9 @@ Response addRecoveryNumber(Server& server, const std::shared_ptr<AccountsData>& 
   if (auto* refusal = std::get_if<Response>(&named)) return std::move(*refusal);
   const auto& [kuid, body] = std::get<ControlRequest>(named);
   const auto number = memberText(body, "number");
-  if (!number || !isPhoneNumber(*number)) return malformed("The number needs a \"number\" of digits");
+  if (!number || !isPhoneNumber(*number))
+    return malformed("The number needs a \"number\" of at most " + std::to_string(kMostPhoneNumberDigits) +
+                     " digits, as a phone number has");
   const auto country = memberText(body, "country_code", "IN");
   if (!country) return malformed("\"country_code\" is not a text");
   const auto encrypted = "em-" + randomToken(kIdBytes);

@@ -6,6 +6,16 @@
 #include "localkelo/accounts/RequestAuthentication.h"
 
 namespace localkelo {
+namespace {
+
+// The photo service says a failure in "message", where the app reads it, and in the error list.
+Response tooLarge(const std::string& why) {
+  return AccountsReplies::json(413, {{"status_code", 413},
+                                     {"message", why},
+                                     {"errors", {{{"code", "Z132"}, {"message", why}}}}});
+}
+
+}  // namespace
 
 void ProfilePhotoEndpoint::install(Server& server, std::shared_ptr<AccountsData> data) {
   server.handle("GET", kPath, [data](const RecordedRequest& request) {
@@ -22,8 +32,19 @@ void ProfilePhotoEndpoint::install(Server& server, std::shared_ptr<AccountsData>
     const auto kuid = RequestAuthentication(*data).account(request);
     if (const auto* refusal = std::get_if<Response>(&kuid)) return *refusal;
     if (request.body.empty()) return AccountsReplies::errorList(400, "Z131", "No photo in the request");
-    if (!data->accounts.setPhoto(std::get<std::string>(kuid), platform::dataFromString(request.body))) {
+    const auto& account = std::get<std::string>(kuid);
+    const auto before = data->accounts.photo(account);
+    if (!data->accounts.setPhoto(account, platform::dataFromString(request.body))) {
       return AccountsReplies::errorList(404, "Z100", "Unknown account");
+    }
+    // A photo the server could not keep for its next run is refused now, never answered as taken.
+    if (!data->room.fits()) {
+      if (before) {
+        data->accounts.setPhoto(account, *before);
+      } else {
+        data->accounts.removePhoto(account);
+      }
+      return tooLarge(data->room.refusal("accounts server"));
     }
     return AccountsReplies::resource(201, "photo", nlohmann::json::object());
   });

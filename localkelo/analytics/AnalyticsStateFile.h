@@ -14,7 +14,7 @@ class AnalyticsService;
 // a phone kept from an earlier run still sends under the device id it was given.
 class AnalyticsStateFile {
  public:
-  // The file is read, and written by KeptServerState, within `stateBytes`.
+  // The file is written by KeptServerState within `stateBytes`, and read within its read bound.
   explicit AnalyticsStateFile(std::filesystem::path file, std::size_t stateBytes = StateRoom::kStateBytes)
       : file_(std::move(file)), stateBytes_(stateBytes) {}
 

@@ -17,7 +17,7 @@ std::uint32_t pixels(double points, double scale) {
 
 std::shared_ptr<const ui::Image> ImageDrawing::draw(const ui::Image& image, ui::Size canvas, double scale,
                                                     ui::Rect rect) {
-  const auto source = RGBAPixels::decodePNG(image.data());
+  const auto source = RGBAPixels::decode(image.data());
   RGBAPixels target;
   target.width = pixels(canvas.width, scale);
   target.height = pixels(canvas.height, scale);

@@ -7,6 +7,7 @@ namespace platform::phone {
 
 std::optional<PhoneNumber> PhoneNumberUtility::parse(const std::string& text, const std::string& region,
                                                      bool ignoreType) {
+  if (text.size() > kLongestWrittenNumber) return std::nullopt;
   return PhoneNumberRules::shared().parse(text, region, ignoreType);
 }
 
@@ -18,6 +19,7 @@ std::optional<std::string> PhoneNumberUtility::exampleNumber(const std::string& 
 
 std::optional<std::string> PhoneNumberUtility::internationalFormat(const std::string& text,
                                                                    const std::string& region) {
+  if (text.size() > kLongestWrittenNumber) return std::nullopt;
   return PhoneNumberRules::shared().internationalFormat(text, region);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -18,9 +19,14 @@ struct PhoneNumber {
 
 class PhoneNumberUtility {
  public:
+  // The longest text read as a number: fifteen digits at most, with a "+", separators and an
+  // extension. The rules' matchers take time far beyond the length of what they read, so a longer
+  // text is no number, unread.
+  static constexpr std::size_t kLongestWrittenNumber = 64;
+
   // A number written nationally is read as one of `region`; one starting with "+" carries its
-  // own. None when the text is no number, or is not valid, or (unless `ignoreType`) is of no known
-  // type.
+  // own. None when the text is no number (longer than kLongestWrittenNumber among them), or is not
+  // valid, or (unless `ignoreType`) is of no known type.
   static std::optional<PhoneNumber> parse(const std::string& text, const std::string& region, bool ignoreType = false);
   // The region of the current locale, "US" without one.
   static std::string defaultRegionCode();

@@ -17,15 +17,19 @@ Tasks& tasks() {
   return registry;
 }
 
-std::vector<std::shared_ptr<SpeechRecognitionTask>> hearingTasks() {
-  std::vector<std::shared_ptr<SpeechRecognitionTask>> hearing;
-  // The phone interrupts the microphone of an app in the background until it comes back.
-  if (ui::Application::shared().applicationState() == ui::ApplicationState::background) return hearing;
+std::vector<std::shared_ptr<SpeechRecognitionTask>> tasksWhere(bool (SpeechRecognitionTask::*wanted)() const) {
+  std::vector<std::shared_ptr<SpeechRecognitionTask>> chosen;
   std::lock_guard lock(tasks().mutex);
   for (const auto& weak : tasks().running) {
-    if (const auto task = weak.lock(); task && task->hears()) hearing.push_back(task);
+    if (const auto task = weak.lock(); task && ((*task).*wanted)()) chosen.push_back(task);
   }
-  return hearing;
+  return chosen;
+}
+
+std::vector<std::shared_ptr<SpeechRecognitionTask>> hearingTasks() {
+  // The phone interrupts the microphone of an app in the background until it comes back.
+  if (ui::Application::shared().applicationState() == ui::ApplicationState::background) return {};
+  return tasksWhere(&SpeechRecognitionTask::hears);
 }
 
 }  // namespace
@@ -40,15 +44,16 @@ bool SpeechRecognitionTask::isCancelled() const {
   return cancelled_;
 }
 
-bool SpeechRecognitionTask::hears() const {
-  return !isCancelled() && !request_->isEnded() && request_->buffersAppended() > 0;
-}
+bool SpeechRecognitionTask::hears() const { return !isCancelled() && !request_->isEnded() && heardAudio(); }
 
-void SpeechRecognitionTask::deliver(std::optional<SpeechRecognitionResult> result, std::optional<Error> error) {
-  DispatchQueue::main()->async([weak = weak_from_this(), result = std::move(result),
-                                error = std::move(error)] {
+bool SpeechRecognitionTask::heardAudio() const { return request_->buffersAppended() > 0; }
+
+void SpeechRecognitionTask::deliver(std::optional<SpeechRecognitionResult> result, std::optional<Error> error,
+                                    bool sentEarlier) {
+  DispatchQueue::main()->async([weak = weak_from_this(), result = std::move(result), error = std::move(error),
+                                sentEarlier] {
     const auto self = weak.lock();
-    if (self && !self->isCancelled()) self->handler_(result, error);
+    if (self && (sentEarlier || !self->isCancelled())) self->handler_(result, error);
   });
 }
 
@@ -82,6 +87,12 @@ bool SpeechRecognizer::speak(const std::string& text, bool isFinal) {
   const auto hearing = hearingTasks();
   for (const auto& task : hearing) task->deliver(SpeechRecognitionResult{text, isFinal}, std::nullopt);
   return !hearing.empty();
+}
+
+bool SpeechRecognizer::speakSentBeforeCancel(const std::string& text, bool isFinal) {
+  const auto heard = tasksWhere(&SpeechRecognitionTask::heardAudio);
+  for (const auto& task : heard) task->deliver(SpeechRecognitionResult{text, isFinal}, std::nullopt, true);
+  return !heard.empty();
 }
 
 bool SpeechRecognizer::fail(const Error& error) {

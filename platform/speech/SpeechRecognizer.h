@@ -33,7 +33,12 @@ class SpeechRecognitionTask : public std::enable_shared_from_this<SpeechRecognit
   bool isCancelled() const;
   // Heard only while running with a request that is open and has had audio.
   bool hears() const;
-  void deliver(std::optional<SpeechRecognitionResult> result, std::optional<Error> error);
+  // Whether its request has had audio, whether or not it still runs.
+  bool heardAudio() const;
+  // The handler gets it on the main queue, unless the task was cancelled by then; `sentEarlier`: it
+  // was sent before any cancel, and arrives all the same, as the platform's results under way do.
+  void deliver(std::optional<SpeechRecognitionResult> result, std::optional<Error> error,
+               bool sentEarlier = false);
 
  private:
   mutable std::mutex mutex_;
@@ -58,6 +63,9 @@ class SpeechRecognizer {
 
   // A partial or final transcript for every task that hears; false when none does.
   static bool speak(const std::string& text, bool isFinal);
+  // A transcript the recogniser sent before its task was cancelled, arriving only now: every task
+  // whose request had audio gets it, cancelled ones too; false when none had any.
+  static bool speakSentBeforeCancel(const std::string& text, bool isFinal);
   // An error for every task that hears.
   static bool fail(const Error& error);
   // Forgets every task, for tests.

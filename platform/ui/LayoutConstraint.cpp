@@ -39,6 +39,20 @@ void LayoutConstraint::deactivate(const std::vector<std::shared_ptr<LayoutConstr
   }
 }
 
+void LayoutConstraint::setConstant(double constant) {
+  if (constant == constant_) return;
+  constant_ = constant;
+  askForLayout();
+}
+
+void LayoutConstraint::askForLayout() const {
+  const auto first = firstItem();
+  const auto second = secondItem();
+  // "superview.attribute = view.attribute" places the second item; anything else the first.
+  const auto placedIn = second && first && second->superview() == first ? first : first ? first->superview() : nullptr;
+  if (placedIn) placedIn->setNeedsLayout();
+}
+
 bool LayoutConstraint::isActive() const {
   auto owner = firstItem();
   if (!owner) return false;

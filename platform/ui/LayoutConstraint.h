@@ -9,7 +9,9 @@
 
 namespace platform::ui {
 
-// A layout relation kept as data: nothing solves it, screens set frames where they give sizes.
+// A layout relation kept as data. Required equalities between a view that does not translate its
+// autoresizing mask and its superview (or a constant) place the view where they determine its frame
+// (see ConstraintLayout); anything else places nothing, and screens set frames there themselves.
 // An active constraint is held by its first item's view; the constraint knows both items weakly.
 class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
  public:
@@ -34,7 +36,7 @@ class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
   double multiplier() const { return multiplier_; }
 
   double constant() const { return constant_; }
-  void setConstant(double constant) { constant_ = constant; }
+  void setConstant(double constant);
   double priority() const { return priority_; }
   void setPriority(double priority) { priority_ = priority; }
   const std::string& identifier() const { return identifier_; }
@@ -49,6 +51,8 @@ class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
   bool isActive() const;
   // Activating needs the first item alive; without it the constraint stays inactive.
   void setActive(bool active);
+  // Asks the view whose subview it places to lay out again: it was added, removed or changed.
+  void askForLayout() const;
 
  private:
   std::weak_ptr<View> firstItem_;

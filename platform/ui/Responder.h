@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace platform::ui {
 
@@ -13,6 +14,10 @@ class Responder : public std::enable_shared_from_this<Responder> {
   virtual bool canBecomeFirstResponder() const { return false; }
   virtual bool becomeFirstResponder() { return false; }
   virtual bool resignFirstResponder() { return true; }
+  // The edit menu's actions (MenuController): whether this responder offers `action` now, and
+  // carrying it out.
+  virtual bool canPerformAction(const std::string& /*action*/) const { return false; }
+  virtual void performAction(const std::string& /*action*/) {}
 
   // Called on objects built from a storyboard scene or a nib, once their outlets are connected.
   virtual void awakeFromNib() {}

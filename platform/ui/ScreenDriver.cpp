@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -313,24 +314,15 @@ bool swipeDownThrough(const std::shared_ptr<View>& view) {
   return false;
 }
 
-// As the keyboard types: one character at a time, at the end of the field's text. A person's
-// keystrokes come slower than the main queue runs: what each one set off runs before the next.
-// `betweenKeys` answers false to stop the typing; so does typeAtEnd when it stopped.
-bool typeAtEnd(TextField& field, const std::string& text, const std::function<bool()>& betweenKeys) {
-  for (const auto& character : Utf8::codePoints(text)) {
-    field.replaceCharacters({field.text().size(), 0}, character);
-    if (!betweenKeys()) return false;
+// One key of the keyboard, at the end of the field's or text view's text, where a caret that just
+// came to it stands.
+void typeKeyAtEnd(View& editable, const std::string& character) {
+  if (auto* field = dynamic_cast<TextField*>(&editable)) {
+    field->replaceCharacters({field->text().size(), 0}, character);
+  } else if (auto* area = dynamic_cast<TextView*>(&editable)) {
+    area->setSelectedRange({area->text().size(), 0});
+    area->insertText(character);
   }
-  return true;
-}
-
-bool typeAtEnd(TextView& area, const std::string& text, const std::function<bool()>& betweenKeys) {
-  for (const auto& character : Utf8::codePoints(text)) {
-    area.setSelectedRange({area.text().size(), 0});
-    area.insertText(character);
-    if (!betweenKeys()) return false;
-  }
-  return true;
 }
 
 bool isTextInput(const View& view) {
@@ -346,13 +338,6 @@ ActionResult takesKeys(const View& view, const std::string& name) {
     return ActionResult::failure(name + " takes its value from a picker: tap it, then pick a row");
   }
   return ActionResult::success();
-}
-
-// Types at the end of the text field or text view `editable`; false once the typing was stopped.
-bool typeAtEndOf(View& editable, const std::string& text, const std::function<bool()>& betweenKeys) {
-  if (auto* field = dynamic_cast<TextField*>(&editable)) return typeAtEnd(*field, text, betweenKeys);
-  auto* area = dynamic_cast<TextView*>(&editable);
-  return area && typeAtEnd(*area, text, betweenKeys);
 }
 
 // The tab titled `title` of `view` when it is a tab bar showing one, tapped in its own slot of the
@@ -633,20 +618,40 @@ ActionResult ScreenDriver::typeText(const ViewQuery& query, const std::string& t
       return ActionResult::failure(name + " does not start editing");
     }
     // The keys come once the tap's work has run, which may hand the focus on: the results' bar opens
-    // the query screen, whose own bar takes it. They go where the caret is then.
+    // the query screen, whose own bar takes it.
     settle();
+    return typeWhereTheCaretIs(text, name);
+  });
+}
+
+ActionResult ScreenDriver::typeWhereTheCaretIs(const std::string& text, const std::string& name) {
+  const auto keys = Utf8::codePoints(text);
+  std::string typed;
+  // What was typed and what was not, from the key at `index` on.
+  const auto untyped = [&](std::size_t index) {
+    std::string left;
+    for (auto key = keys.begin() + static_cast<std::ptrdiff_t>(index); key != keys.end(); ++key) left += *key;
+    return typed.empty() ? std::string("nothing was typed") : "\"" + typed + "\" was typed, \"" + left + "\" was not";
+  };
+  const auto pause = betweenKeys();
+  for (std::size_t index = 0; index < keys.size(); ++index) {
     const auto window = keyWindow();
     const auto focused = window ? window->firstResponder() : nullptr;
     if (!focused || !isTextInput(*focused)) {
       return ActionResult::failure(
-          name + " gave up the focus after the tap and no field took it: nothing was typed");
+          (typed.empty() ? name + " gave up the focus after the tap" : std::string("the caret left the fields")) +
+          " and no field took it: " + untyped(index));
     }
-    if (focused != view) {
-      if (auto keys = takesKeys(*focused, "the field that took the focus from " + name); !keys) return keys;
+    if (auto takes = takesKeys(*focused, "the field the caret went to"); !takes) {
+      return ActionResult::failure(takes.failureReason() + ": " + untyped(index));
     }
-    if (!typeAtEndOf(*focused, text, betweenKeys())) return ActionResult::failure("the typing was stopped");
-    return ActionResult::success();
-  });
+    // Each key goes where the caret is as it is pressed: a field may hand the caret on after a key,
+    // as a code's digit boxes do.
+    typeKeyAtEnd(*focused, keys[index]);
+    typed += keys[index];
+    if (!pause()) return ActionResult::failure("the typing was stopped");
+  }
+  return ActionResult::success();
 }
 
 ActionResult ScreenDriver::toggleSwitch(const ViewQuery& query) {
@@ -819,8 +824,7 @@ ActionResult ScreenDriver::typeInEditedField(const std::string& text) {
   return act([&] {
     const auto field = std::dynamic_pointer_cast<TextField>(keyWindow()->firstResponder());
     if (!field || !field->isEditing()) return ActionResult::failure("no text field is being edited");
-    if (!typeAtEnd(*field, text, betweenKeys())) return ActionResult::failure("the typing was stopped");
-    return ActionResult::success();
+    return typeWhereTheCaretIs(text, "the field being edited");
   });
 }
 
@@ -1218,7 +1222,11 @@ ActionResult ScreenDriver::act(Action&& action) {
   if (auto problem = ready(); !problem) return problem;
   ++actionCount();
   settle();
+  auto& menu = MenuController::shared();
+  const bool menuShown = menu.isMenuVisible();
   auto result = action();
+  // A finger anywhere but on the edit menu's items puts the menu away; an item hides it itself.
+  if (menuShown && menu.isMenuVisible()) menu.setMenuVisible(false, true);
   settle();
   return result;
 }

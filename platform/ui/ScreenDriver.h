@@ -72,9 +72,11 @@ class ScreenDriver {
   // None when each of its names reaches another view first.
   std::optional<std::string> nameReaching(const View& view) const;
   ActionResult longPress(const ViewQuery& query);
-  // Taps the field and lets what the tap set off run, then types one character at a time where the
-  // caret is, which the tap may have handed to another field (fails when it left every field);
-  // characters the field's delegate refuses are left out, as on the device.
+  // Taps the field and lets what the tap set off run, then types one character at a time, each where
+  // the caret is as it is pressed: the tap may hand the caret to another field, and a field may hand
+  // it on after a key, as a code's digit boxes do. Fails, saying what was typed and what was not,
+  // once the caret is in no field that takes keys; characters a field's delegate refuses are left
+  // out, as on the device.
   ActionResult typeText(const ViewQuery& field, const std::string& text);
   // Typing stops between two keys, as a failure, once `stop` holds: the process is being ended.
   void stopTypingWhen(std::function<bool()> stop) { stopTyping_ = std::move(stop); }
@@ -113,7 +115,8 @@ class ScreenDriver {
   ActionResult pressReturn();
   // The keyboard's backspace in the text field being edited, also when it is empty.
   ActionResult pressBackspace();
-  // Types `text` into the text field being edited, as the keyboard does.
+  // Types `text` as the keyboard does, starting in the text field being edited, each key where the
+  // caret is as it is pressed (as typeText does).
   ActionResult typeInEditedField(const std::string& text);
   // Taps the view `query` names inside the visible table row that shows the text `rowText`, for
   // controls that every row repeats.
@@ -168,6 +171,8 @@ class ScreenDriver {
   // A press held at the view's centre, heard by the first long-press recogniser there or above.
   ActionResult pressAndHold(const std::shared_ptr<View>& view, const std::string& name);
   ActionResult move(const ShownRow& row, const IndexPath& destination);
+  // Types each key where the caret is as it is pressed; `name` is the field the typing began in.
+  ActionResult typeWhereTheCaretIs(const std::string& text, const std::string& name);
   // A key of the keyboard, pressed in the text field being edited.
   ActionResult onEditedField(const std::function<void(TextField&)>& key);
   // Success, or why the driver cannot act now.

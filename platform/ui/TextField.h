@@ -131,7 +131,7 @@ class TextField : public Control {
   static constexpr const char* kCopyAction = "copy";
   static constexpr const char* kCutAction = "cut";
   static constexpr const char* kPasteAction = "paste";
-  virtual bool canPerformAction(const std::string& action) const;
+  bool canPerformAction(const std::string& action) const override;
 
   // A tap starts editing.
   void handleTap() override { becomeFirstResponder(); }

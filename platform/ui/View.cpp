@@ -11,6 +11,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/internal/Animator.h"
+#include "platform/ui/internal/ConstraintLayout.h"
 #include "platform/ui/internal/TypeName.h"
 
 namespace platform::ui {
@@ -130,6 +131,9 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
   keep->superview_ = this;
   keep->setNeedsLayout();
+  // The constraints it holds to this view place it at this view's next layout (the ones made after it
+  // came ask for that themselves).
+  if (moves && !keep->translatesAutoresizingMask_ && !keep->constraints_.empty()) setNeedsLayout();
   if (tells) keep->didMoveToSuperview();
   didAddSubview(keep);
 }
@@ -189,6 +193,8 @@ void View::layoutIfNeeded() {
     needsLayout_ = false;
     auto owner = owningViewController();
     if (owner) owner->viewWillLayoutSubviews();
+    // Constraints place the subviews they keep first; the view's own layout has the last word.
+    ConstraintLayout::placeSubviews(*this);
     layoutSubviews();
     if (owner) owner->viewDidLayoutSubviews();
   }
@@ -212,10 +218,26 @@ void View::addConstraint(const std::shared_ptr<LayoutConstraint>& constraint) {
     return;
   }
   constraints_.push_back(constraint);
+  constraint->askForLayout();
 }
 
 void View::removeConstraint(const std::shared_ptr<LayoutConstraint>& constraint) {
+  if (!constraint || std::find(constraints_.begin(), constraints_.end(), constraint) == constraints_.end()) return;
   eraseOne(constraints_, constraint.get());
+  constraint->askForLayout();
+}
+
+void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
+  if (translates == translatesAutoresizingMask_) return;
+  translatesAutoresizingMask_ = translates;
+  if (superview_) superview_->setNeedsLayout();
+}
+
+void View::setLayoutMargins(EdgeInsets margins) {
+  if (margins == layoutMargins_) return;
+  layoutMargins_ = margins;
+  // Subviews tied to the margins move with them.
+  setNeedsLayout();
 }
 
 std::shared_ptr<View> View::hitTest(Point point) {

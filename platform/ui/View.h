@@ -115,7 +115,7 @@ class View : public Responder {
   void setAccessibilityValue(std::optional<std::string> value) { accessibilityValue_ = std::move(value); }
   // The space kept clear inside the edges for the content; 8 points on each side by default.
   const EdgeInsets& layoutMargins() const { return layoutMargins_; }
-  void setLayoutMargins(EdgeInsets margins) { layoutMargins_ = margins; }
+  void setLayoutMargins(EdgeInsets margins);
   bool clipsToBounds() const { return clipsToBounds_; }
   void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
   ContentMode contentMode() const { return contentMode_; }
@@ -139,10 +139,10 @@ class View : public Responder {
     resistance_[static_cast<int>(axis)] = priority;
   }
 
+  // A view that does not translate its mask is placed by its constraints to its superview, at the
+  // superview's layout (before the superview's own layoutSubviews), where they determine its frame.
   bool translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizingMask_; }
-  void setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
-    translatesAutoresizingMask_ = translates;
-  }
+  void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
   // Its frame follows the view's.
   Layer& layer() const { return *layer_; }
 
@@ -190,7 +190,8 @@ class View : public Responder {
   TraitCollection traitCollection() const;
   virtual void traitCollectionDidChange(const TraitCollection& previous);
 
-  // Constraints, kept as data.
+  // Constraints, kept as data; the ones that determine a subview's frame place it (see
+  // translatesAutoresizingMaskIntoConstraints).
   LayoutAnchor anchor(LayoutAttribute attribute);
   LayoutAnchor leadingAnchor() { return anchor(LayoutAttribute::leading); }
   LayoutAnchor trailingAnchor() { return anchor(LayoutAttribute::trailing); }

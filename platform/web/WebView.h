@@ -94,7 +94,7 @@ class WebView : public ui::View {
   static constexpr const char* kSelectAllAction = "selectAll:";
   static constexpr const char* kShareAction = "_share:";
   static constexpr const char* kLookUpAction = "_lookup:";
-  virtual bool canPerformAction(const std::string& action) const;
+  bool canPerformAction(const std::string& action) const override;
 
   bool isLoading() const { return current_ != nullptr; }
   // The address of the page shown, or of the load in progress.

@@ -49,6 +49,10 @@ bool KSLabel::canPerformAction(const std::string& action) const {
   return action == kHandleTestMenuItemAction;
 }
 
+void KSLabel::performAction(const std::string& action) {
+  if (action == kCopyAction) copy();
+}
+
 void KSLabel::showMenu() {
   if (!isTextCopyEnabled()) return;
   ui::TextAttributes highlight;

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/NotificationToken.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MenuController.h"
 
 namespace searchkit {
 
@@ -16,7 +17,7 @@ namespace searchkit {
 class KSLabel : public platform::ui::Label {
  public:
   // The edit-menu actions a label answers.
-  static constexpr const char* kCopyAction = "copy";
+  static constexpr const char* kCopyAction = platform::ui::MenuController::kCopyAction;
   static constexpr const char* kHandleTestMenuItemAction = "HandleTestMenuItem";
 
   using Label::Label;
@@ -35,7 +36,9 @@ class KSLabel : public platform::ui::Label {
 
   bool canBecomeFirstResponder() const override { return true; }
   // Copy by the switch, the test item always, nothing else.
-  bool canPerformAction(const std::string& action) const;
+  bool canPerformAction(const std::string& action) const override;
+  // The menu's copy runs copy().
+  void performAction(const std::string& action) override;
   // Highlights the text and shows the edit menu over the label, once while it is up.
   void showMenu();
   // The text on the general pasteboard and the menu hidden; nothing without text.

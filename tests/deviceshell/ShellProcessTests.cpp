@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, ShellSignalled, testing::Values(SIGINT, SIGTER
 // A Latin-1 terminal sends bytes that are not UTF-8: the server's refusal is said, and the shell
 // goes on and ends as it should, its fresh phone removed.
 TEST_F(ShellProcessTest, AnArgumentThatIsNotUTF8IsRefusedInWordsAndTheShellGoesOn) {
-  ShellProcess shell({}, temporaryFolder);
+  ShellProcess shell({}, temporaryFolder, ShellProcess::Plumbing::terminalInput);
   ASSERT_TRUE(shell.type("attempt \xff\xfe push\nphone-elsewhere \xff\xfe\nquit\n"));
 
   EXPECT_EQ(shell.finish(), DeviceShell::kSucceeded) << shell.errors;
@@ -157,6 +157,31 @@ TEST_F(ShellProcessTest, AnArgumentThatIsNotUTF8IsRefusedInWordsAndTheShellGoesO
             std::string::npos)
       << shell.errors;
   EXPECT_TRUE(fs::is_empty(temporaryFolder));
+}
+
+// Commands piped in are a script: the first failing step, or a line that is no command, ends them
+// with the status --script ends with, naming the line, and what follows is not run.
+TEST_F(ShellProcessTest, CommandsPipedInEndAtTheirFirstFailingStepAsAScriptDoes) {
+  const struct Case {
+    const char* name;
+    const char* failing;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"a step that fails", "tap Nowhere", DeviceShell::kStepFailed,
+       "standard input:2: tap Nowhere: nothing visible matches"},
+      {"a line that is no command", "fly away", DeviceShell::kBadInput, "standard input:2: fly away: "},
+  };
+  for (const auto& each : cases) {
+    ShellProcess shell({}, temporaryFolder);
+    ASSERT_TRUE(shell.type(std::string("screen\n") + each.failing + "\nhelp\n"));
+    shell.closeInput();
+
+    EXPECT_EQ(shell.finish(), each.status) << each.name << ": " << shell.errors;
+    EXPECT_NE(shell.errors.find(each.said), std::string::npos) << each.name << ": " << shell.errors;
+    EXPECT_EQ(shell.output.find("lists the commands"), std::string::npos) << each.name << ": the step after it ran";
+    EXPECT_TRUE(fs::is_empty(temporaryFolder)) << each.name;
+  }
 }
 
 TEST_F(ShellProcessTest, AKeptPhonesUnreadableSettingsAreSetAsideAndSaidSoOnTheConsole) {

@@ -11,7 +11,9 @@
 
 #include "localkelo/KeptServerState.h"
 #include "localkelo/LocalKelo.h"
+#include "localkelo/StateRoom.h"
 #include "localkelo/accounts/AccountsService.h"
+#include "localkelo/accounts/AccountsStateFile.h"
 #include "localkelo/accounts/SampleAccounts.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "localkelo/analytics/FeedbackService.h"
@@ -208,6 +210,51 @@ TEST_F(KeptServerStateTest, AReportPastWhatTheNextRunReadsIsRefusedAndTheOthersA
   const auto reports = next.analyticsService().feedback().reports();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].report, "Hello");
+}
+
+// A state an earlier version grew past the room a server writes in (it kept every token it gave)
+// is read and written smaller at once, its accounts known; one past what a server reads is still
+// set aside, and said.
+TEST_F(KeptServerStateTest, AStateGrownPastTheRoomIsReadAndWrittenSmaller) {
+  constexpr std::size_t kRoom = 256 * 1024;
+  const auto file = folder / KeptServerState::kAccountsFile;
+  ASSERT_TRUE(AccountsStateFile(file, kRoom).save(kelo.accountsService()));
+  const auto saved = nlohmann::json::parse(
+      platform::AtomicFile::read(file, platform::AtomicFile::kDocumentBytes).value_or("{}"));
+  ASSERT_LT(saved.dump().size(), kRoom);
+  const struct Case {
+    const char* name;
+    std::size_t size;
+    bool read;
+  } cases[] = {
+      {"twice the room", 2 * kRoom, true},
+      {"past what a server reads", StateRoom::readBound(kRoom) + 1024, false},
+  };
+  for (const auto& each : cases) {
+    auto grown = saved;
+    auto& tokens = grown.at("accounts").at(0).at("accessTokens");
+    const nlohmann::json scopes(std::vector<std::string>(40, "KeloAccounts.userinfo.READ"));
+    for (int made = 0; grown.dump().size() <= each.size; made += 100) {
+      for (int token = made; token < made + 100; ++token) {
+        tokens.push_back({{"token", "expired-" + std::to_string(token)}, {"expiresAt", 1000}, {"scopes", scopes}});
+      }
+    }
+    std::filesystem::remove(file.string() + ".unreadable");
+    ASSERT_TRUE(platform::AtomicFile::write(file, grown.dump()));
+
+    LocalKelo next;
+    const KeptServerState kept(next, folder, kRoom);
+
+    EXPECT_EQ(kept.unreadable().empty(), each.read) << each.name;
+    EXPECT_EQ(next.accountsService().accounts().account("1001").has_value(), each.read) << each.name;
+    EXPECT_EQ(std::filesystem::exists(file.string() + ".unreadable"), !each.read) << each.name;
+    if (each.read) {
+      EXPECT_LE(std::filesystem::file_size(file), kRoom) << each.name << ": written smaller";
+    } else {
+      ASSERT_FALSE(kept.unreadable().empty());
+      EXPECT_NE(kept.unreadable().front().find("a server reads"), std::string::npos) << kept.unreadable().front();
+    }
+  }
 }
 
 TEST_F(KeptServerStateTest, FilesThatCannotBeReadForNowAreNeitherSetAsideNorWrittenOver) {

@@ -4,11 +4,14 @@
 #include <string>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/MenuController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "search_ui/Constants/ColorConstants.h"
@@ -114,6 +117,53 @@ TEST_F(LabelCopyMenuTest, CopyWithoutTextChangesNothing) {
   label->copy();
   EXPECT_EQ(ui::Pasteboard::general().string(), "kept");
   EXPECT_TRUE(menu().isMenuVisible());
+}
+
+// As a person copies a label: a long press marks it and shows the menu where the press was, its Copy
+// puts the text on the pasteboard; a tap anywhere else puts the menu and the mark away.
+TEST_F(LabelCopyMenuTest, ALongPressedLabelIsCopiedByTheMenusCopyAndATapElsewherePutsItAway) {
+  ui::ScreenDriver driver;
+  const auto other = std::make_shared<ui::Button>(ui::Rect{10, 300, 100, 40});
+  other->setTitle("Elsewhere");
+  int otherTaps = 0;
+  other->addAction([&otherTaps](ui::Control&) { ++otherTaps; }, ui::ControlEvent::touchUpInside);
+  screen->view()->addSubview(other);
+  ui::Pasteboard::general().setString("before");
+  const auto marked = [&] {
+    const auto shown = label->attributedText();
+    return shown && !shown->runs().empty() && shown->runs()[0].attributes.backgroundColor.has_value();
+  };
+  const auto menuShown = [&] {
+    return ui::ScreenRenderer::render(*window).find("Overlay\n  Button \"Copy\"") != std::string::npos;
+  };
+
+  ASSERT_TRUE(driver.longPress(ui::ViewQuery::text("abc")).succeeded());
+  EXPECT_TRUE(marked());
+  ASSERT_TRUE(menuShown()) << ui::ScreenRenderer::render(*window);
+  const auto copy = driver.find(ui::ViewQuery::title("Copy"));
+  ASSERT_TRUE(copy);
+  // Beside the pressed label: above it, or below where the screen's top leaves no room above.
+  const auto at = copy->frameInWindow();
+  const auto pressed = label->frameInWindow();
+  EXPECT_TRUE((at.maxY() <= pressed.minY() && pressed.minY() - at.maxY() < 10) ||
+              (at.minY() >= pressed.maxY() && at.minY() - pressed.maxY() < 10))
+      << "the menu at " << at.minY() << " to " << at.maxY();
+  EXPECT_TRUE(at.maxX() > pressed.minX() && at.minX() < pressed.maxX());
+  const auto tapped = driver.tap(ui::ViewQuery::title("Copy"));
+  ASSERT_TRUE(tapped.succeeded()) << tapped.failureReason();
+  EXPECT_EQ(ui::Pasteboard::general().string(), "abc");
+  EXPECT_FALSE(menuShown());
+  EXPECT_FALSE(marked());
+
+  ui::Pasteboard::general().setString("before");
+  ASSERT_TRUE(driver.longPress(ui::ViewQuery::text("abc")).succeeded());
+  ASSERT_TRUE(menuShown());
+  ASSERT_TRUE(driver.tap(ui::ViewQuery::title("Elsewhere")).succeeded());
+  EXPECT_FALSE(menuShown());
+  EXPECT_FALSE(menu().isMenuVisible());
+  EXPECT_FALSE(marked());
+  EXPECT_EQ(ui::Pasteboard::general().string(), "before") << "nothing copied";
+  EXPECT_EQ(otherTaps, 1) << "the tap reaches what it was on";
 }
 
 TEST_F(LabelCopyMenuTest, StyledLabelsFromCodeAndFromANibTakeTheThemeOfTheirKind) {

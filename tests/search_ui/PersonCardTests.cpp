@@ -11,6 +11,8 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/MenuController.h"
+#include "platform/ui/ScreenRenderer.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -416,6 +418,23 @@ TEST_F(PersonCardTest, ALongPressOnARowShowsTheEditMenuOverThePressedView) {
   EXPECT_EQ(menu.targetView(), value->superview());
   EXPECT_TRUE(value->isFirstResponder());
   menu.reset();
+}
+
+// A row's value is copied as a person copies it: held, then the menu's Copy by its printed name; a
+// tap elsewhere afterwards finds no menu and no marked value left behind.
+TEST_F(PersonCardTest, ARowsValueIsCopiedByTheMenuThatALongPressShows) {
+  open({{{label(CallOutFields::seatLocation), "B2"}}});
+  ui::Pasteboard::general().setString(std::nullopt);
+  ASSERT_TRUE(driver.longPress(ui::ViewQuery::text("B2")).succeeded());
+  EXPECT_NE(ui::ScreenRenderer::renderKeyWindow().find("Overlay\n  Button \"Copy\""), std::string::npos)
+      << ui::ScreenRenderer::renderKeyWindow();
+  const auto copied = driver.tap(ui::ViewQuery::title("Copy"));
+  ASSERT_TRUE(copied.succeeded()) << copied.failureReason();
+  EXPECT_EQ(ui::Pasteboard::general().string(), "B2");
+  const auto after = ui::ScreenRenderer::renderKeyWindow();
+  EXPECT_EQ(after.find("Button \"Copy\""), std::string::npos) << after;
+  EXPECT_NE(after.find("Label \"B2\"\n"), std::string::npos) << "no mark left: " << after;
+  ui::Pasteboard::general().setString(std::nullopt);
 }
 
 // A row that showed a phone number and is shown again for another record answers only for that one.

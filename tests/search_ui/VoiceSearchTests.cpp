@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/audio/AudioSession.h"
 #include "platform/device/DeviceProfile.h"
@@ -92,6 +93,15 @@ class VoiceSearchTest : public SearchKitFixture {
     EXPECT_TRUE(tapped.succeeded()) << identifier << ": " << tapped.failureReason();
     drainMain();
     return tapped.succeeded();
+  }
+  // The query screen, and the voice screen its bar's microphone opened over it, once it heard "weekly".
+  std::pair<std::shared_ptr<searchkit::SearchQueryViewController>, std::shared_ptr<KOSVoiceSearchVC>>
+  listeningFromTheBar() {
+    const auto screen = openQueryScreen();
+    if (!screen || !tapVoiceButton(searchkit::QueryVCSearchBar::kVoiceButtonIdentifier)) return {};
+    const auto voice = presentedVoice();
+    if (!voice || !speak("weekly", false)) return {};
+    return {screen, voice};
   }
   std::shared_ptr<searchkit::SearchResultsViewController> results() const {
     return std::dynamic_pointer_cast<searchkit::SearchResultsViewController>(navigation->topViewController());
@@ -194,12 +204,8 @@ TEST_F(VoiceSearchTest, AnEmptyTranscriptionShowsTheMicrophoneAgain) {
 // The transcription field only shows what was heard: typing into it is refused and leaves it as
 // it was.
 TEST_F(VoiceSearchTest, TheTranscriptionCannotBeTypedInto) {
-  const auto screen = openQueryScreen();
-  ASSERT_TRUE(screen);
-  ASSERT_TRUE(tapVoiceButton(searchkit::QueryVCSearchBar::kVoiceButtonIdentifier));
-  const auto voice = presentedVoice();
-  ASSERT_TRUE(voice);
-  ASSERT_TRUE(speak("weekly", false));
+  const auto [screen, voice] = listeningFromTheBar();
+  ASSERT_TRUE(screen && voice);
   EXPECT_EQ(voice->textDisplay->text(), "weekly");
   const auto typed = ui::ScreenDriver().typeText(ui::ViewQuery::identifier("textDisplay"), " budget");
   EXPECT_FALSE(typed.succeeded());
@@ -229,6 +235,31 @@ TEST_F(VoiceSearchTest, TheMicrophoneToggleRecognisesAgainAndAFinalResultDispatc
   EXPECT_EQ(SearchResultsViewModel::QueryVC::suggestionKUID, -1);
   EXPECT_FALSE(SearchResultsViewModel::QueryVC::isAtMensionSelected);
   EXPECT_FALSE(presentedVoice());
+}
+
+// What the recogniser sent before a cover came over the screen arrives only under it: it was not said
+// to the screen, which neither shows nor searches it; once the cover goes, the screen listens anew.
+TEST_F(VoiceSearchTest, AResultArrivingUnderACoverIsDropped) {
+  const auto [screen, voice] = listeningFromTheBar();
+  ASSERT_TRUE(screen && voice);
+  const auto card = std::make_shared<ui::ViewController>();
+  card->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
+  voice->present(card, true);
+  drainMain();
+
+  ASSERT_TRUE(SpeechRecognizer::speakSentBeforeCancel("weekly budget", true));
+  drainMain();
+  advance(milliseconds(3000));
+  EXPECT_EQ(voice->textDisplay->text(), "weekly");
+  EXPECT_EQ(screen->searchbar()->text(), "weekly");
+  EXPECT_FALSE(results()) << "nothing searched";
+  EXPECT_EQ(presentedVoice(), voice);
+
+  card->dismiss(true);
+  drainMain();
+  ASSERT_TRUE(speak("weekly report", true)) << "listening again";
+  ASSERT_TRUE(results());
+  EXPECT_EQ(SearchResultsViewModel::ResultVC::searchText, "weekly report");
 }
 
 }  // namespace

@@ -19,8 +19,10 @@ inline std::vector<std::string> openToOthers(const std::filesystem::path& root) 
     const auto status = entry->symlink_status(error);
     if (error || fs::is_symlink(status) || entry->path().extension() == ".keyvant") continue;
     if ((status.permissions() & (fs::perms::group_all | fs::perms::others_all)) == fs::perms::none) continue;
+    // The permission bits alone: four octal digits, whatever else the type could hold.
+    const unsigned bits = static_cast<unsigned>(status.permissions()) & 07777U;
     char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.permissions()));
+    std::snprintf(mode, sizeof mode, "%04o", bits);
     open.push_back(std::string(mode) + " " + fs::relative(entry->path(), root).string());
   }
   if (error) open.push_back("cannot walk: " + error.message());

@@ -122,6 +122,23 @@ TEST_F(SessionsDemoTest, TheMapSignsASessionOutTheDevicesShowThePrimaryAndTheTex
       << overview;
 }
 
+// The texted code's seven fields hand the caret on after each digit: a code typed in one go from the
+// first field fills all seven, as a person's typing does, and the button that sends it comes on.
+TEST_F(SessionsDemoTest, ACodeTypedInOneGoFillsEachOfTheSevenFields) {
+  const auto run = runRoad(
+      "tap \"Sign in\"\nwait\ntap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+      "open-url kkvmdm://open?showscreen=switchaccounts\ntap Add\nwait\n"
+      "tap \"Share with my identity\"\nwait\ntap coachMarkHint\ntap coachMarkHint\n"
+      "tab Settings\nrow Recovery\nwait\ntap \"Add number\"\nwait\ntype phoneField \"201 555 0123\"\n"
+      "tap buttonSave\nwait\ntype field1 1234567\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  const auto typed = lastStep(run.output, "type field1");
+  for (int place = 1; place <= 7; ++place) {
+    expectShown(typed, {("TextField [field" + std::to_string(place) + "] \"" + std::to_string(place) + "\"").c_str()});
+  }
+  expectShown(typed, {"Button \"Verify\""}, {"(editing)", "(disabled)"});
+}
+
 // The overview's two "Set up" buttons are told apart by the names that reach them: each opens its
 // own road.
 TEST_F(SessionsDemoTest, TheRecoveryOverviewNamesEachSetUpByTheNameThatOpensIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,13 +14,17 @@
 #include "app/PVUIUtil.h"
 #include "app/UIStoryboardExtension.h"
 #include "app/Utils/KVKeyChainWrapper.h"
+#include "localkelo/accounts/AccountsStateFile.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/ui/Application.h"
+#include "platform/images/RGBAPixels.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageDecoding.h"
 #include "platform/ui/ImageJPEGEncoding.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenRenderer.h"
 #include "tests/app/settings/SettingsFixture.h"
 #include "tests/app/support/AppUtility.h"
 #include "tests/app/support/SignedInAccount.h"
@@ -160,6 +165,45 @@ TEST_F(ProfilePhotoScreenTest, APickedPictureIsUploadedAsJPEGThenStoredAndHanded
   EXPECT_EQ((*details)[2].dataValue() ? std::optional(*(*details)[2].dataValue()) : std::nullopt, jpeg);
 }
 
+// The photo goes, shows and is kept no larger than the photo screen shows it, the whole picture fitted
+// into the screen's pixels; a picture that fits already goes as it was picked.
+TEST_F(ProfilePhotoScreenTest, APictureIsSentNoLargerThanTheScreenShowsIt) {
+  const auto device = ui::Application::shared().device();
+  const double screenWidth = device.screenSize.width * device.screenScale;
+  const struct Case {
+    const char* name;
+    ui::Size picked;
+    ui::Size sent;
+  } cases[] = {
+      {"a square wider than the screen", {screenWidth + 30, screenWidth + 30}, {screenWidth, screenWidth}},
+      {"a strip twice the screen's width", {2 * screenWidth, 600}, {screenWidth, 300}},
+      {"a picture within the screen", {300, 200}, {300, 200}},
+  };
+  for (const auto& each : cases) {
+    called.clear();
+    const auto photo = open();
+    choose(photo, 1);
+    const auto library = picker(photo);
+    ASSERT_TRUE(library) << each.name;
+    platform::images::RGBAPixels pixels{static_cast<std::uint32_t>(each.picked.width),
+                                        static_cast<std::uint32_t>(each.picked.height), {}};
+    pixels.bytes.assign(static_cast<std::size_t>(pixels.width) * pixels.height * 4, 0x80);
+    library->pick(ui::Image::fromData(pixels.encodePNG()));
+    ASSERT_TRUE(pumpUntil([&] { return !called.empty(); })) << each.name;
+    settle();
+
+    const auto sent = server().accounts().photo("1001");
+    ASSERT_TRUE(sent) << each.name;
+    EXPECT_EQ(ui::decodedImageSize(*sent), each.sent) << each.name;
+    const auto shown = photo->imageView.lock()->image();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(ui::decodedImageSize(shown->data()), each.sent) << each.name;
+    EXPECT_EQ(stored("1001")->photoData, sent) << each.name;
+    photo->dismiss(false);
+    drainMain();
+  }
+}
+
 // An upload that succeeds once no account is current writes no record, but the user details of
 // the account it was made for and the presenter's callback still follow.
 TEST_F(ProfilePhotoScreenTest, ASuccessWithoutACurrentAccountStoresNoRecordButStillReports) {
@@ -210,6 +254,27 @@ TEST_F(ProfilePhotoScreenTest, AFailedUploadToastsAndStoresNothing) {
   EXPECT_FALSE(stored("1001")->photoData);
   EXPECT_EQ(photo->imageView.lock()->image(), ui::Image::named("avatar"));
   EXPECT_TRUE(called.empty());
+}
+
+// A photo the accounts server could not keep for its next run is refused as it comes, and the app
+// says the server's reason; nothing is stored, on the server or the phone.
+TEST_F(ProfilePhotoScreenTest, APhotoTheServerCannotKeepIsSaidInTheServersWords) {
+  auto& accounts = server();
+  const auto measured = [&accounts] { return localkelo::AccountsStateFile::snapshot(accounts).size(); };
+  const auto room = measured() + 100;
+  accounts.stateRoom().measureWith(measured, room);
+  const auto photo = open();
+  choose(photo, 1);
+  picker(photo)->pick(ui::Image::fromData(apptest::onePixelPNG()));
+  const std::string reason = "The accounts server keeps at most " + std::to_string(room) +
+                             " bytes for its next run, and this would take it past that";
+  EXPECT_TRUE(pumpUntil([&] { return ui::ScreenRenderer::renderKeyWindow().find(reason) != std::string::npos; }))
+      << ui::ScreenRenderer::renderKeyWindow();
+  EXPECT_FALSE(accounts.accounts().photo("1001"));
+  EXPECT_FALSE(stored("1001")->photoData);
+  EXPECT_EQ(photo->imageView.lock()->image(), ui::Image::named("avatar"));
+  EXPECT_TRUE(called.empty());
+  accounts.stateRoom().measureWith({});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
+#include "localkelo/LocalKelo.h"
 #include "localkelo/accounts/AccountsService.h"
 #include "localkelo/accounts/TokenStore.h"
 #include "localkelo/search/SampleSearchData.h"
@@ -141,6 +142,12 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
   EXPECT_NE(helpArticle.find("HelpPagesCalloutVC"), std::string::npos) << helpArticle;
   EXPECT_NE(helpArticle.find(localkelo::SampleSearchData::kCalloutLinkText), std::string::npos)
       << helpArticle;
+  // Its link, tapped by its text: the article stays, the phone opens the help site's address.
+  const auto articleLink = between(helpArticle, "tap \"Open in the service\"", "wait");
+  EXPECT_NE(articleLink.find(std::string("opens https://") + localkelo::LocalKelo::kHelpSiteHost + "/"),
+            std::string::npos)
+      << articleLink;
+  EXPECT_NE(articleLink.find("HelpPagesCalloutVC"), std::string::npos) << articleLink;
 
   // Document preview: Ravi's first intranet file, downloaded once with his token, written under
   // its served name into his folder of the phone's temporary folder, shown, then offered to the

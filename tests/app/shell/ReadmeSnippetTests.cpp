@@ -6,11 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "deviceshell/DeviceShell.h"
+#include "deviceshell/ShellServers.h"
 #include "deviceshell/ShellCommand.h"
 #include "platform/foundation/Console.h"
 #include "tests/app/shell/DemoScriptFixture.h"
@@ -205,6 +207,68 @@ TEST(ReadmeCommands, NameEveryCommandTheHelpLists) {
     EXPECT_NE(readme.find("`" + name), std::string::npos) << name;
   }
 }
+
+// The part of a path the README says `accounts-server hold` takes for `calls`, as its list of the
+// app's paths gives it: "`PART` for CALLS".
+std::string readmeHoldPart(const std::string& calls) {
+  std::ifstream file(KEYVANT_README);
+  std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::replace(readme.begin(), readme.end(), '\n', ' ');
+  const auto said = readme.find("` for " + calls);
+  if (said == std::string::npos || said == 0) return {};
+  const auto start = readme.rfind('`', said - 1);
+  return start == std::string::npos ? std::string() : readme.substr(start + 1, said - start - 1);
+}
+
+// A call of the app from Asha's home, and the README's words for the calls it is among.
+struct HeldCall {
+  const char* name;
+  const char* calls;
+  // Up to where the hold is asked, then the road that makes the call.
+  std::string before;
+  std::string road;
+  // What shows once the held reply is released.
+  const char* released;
+};
+
+void PrintTo(const HeldCall& call, std::ostream* out) { *out << call.name; }
+
+const HeldCall kHeldCalls[] = {
+    {"TheDevicesList", "any call about a device", "", "tap Devices\n", "Label \"Asha's Tablet\""},
+    {"ADeviceDeleted", "any call about a device", "tap Devices\nwait\ntap coachMarkHint\n",
+     "row \"Asha's Tablet\"\ntap Delete\ntap OK\n", "PVDevicesViewController"},
+    {"TheRecoveryNumbers", "recovery numbers", "", "tab Settings\nrow Recovery\n", "Label \"+91 98450 00001\""},
+};
+
+class ReadmeHoldPathFixture : public DemoScriptTest {
+ protected:
+  ReadmeHoldPathFixture() {
+    deviceshell::ShellServers::prepareForSignIn(server());
+    bindAnalyticsSDK();
+  }
+};
+
+class ReadmeHoldPathTest : public ReadmeHoldPathFixture, public testing::WithParamInterface<HeldCall> {
+ protected:
+  static void SetUpTestSuite() { preparePhone<ReadmeHoldPathFixture>(kAshaOnHomeCommands); }
+  static void TearDownTestSuite() { forgetPreparedPhone(); }
+};
+
+// Each part of a path the README lists for `accounts-server hold` holds the calls it names: the
+// release finds their reply held, and the screen then shows the answer.
+TEST_P(ReadmeHoldPathTest, HoldsTheCallsItNames) {
+  const auto& call = GetParam();
+  const auto part = readmeHoldPart(call.calls);
+  ASSERT_FALSE(part.empty()) << "the README lists no part for " << call.calls;
+  const auto run = runRoad(call.before + "accounts-server hold " + part + "\n" + call.road +
+                           "accounts-server release\nwait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << part << ": " << run.errors;
+  const auto released = lastStep(run.output, "wait");
+  EXPECT_NE(released.find(call.released), std::string::npos) << released;
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, ReadmeHoldPathTest, testing::ValuesIn(kHeldCalls),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace shelltest

@@ -116,16 +116,30 @@ class RequestOnceRoadTest : public RequestOnceRoadFixture, public ::testing::Wit
 
 // While a change to the server runs, the control that started it cannot start it again wherever
 // it is reached: the screen shows that it runs, the tap is refused, and the server receives the
-// change once.
+// change once. Typed at the shell, which goes on past the refused tap: once its held answers are
+// released, the change answers once and what showed it running goes.
 TEST_P(RequestOnceRoadTest, TheControlIsRefusedWhileItsChangeRuns) {
   const auto& change = GetParam();
   const auto& again = change.again;
-  const auto run = runRoad(change.before + "accounts-server hold " + change.pathPart + "\n" + change.road +
-                           change.meanwhile + again + "wait\n");
-  EXPECT_EQ(run.status, deviceshell::DeviceShell::kStepFailed) << run.errors << run.output;
-  EXPECT_NE(run.errors.find(change.refusal), std::string::npos) << run.errors;
-  const auto refused = lastStep(run.output, again.substr(0, again.find('\n')));
+  std::string release;
+  for (std::size_t held = 0; held < change.sent; ++held) release += "accounts-server release\nwait\n";
+  const auto run = typeAtShell(change.before + "accounts-server hold " + change.pathPart + "\n" + change.road +
+                               change.meanwhile + again + "screen # refused\nwait\n" + release + "screen # answered\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.output;
+  const auto refusedAt = run.output.find("error: ");
+  ASSERT_NE(refusedAt, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(change.refusal, refusedAt), std::string::npos) << run.output.substr(refusedAt);
+  const auto refused = lastStep(run.output, "screen # refused");
+  // The steps of the road again after the refused one find the control no more than it did; nothing
+  // fails once the answers are released.
+  EXPECT_EQ(run.output.find("error: ", run.output.find("> screen # refused")), std::string::npos)
+      << run.output.substr(run.output.find("> screen # refused"));
   EXPECT_NE(refused.find(change.shownMeanwhile), std::string::npos) << refused;
+
+  const auto answered = lastStep(run.output, "screen # answered");
+  for (const auto* running : {kOverlay, "ActivityIndicator (animating)"}) {
+    EXPECT_EQ(answered.find(running), std::string::npos) << running << "\n" << answered;
+  }
   EXPECT_EQ(changesTo(change.pathPart), change.sent) << run.output;
 }
 

@@ -381,6 +381,33 @@ TEST_F(ShellRoadTest, EveryRecoveryNumberAndItsDeleteAreInReach) {
   EXPECT_EQ(server().recoveryNumbers().numbersOf("1001").size(), before + 9);
 }
 
+// The control adds only a number some phone could have: one of more digits than any phone number
+// is refused in words, and the account keeps the numbers it had.
+TEST_F(ShellRoadTest, ARecoveryNumberNoPhoneHasIsRefusedAtTheControl) {
+  const auto before = server().recoveryNumbers().numbersOf("1001").size();
+  const struct Case {
+    const char* name;
+    std::string number;
+    bool added;
+  } cases[] = {
+      {"fifteen digits", "+91 98450 00003 123", true},
+      {"sixteen digits", "+91 98450 00003 1234", false},
+      {"a hundred thousand digits", std::string(100'000, '9'), false},
+  };
+  std::size_t added = 0;
+  for (const auto& each : cases) {
+    const auto run = runRoad("accounts-server add-recovery-number 1001 " + each.number + "\n");
+    EXPECT_EQ(run.status, each.added ? deviceshell::DeviceShell::kSucceeded : deviceshell::DeviceShell::kStepFailed)
+        << each.name << ": " << run.errors;
+    if (!each.added) {
+      EXPECT_NE(run.errors.find("at most 15 digits, as a phone number has"), std::string::npos)
+          << each.name << ": " << run.errors.substr(0, 500);
+    }
+    added += each.added ? 1 : 0;
+    EXPECT_EQ(server().recoveryNumbers().numbersOf("1001").size(), before + added) << each.name;
+  }
+}
+
 // Ravi's phone elsewhere is his primary, and his company allows no text messages and sets password
 // rules the app cannot all read. Home's "Set up account recovery" offers the passphrase alone, as
 // Settings > Recovery offers no number; Change password states the rule it can read, whole.

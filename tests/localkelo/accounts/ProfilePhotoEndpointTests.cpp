@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
+#include "localkelo/accounts/AccountsStateFile.h"
 #include "tests/localkelo/accounts/AccountsServerFixture.h"
 
 namespace localkelo::testing {
@@ -22,6 +24,30 @@ TEST_F(ProfilePhotoEndpointTest, UploadedPhotoIsDownloaded) {
   const auto download = send("GET", "/api/v1/user/self/photo?photo_size=original", authorization);
   EXPECT_EQ(download.status, 200);
   EXPECT_EQ(download.body, std::string("\xFF\xD8jpeg", 6));
+}
+
+// A photo the server could not keep for its next run is refused as it comes, with the reason, and
+// the photo before stays; one that fits is taken.
+TEST_F(ProfilePhotoEndpointTest, APhotoPastTheRoomKeptForTheNextRunIsRefusedWithTheReason) {
+  const auto measured = [this] { return AccountsStateFile::snapshot(service()).size(); };
+  constexpr std::size_t kSpare = 16 * 1024;
+  const auto room = measured() + kSpare;
+  service().stateRoom().measureWith(measured, room);
+  const std::string small(kSpare / 4, 's');
+  ASSERT_EQ(send("PUT", "/api/v1/user/self/photo", authorization, small).status, 201);
+
+  const auto refused = send("PUT", "/api/v1/user/self/photo", authorization, std::string(kSpare, 'l'));
+
+  EXPECT_EQ(refused.status, 413);
+  const std::string reason = "The accounts server keeps at most " + std::to_string(room) +
+                             " bytes for its next run, and this would take it past that";
+  EXPECT_EQ(refused.json.value("message", ""), reason) << refused.body;
+  ASSERT_TRUE(refused.json.contains("errors") && refused.json["errors"].is_array() && !refused.json["errors"].empty())
+      << refused.body;
+  EXPECT_EQ(refused.json["errors"][0].value("message", ""), reason) << refused.body;
+  EXPECT_EQ(service().accounts().photo(kKuid), platform::dataFromString(small));
+  EXPECT_LE(measured(), room);
+  service().stateRoom().measureWith({});
 }
 
 TEST_F(ProfilePhotoEndpointTest, DeletedPhotoIsGone) {

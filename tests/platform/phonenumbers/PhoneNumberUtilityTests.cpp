@@ -46,6 +46,28 @@ INSTANTIATE_TEST_SUITE_P(
                       PhoneParseCase{"UnknownRegionLocal", "2015550123", "XX", std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The numbering rules' matchers take time far beyond the length of what they read (10,000 digits held
+// a screen for seconds): a text longer than any written number is no number, and is not read.
+TEST(PhoneNumbers, ATextLongerThanAnyWrittenNumberIsNoNumberUnread) {
+  const std::string number = "+1 201-555-0123";
+  const auto padded = [&](std::size_t length) { return number + std::string(length - number.size(), ' '); };
+  const struct Case {
+    const char* name;
+    std::string text;
+    bool read;
+  } cases[] = {
+      {"a number padded to the longest written number", padded(PhoneNumberUtility::kLongestWrittenNumber), true},
+      {"the same a character longer", padded(PhoneNumberUtility::kLongestWrittenNumber + 1), false},
+      {"a hundred thousand digits", std::string(100'000, '9'), false},
+  };
+  for (const auto& each : cases) {
+    EXPECT_EQ(PhoneNumberUtility::parse(each.text, "US").has_value(), each.read) << each.name;
+    EXPECT_EQ(PhoneNumberUtility::internationalFormat(each.text, "US"),
+              each.read ? std::optional<std::string>("+1 201-555-0123") : std::nullopt)
+        << each.name;
+  }
+}
+
 TEST(PhoneNumbers, ExampleNumbersParseBackToTheirRegion) {
   for (const char* region : {"US", "GB", "IT", "IN", "DE", "FR"}) {
     const auto example = PhoneNumberUtility::exampleNumber(region);

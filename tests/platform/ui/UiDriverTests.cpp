@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -301,6 +302,50 @@ TEST_F(UiDriver, TypingGoesWhereTheTapLeftTheCaret) {
             "text \"Password\" gave up the focus after the tap and no field took it: nothing was typed");
   EXPECT_EQ(form->password->text(), "");
   EXPECT_EQ(form->code->text(), "12");
+}
+
+// Digit boxes hand the caret on after each digit, as a texted code's fields do: each key goes where
+// the caret is as it is pressed, and where the caret leaves every field the typing stops and says what
+// was typed and what was not.
+TEST_F(UiDriver, EachKeyGoesWhereTheCaretIsAsItIsPressed) {
+  const struct Case {
+    const char* name;
+    // The box after which the caret goes to no field; none: the last box keeps it.
+    std::optional<std::size_t> caretLeavesAfter;
+    std::vector<std::string> boxes;
+    std::string failure;
+  } cases[] = {
+      {"the caret handed on after each digit", std::nullopt, {"1", "2", "3"}, ""},
+      {"the caret leaving the boxes", 1, {"1", "2", ""}, "\"12\" was typed, \"3\" was not"},
+  };
+  for (const auto& each : cases) {
+    std::vector<std::shared_ptr<ui::TextField>> boxes;
+    for (int place = 0; place < 3; ++place) {
+      auto box = std::make_shared<ui::TextField>(ui::Rect(20 + 60 * place, 450, 50, 40));
+      box->setAccessibilityIdentifier("box" + std::to_string(place + 1));
+      form->view()->addSubview(box);
+      boxes.push_back(box);
+    }
+    for (std::size_t place = 0; place < boxes.size(); ++place) {
+      boxes[place]->addAction(
+          [&, place](ui::Control&) {
+            if (place + 1 == boxes.size()) return;
+            boxes[place]->resignFirstResponder();
+            if (each.caretLeavesAfter != place) boxes[place + 1]->becomeFirstResponder();
+          },
+          ui::ControlEvent::editingChanged);
+    }
+
+    const auto typed = driver.typeText(ViewQuery::identifier("box1"), "123");
+    EXPECT_EQ(typed.succeeded(), each.failure.empty()) << each.name;
+    if (!each.failure.empty()) {
+      EXPECT_NE(typed.failureReason().find(each.failure), std::string::npos) << each.name << ": " << typed.failureReason();
+    }
+    for (std::size_t place = 0; place < boxes.size(); ++place) {
+      EXPECT_EQ(boxes[place]->text(), each.boxes[place]) << each.name << ", box " << place + 1;
+    }
+    for (const auto& box : boxes) box->removeFromSuperview();
+  }
 }
 
 // A person's keystrokes come slower than the main queue runs: what each key set off has run before

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,6 +272,94 @@ TEST_F(UiViews, ConstraintsAreDataHeldByTheirFirstItemWhileActive) {
   EXPECT_EQ(top->firstItem(), nullptr);
   top->setActive(true);
   EXPECT_FALSE(top->isActive());
+}
+
+// A view kept by constraints (its mask not translated) takes the frame its constraints to its
+// superview determine when the superview lays out, and again when they or the superview change;
+// where they leave its frame open, tie it to a sibling or disagree, the frame the code gave stays.
+TEST_F(UiViews, ConstraintsToTheSuperviewPlaceAViewTheyDetermine) {
+  using View = std::shared_ptr<ui::View>;
+  using Constraints = std::vector<std::shared_ptr<ui::LayoutConstraint>>;
+  const ui::Rect given{1, 2, 30, 40};
+  const struct Case {
+    const char* name;
+    std::function<Constraints(const View& child, const View& parent, const View& sibling)> constraints;
+    ui::Rect frame;
+  } cases[] = {
+      {"four edges, inset",
+       [](const View& child, const View& parent, const View&) {
+         return Constraints{child->leftAnchor().constraintEqualTo(parent->leftAnchor(), 8),
+                            child->topAnchor().constraintEqualTo(parent->topAnchor()),
+                            child->rightAnchor().constraintEqualTo(parent->rightAnchor(), -8),
+                            child->bottomAnchor().constraintEqualTo(parent->bottomAnchor(), 5)};
+       },
+       {8, 0, 184, 105}},
+      {"an edge and a size, the centre and a share of the superview",
+       [](const View& child, const View& parent, const View&) {
+         return Constraints{child->trailingAnchor().constraintEqualTo(parent->trailingAnchor(), -10),
+                            child->widthAnchor().constraintEqualToConstant(50),
+                            child->centerYAnchor().constraintEqualTo(parent->centerYAnchor()),
+                            child->heightAnchor().constraintEqualToMultiplier(parent->heightAnchor(), 0.5)};
+       },
+       {140, 25, 50, 50}},
+      {"the superview's edge to the view's, and its margins",
+       [](const View& child, const View& parent, const View&) {
+         const auto margins = parent->layoutMarginsGuide();
+         return Constraints{parent->trailingAnchor().constraintEqualTo(child->trailingAnchor(), 4),
+                            child->leadingAnchor().constraintEqualTo(margins.leadingAnchor()),
+                            child->topAnchor().constraintEqualTo(margins.topAnchor()),
+                            child->bottomAnchor().constraintEqualTo(margins.bottomAnchor())};
+       },
+       {8, 8, 188, 84}},
+      {"a place alone, keeping the size",
+       [](const View& child, const View& parent, const View&) {
+         return Constraints{child->centerXAnchor().constraintEqualTo(parent->centerXAnchor()),
+                            child->centerYAnchor().constraintEqualTo(parent->centerYAnchor())};
+       },
+       {85, 30, 30, 40}},
+      {"tied to a sibling, or by an inequality",
+       [](const View& child, const View& parent, const View& sibling) {
+         return Constraints{child->topAnchor().constraintEqualTo(sibling->bottomAnchor()),
+                            child->heightAnchor().constraintEqualToConstant(10),
+                            child->leftAnchor().constraintEqualTo(parent->leftAnchor()),
+                            child->widthAnchor().constraintGreaterThanOrEqualToConstant(10)};
+       },
+       given},
+      {"equalities that disagree",
+       [](const View& child, const View& parent, const View&) {
+         return Constraints{child->leftAnchor().constraintEqualTo(parent->leftAnchor()),
+                            child->leftAnchor().constraintEqualTo(parent->leftAnchor(), 3)};
+       },
+       given},
+  };
+  for (const auto& each : cases) {
+    auto parent = make({0, 0, 200, 100}), child = make(given), sibling = make({0, 0, 200, 20});
+    parent->addSubview(sibling);
+    parent->addSubview(child);
+    child->setTranslatesAutoresizingMaskIntoConstraints(false);
+    ui::LayoutConstraint::activate(each.constraints(child, parent, sibling));
+    parent->layoutIfNeeded();
+    EXPECT_EQ(child->frame(), each.frame) << each.name;
+  }
+
+  // Placed again as the superview's size or a constant changes; a view that translates its mask is
+  // the code's.
+  auto parent = make({0, 0, 200, 100}), child = make(given), translated = make(given);
+  parent->addSubview(child);
+  parent->addSubview(translated);
+  child->setTranslatesAutoresizingMaskIntoConstraints(false);
+  auto left = child->leftAnchor().constraintEqualTo(parent->leftAnchor(), 8);
+  ui::LayoutConstraint::activate({left, child->rightAnchor().constraintEqualTo(parent->rightAnchor()),
+                                  translated->leftAnchor().constraintEqualTo(parent->leftAnchor(), 8)});
+  parent->layoutIfNeeded();
+  EXPECT_EQ(child->frame(), (ui::Rect{8, 2, 192, 40}));
+  parent->setFrame({0, 0, 300, 100});
+  parent->layoutIfNeeded();
+  EXPECT_EQ(child->frame(), (ui::Rect{8, 2, 292, 40}));
+  left->setConstant(20);
+  parent->layoutIfNeeded();
+  EXPECT_EQ(child->frame(), (ui::Rect{20, 2, 280, 40}));
+  EXPECT_EQ(translated->frame(), given);
 }
 
 TEST_F(UiViews, TheMarginsGuideTiesConstraintsToTheOwningViewsMarginEdges) {
