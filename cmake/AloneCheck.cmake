@@ -1,9 +1,8 @@
 # A source that compiles only beside the neighbours its batch puts it with (it uses a name only a
 # neighbour's include declares) passes the batched build and fails every other. With
-# KEYVANT_CHECK_ALONE each batched source is also checked on its own, for its syntax only, and checked
-# again only once it or a header it includes changes (the compiler's dependency list says which):
-# after the first build, each change costs the check of the sources it touches, where a second build
-# without batches would compile and optimise every source again.
+# KEYVANT_CHECK_ALONE each batched source can also be checked on its own, for its syntax only: the
+# checks are built by name, not with everything, since all of them cost about as much CPU as the build
+# itself; scripts/check-alone builds those of the sources a change touches.
 option(KEYVANT_CHECK_ALONE "Check each batched source compiles on its own" OFF)
 
 # Every target made in `directory` and the directories below it.
@@ -62,7 +61,7 @@ function(keyvant_check_sources_alone)
     if(count LESS 2)
       continue()
     endif()
-    add_library(${target}_alone OBJECT ${alone})
+    add_library(${target}_alone OBJECT EXCLUDE_FROM_ALL ${alone})
     set_target_properties(${target}_alone PROPERTIES UNITY_BUILD OFF CXX_COMPILER_LAUNCHER "${launcher}")
     target_include_directories(${target}_alone PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target}_alone PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
