@@ -311,24 +311,23 @@ void AppDelegate::showRelevantScreen(PVUIUtil::RootSwap swap) {
   platform::ui::Application::shared().setShortcutItems({});
 }
 
-void AppDelegate::launchSync(const std::optional<std::string>& kuid, std::function<void()> onSuccess,
+void AppDelegate::launchSync(const std::string& kuid, std::function<void()> onSuccess,
                              std::function<void(const platform::Error& error)> onFailure) {
-  auto account = kuid;
-  if (!account) {
-    if (const auto user = PVUserHandler::shared()->getCurrentUser()) account = user->kuid;
-  }
-  if (!account) return;
+  // An account that left has nothing to refresh, and its token would only end a session again.
+  const auto user = kuid.empty() ? nullptr : PVUserHandler::shared()->getUser(kuid);
+  if (!user) return;
   PVDeviceAPIHandler::shared()->launchSync(
-      std::nullopt, *account, false,
-      [account = *account, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
-          std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
+      user->baseURL, kuid, false,
+      [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
+          std::optional<nlohmann::json> reply, std::optional<platform::Error> error, const std::string& kuid) {
         if (error) {
           platform::Console::log("Launch sync failed: " + error->description());
           if (onFailure) onFailure(*error);
           return;
         }
-        if (!reply) return;
-        PVUserHandler::shared()->setLaunchSyncData(account, *reply);
+        // An account that left meanwhile takes nothing, and nothing waits for it.
+        if (!reply || !PVUserHandler::shared()->getUser(kuid)) return;
+        PVUserHandler::shared()->setLaunchSyncData(kuid, *reply);
         if (onSuccess) onSuccess();
       });
 }

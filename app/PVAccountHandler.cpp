@@ -104,13 +104,14 @@ void PVAccountHandler::makeLogoutCall(const Screen& from, Completion onComplete)
   auto change = beginSignOut(from, kuid.value_or(""));
   if (!change) return;
   PVUserPrefAPIHandler::shared()->logoutCurrentUser(
-      [from, kuid, onComplete, change](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+      *change, [from, onComplete, change](std::optional<nlohmann::json>, std::optional<platform::Error> error,
+                                          const std::string& kuid) {
         change->end();
         if (error) {
           failed(from, *error);
           return onComplete(error);
         }
-        if (kuid) PVUtil::shared()->removeSignedOutAccount(*kuid);
+        if (!kuid.empty()) PVUtil::shared()->removeSignedOutAccount(kuid);
         onComplete(std::nullopt);
       });
 }
@@ -119,7 +120,8 @@ void PVAccountHandler::makeLogoutCall(const Screen& from, const std::string& kui
   auto change = beginSignOut(from, kuid);
   if (!change) return;
   PVUserPrefAPIHandler::shared()->logoutUser(
-      kuid, [from, kuid, onComplete, change](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+      *change, [from, onComplete, change](std::optional<nlohmann::json>, std::optional<platform::Error> error,
+                                          const std::string& kuid) {
         change->end();
         if (error) {
           failed(from, *error);

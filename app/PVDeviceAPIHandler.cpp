@@ -109,7 +109,7 @@ void PVDeviceAPIHandler::launchSync(const std::optional<std::string>& havingBase
                                     bool /*migrationRequired*/, Response response) {
   const auto pushToken = PVUtil::shared()->deviceToken();
   if (!pushToken) {
-    return AccountsClientSupport::failOnMain(std::move(response), noPushToken());
+    return AccountsClientSupport::failOnMain(std::move(response), noPushToken(), kuid);
   }
   const std::string encodedToken = base32Of(*pushToken);
   PVNetworkManager::shared()->GETOAuthRequest(
@@ -117,70 +117,66 @@ void PVDeviceAPIHandler::launchSync(const std::optional<std::string>& havingBase
       AccountsClientSupport::signedWith(encodedToken), std::move(response));
 }
 
-void PVDeviceAPIHandler::registerCurrentDevice(const std::string& usingToken, const std::string& baseURL,
-                                               Response response) {
+void PVDeviceAPIHandler::registerCurrentDevice(Change& change, const std::string& usingToken,
+                                               const std::string& baseURL,
+                                               PVNetworkManager::CompletionBlock response) {
   const PVNetworkAttachments attachments = {
       {PVNetworkParams::headers, {{"Authorization", kOAuthScheme + usingToken}}}};
-  PVNetworkManager::shared()->POSTJSON(NSObjectExtension::getURL(PVAPIMethods::device(), baseURL),
+  PVNetworkManager::shared()->POSTJSON(change, NSObjectExtension::getURL(PVAPIMethods::device(), baseURL),
                                        registrationBody(), attachments, std::move(response));
 }
 
-DeviceDetails PVDeviceAPIHandler::getDeviceDetails(const PVUser& /*user*/) const { return DeviceDetails::current(); }
+DeviceDetails PVDeviceAPIHandler::getDeviceDetails() const { return DeviceDetails::current(); }
 
 bool PVDeviceAPIHandler::isUpdateRequired(const PVUser& user) const {
-  const auto details = getDeviceDetails(user);
+  const auto details = getDeviceDetails();
   const auto& device = user.device;
   return !device || device->deviceName != details.name || device->deviceModel != details.model ||
          device->OSVersion != details.OSVersion || user.APNSToken != details.token ||
          device->appVersion != details.appV;
 }
 
-void PVDeviceAPIHandler::updateDeviceIfNeeded(const PVUser& user, ErrorResponse response) {
+void PVDeviceAPIHandler::updateDeviceIfNeeded(Change& change, ErrorResponse response) {
+  Response answered = [response = std::move(response)](auto, std::optional<platform::Error> error,
+                                                       const std::string& kuid) { response(std::move(error), kuid); };
   // The path names the phone by its push token.
   if (!PVUtil::shared()->deviceToken()) {
-    return AccountsClientSupport::completeOnMain(std::move(response), std::optional(noPushToken()));
+    return AccountsClientSupport::failOnMain(std::move(answered), noPushToken(), change.account());
   }
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::completeOnMain(std::move(response),
-                                                 std::optional(AccountsClientSupport::noDevice()));
-  const auto details = getDeviceDetails(user);
-  PVNetworkManager::shared()->PUTOAuthJSONRequest(
-      NSObjectExtension::getURL(PVAPIMethods::updateDevice(details.token), std::nullopt), updateBody(details),
-      AccountsClientSupport::signedWith(*deviceToken),
-      [response = std::move(response)](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        response(std::move(error));
-      });
+  AccountsClientSupport::withAccount(change.account(), std::move(answered), [this, &change](const auto& account, Response response) {
+    const auto details = getDeviceDetails();
+    PVNetworkManager::shared()->PUTOAuthJSONRequest(
+        change, NSObjectExtension::getURL(PVAPIMethods::updateDevice(details.token), account.baseURL),
+        updateBody(details), AccountsClientSupport::signedWith(account.deviceToken), std::move(response));
+  });
 }
 
-void PVDeviceAPIHandler::getAllDevices(DevicesResponse response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken) {
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
-  }
-  PVNetworkManager::shared()->GETOAuthRequest(
-      NSObjectExtension::getURL(PVAPIMethods::device(), std::nullopt),
-      AccountsClientSupport::signedWith(*deviceToken),
-      [response = std::move(response)](std::optional<nlohmann::json> reply,
-                                       std::optional<platform::Error> error) {
-        if (error) return response(std::nullopt, std::move(error));
-        std::vector<std::shared_ptr<PVDevice>> devices;
-        if (const auto* list = objectListOf(reply, "device")) {
-          for (const auto& entry : *list) devices.push_back(std::make_shared<PVDevice>(entry));
-        }
-        response(std::move(devices), std::nullopt);
-      });
+void PVDeviceAPIHandler::getAllDevices(const std::string& kuid, DevicesResponse response) {
+  AccountsClientSupport::withAccount(kuid, std::move(response), [&kuid](const auto& account, DevicesResponse response) {
+    PVNetworkManager::shared()->GETOAuthRequest(
+        NSObjectExtension::getURL(PVAPIMethods::device(), account.baseURL), kuid,
+        AccountsClientSupport::signedWith(account.deviceToken),
+        [response = std::move(response)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
+                                         const std::string& kuid) {
+          if (error) return response(std::nullopt, std::move(error), kuid);
+          std::vector<std::shared_ptr<PVDevice>> devices;
+          if (const auto* list = objectListOf(reply, "device")) {
+            for (const auto& entry : *list) devices.push_back(std::make_shared<PVDevice>(entry));
+          }
+          response(std::move(devices), std::nullopt, kuid);
+        });
+  });
 }
 
-void PVDeviceAPIHandler::getAppsForLauncher(AppsResponse response) {
+void PVDeviceAPIHandler::getAppsForLauncher(Change& change, AppsResponse response) {
   // A fixed production address: neither the account nor the build configuration moves the list.
   const std::string url =
       PVEnvironment::shared().accountsBaseURL(PVConfiguration::Live) + PVAPIMethods::launcherApps().method();
   PVNetworkManager::shared()->POSTusingQuery(
-      url, {{"deviceType", 0}}, {},
-      [response = std::move(response)](std::optional<nlohmann::json> reply,
-                                       std::optional<platform::Error> error) {
-        if (error) return response(std::nullopt, std::move(error));
+      change, url, {{"deviceType", 0}}, {},
+      [response = std::move(response), kuid = change.account()](std::optional<nlohmann::json> reply,
+                                                                std::optional<platform::Error> error) {
+        if (error) return response(std::nullopt, std::move(error), kuid);
         std::vector<std::shared_ptr<PVApps>> apps;
         if (const auto* list = objectListOf(reply, "mobileapps")) {
           for (const auto& app : *list) {
@@ -189,38 +185,37 @@ void PVDeviceAPIHandler::getAppsForLauncher(AppsResponse response) {
             }
           }
         }
-        response(std::move(apps), std::nullopt);
+        response(std::move(apps), std::nullopt, kuid);
       });
 }
 
-void PVDeviceAPIHandler::makePrimary(const std::string& token, StatusResponse response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
-  PVNetworkManager::shared()->PUTOAuthJSONRequest(
-      NSObjectExtension::getURL(PVAPIMethods::makePrimary(token), std::nullopt), nullptr,
-      AccountsClientSupport::signedWith(*deviceToken),
-      [response = std::move(response)](std::optional<nlohmann::json> reply,
-                                       std::optional<platform::Error> error) {
-        if (error) return response(false, std::move(error));
-        response(!reply || primaryChanged(*reply), std::nullopt);
-      });
+void PVDeviceAPIHandler::makePrimary(Change& change, const std::string& token, StatusResponse response) {
+  AccountsClientSupport::withAccount(change.account(), std::move(response), [&change, &token](const auto& account, StatusResponse response) {
+    PVNetworkManager::shared()->PUTOAuthJSONRequest(
+        change, NSObjectExtension::getURL(PVAPIMethods::makePrimary(token), account.baseURL), nullptr,
+        AccountsClientSupport::signedWith(account.deviceToken),
+        [response = std::move(response)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
+                                         const std::string& kuid) {
+          if (error) return response(false, std::move(error), kuid);
+          response(!reply || primaryChanged(*reply), std::nullopt, kuid);
+        });
+  });
 }
 
-void PVDeviceAPIHandler::deleteDevice(const std::string& token,
+void PVDeviceAPIHandler::deleteDevice(Change& change, const std::string& token,
                                       const std::optional<std::string>& primaryDeviceToken,
                                       StatusResponse response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
-  std::string url = NSObjectExtension::getURL(PVAPIMethods::deleteDevice(token), std::nullopt);
-  if (primaryDeviceToken) url += "?make_primary=" + *primaryDeviceToken;
-  PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
-      url, nullptr, AccountsClientSupport::signedWith(*deviceToken),
-      [response = std::move(response)](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        const bool deleted = !error;
-        response(deleted, std::move(error));
-      });
+  AccountsClientSupport::withAccount(change.account(), std::move(response), [&](const auto& account, StatusResponse response) {
+    std::string url = NSObjectExtension::getURL(PVAPIMethods::deleteDevice(token), account.baseURL);
+    if (primaryDeviceToken) url += "?make_primary=" + *primaryDeviceToken;
+    PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
+        change, url, nullptr, AccountsClientSupport::signedWith(account.deviceToken),
+        [response = std::move(response)](std::optional<nlohmann::json>, std::optional<platform::Error> error,
+                                         const std::string& kuid) {
+          const bool deleted = !error;
+          response(deleted, std::move(error), kuid);
+        });
+  });
 }
 
 }  // namespace keyvant

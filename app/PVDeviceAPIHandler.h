@@ -18,16 +18,19 @@ class PVUser;
 
 // The accounts-server client for this phone as a registered device of an account: registration,
 // launch sync, update of its description, the account's devices, the primary device, removal, and
-// the maker's apps for the launcher. Stateless; every completion comes once, on the main queue.
+// the maker's apps for the launcher. A change goes under its ChangesUnderWay change, for the
+// account that change names; a read names its account. Stateless; every completion comes once, on
+// the main queue, with the account its request went for.
 class PVDeviceAPIHandler {
  public:
-  using Response = PVNetworkManager::CompletionBlock;
-  using ErrorResponse = std::function<void(std::optional<platform::Error> error)>;
-  using DevicesResponse =
-      std::function<void(std::optional<std::vector<std::shared_ptr<PVDevice>>> devices, std::optional<platform::Error> error)>;
-  using AppsResponse =
-      std::function<void(std::optional<std::vector<std::shared_ptr<PVApps>>> apps, std::optional<platform::Error> error)>;
-  using StatusResponse = std::function<void(bool done, std::optional<platform::Error> error)>;
+  using Change = ChangesUnderWay::Change;
+  using Response = PVNetworkManager::AccountCompletion;
+  using ErrorResponse = std::function<void(std::optional<platform::Error> error, const std::string& kuid)>;
+  using DevicesResponse = std::function<void(std::optional<std::vector<std::shared_ptr<PVDevice>>> devices,
+                                             std::optional<platform::Error> error, const std::string& kuid)>;
+  using AppsResponse = std::function<void(std::optional<std::vector<std::shared_ptr<PVApps>>> apps,
+                                          std::optional<platform::Error> error, const std::string& kuid)>;
+  using StatusResponse = std::function<void(bool done, std::optional<platform::Error> error, const std::string& kuid)>;
 
   static std::shared_ptr<PVDeviceAPIHandler> shared();
 
@@ -35,21 +38,24 @@ class PVDeviceAPIHandler {
   // nothing. Without a stored push token: an error and nothing sent.
   void launchSync(const std::optional<std::string>& havingBaseURL, const std::string& kuid,
                   bool migrationRequired, Response response);
-  // Registers this phone for a newly signed-in account, with an access token the caller holds.
-  void registerCurrentDevice(const std::string& usingToken, const std::string& baseURL, Response response);
+  // Registers this phone for a newly signed-in account, with an access token the caller holds,
+  // under the sign-in's change.
+  void registerCurrentDevice(Change& change, const std::string& usingToken, const std::string& baseURL,
+                             PVNetworkManager::CompletionBlock response);
   // True when the account's device record no longer describes this phone.
   bool isUpdateRequired(const PVUser& user) const;
-  // Sends this phone's current description for the current account (`user` is not consulted).
-  void updateDeviceIfNeeded(const PVUser& user, ErrorResponse response);
-  void getAllDevices(DevicesResponse response);
-  void getAppsForLauncher(AppsResponse response);
-  void makePrimary(const std::string& token, StatusResponse response);
-  void deleteDevice(const std::string& token, const std::optional<std::string>& primaryDeviceToken,
+  // Sends this phone's current description for the change's account.
+  void updateDeviceIfNeeded(Change& change, ErrorResponse response);
+  void getAllDevices(const std::string& kuid, DevicesResponse response);
+  // The list is the same for every account; the change's account keeps it.
+  void getAppsForLauncher(Change& change, AppsResponse response);
+  void makePrimary(Change& change, const std::string& token, StatusResponse response);
+  void deleteDevice(Change& change, const std::string& token, const std::optional<std::string>& primaryDeviceToken,
                     StatusResponse response);
 
  private:
   // This phone's description, gathered afresh; the same for every account.
-  DeviceDetails getDeviceDetails(const PVUser& user) const;
+  DeviceDetails getDeviceDetails() const;
 };
 
 }  // namespace keyvant

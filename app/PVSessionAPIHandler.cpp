@@ -54,21 +54,19 @@ Sessions PVSessionAPIHandler::sessionsOf(const nlohmann::json& user) {
   return sessions;
 }
 
-void PVSessionAPIHandler::getSessions(Response response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken) {
-    return AccountsClientSupport::completeOnMain(std::move(response), Sessions{},
-                                                 std::optional(AccountsClientSupport::noDevice()));
-  }
-  PVNetworkManager::shared()->GETOAuthRequest(
-      NSObjectExtension::getURL(PVAPIMethods::webSessions(), std::nullopt),
-      AccountsClientSupport::signedWith(*deviceToken),
-      [response = std::move(response)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
-        if (error) return response({}, std::move(error));
-        const auto* user = reply ? IncomingJSON::object(*reply, "user") : nullptr;
-        if (user == nullptr) return response({}, std::nullopt);
-        response(sessionsOf(*user), std::nullopt);
-      });
+void PVSessionAPIHandler::getSessions(const std::string& kuid, Response response) {
+  AccountsClientSupport::withAccount(kuid, std::move(response), [&kuid](const auto& account, Response response) {
+    PVNetworkManager::shared()->GETOAuthRequest(
+        NSObjectExtension::getURL(PVAPIMethods::webSessions(), account.baseURL), kuid,
+        AccountsClientSupport::signedWith(account.deviceToken),
+        [response = std::move(response)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
+                                         const std::string& kuid) {
+          if (error) return response({}, std::move(error), kuid);
+          const auto* user = reply ? IncomingJSON::object(*reply, "user") : nullptr;
+          if (user == nullptr) return response({}, std::nullopt, kuid);
+          response(sessionsOf(*user), std::nullopt, kuid);
+        });
+  });
 }
 
 }  // namespace keyvant

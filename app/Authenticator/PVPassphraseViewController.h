@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ChangesUnderWay.h"
 #include "platform/ui/TextAttributes.h"
 #include "platform/ui/ViewController.h"
 
@@ -56,9 +57,10 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   void verifyPassphraseforTPA(const std::string& passphrase);
   // The codes' backup, written under `syncedUnder`, goes up under `passphrase`, and the record
   // takes it; a move that failed stays pending for the next start, and the screen, while it is up,
-  // says so.
+  // says so. The passphrase's change runs on until the move ends.
   static void moveBackupToNewPassphrase(const std::weak_ptr<PVPassphraseViewController>& screen, PVUser& user,
-                                        const std::string& syncedUnder, const std::string& passphrase);
+                                        const std::string& syncedUnder, const std::string& passphrase,
+                                        std::shared_ptr<ChangesUnderWay::Change> change);
   // Closes the screen after a successful set: pops a pushed screen, dismisses a presented one.
   void closeAfterSet();
   void showToast(const std::string& message, bool isSuccess);

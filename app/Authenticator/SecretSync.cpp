@@ -10,7 +10,9 @@
 #include "app/Authenticator/TPSecretClient.h"
 #include "app/Authenticator/TPSecretList.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
+#include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
+#include "app/ChangesUnderWay.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -40,6 +42,10 @@ std::string unreadableListMessage() {
 std::string tooManyToUploadMessage() {
   return "This phone and your backup hold more than " + std::to_string(TPSecretList::kMaximumEntries) +
          " secrets together, more than a backup keeps. Nothing was synced: delete some and sync again.";
+}
+
+std::string backupChangingMessage() {
+  return "Your backup is being changed from another screen. Nothing was synced: try again once it is done.";
 }
 
 void keepUploaded(SecretSyncMerge::Secrets merged, const SecretSyncMerge::Secrets& readAtMerge) {
@@ -105,7 +111,7 @@ void SecretSync::run(Request request) {
   }
   TPSecretClient::fetch(
       std::get<SyncAccount>(account), [checked = std::move(request.checked), fetchedUnder = std::move(request.fetchedUnder),
-                                       completion = std::move(request.completion)](auto reply, auto error) {
+                                       completion = std::move(request.completion)](auto reply, auto error, const auto&) {
         if (!error) return postCodestoServer(reply, checked, fetchedUnder, completion);
         if (TPSecretClient::isNoListAnswer(error))
           return postCodestoServer(std::nullopt, checked, fetchedUnder, completion);
@@ -160,9 +166,15 @@ void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response
     return AccountsClientSupport::failOnMain(
         std::move(completion), AccountsClientSupport::error("The secrets could not be encrypted"));
   }
-  TPSecretClient::upload(account, *records,
+  // The upload replaces the backup: it runs once, apart from the backup's switch and removal.
+  const auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::syncedCodes(account.kuid), nullptr);
+  if (!change) {
+    return AccountsClientSupport::failOnMain(std::move(completion),
+                                             AccountsClientSupport::notSent(backupChangingMessage()));
+  }
+  TPSecretClient::upload(*change, account, *records,
                          [merged = std::move(merged), readAtMerge = std::move(readAtMerge),
-                          completion = std::move(completion)](auto reply, auto error) mutable {
+                          completion = std::move(completion)](auto reply, auto error, const auto&) mutable {
                            if (!error) keepUploaded(std::move(merged), readAtMerge);
                            completion(std::move(reply), std::move(error));
                          });

@@ -14,6 +14,15 @@ std::string tpsecretURL(const SyncAccount& account) {
   return NSObjectExtension::getURL(PVAPIMethods::syncAuthCodes(), account.baseURL);
 }
 
+// Whether `change` is the change of the account's backup; else the call ends unsent. The token
+// goes with the change's account, the signature with the sync account's device.
+bool sentFor(const TPSecretClient::Change& change, const SyncAccount& account, TPSecretClient::Completion& completion) {
+  if (change.key() == ChangesUnderWay::syncedCodes(account.kuid)) return true;
+  AccountsClientSupport::failOnMain(std::move(completion),
+                                    AccountsClientSupport::notSent("The change is not the backup's"), account.kuid);
+  return false;
+}
+
 }  // namespace
 
 void TPSecretClient::fetch(const SyncAccount& account, Completion completion) {
@@ -22,23 +31,26 @@ void TPSecretClient::fetch(const SyncAccount& account, Completion completion) {
                                               std::move(completion));
 }
 
-void TPSecretClient::upload(const SyncAccount& account, const nlohmann::json& records,
+void TPSecretClient::upload(Change& change, const SyncAccount& account, const nlohmann::json& records,
                             Completion completion) {
-  PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(
-      tpsecretURL(account), account.kuid, {{"tpsecret_all", records}},
-      AccountsClientSupport::signedWith(account.deviceToken), std::move(completion));
+  if (!sentFor(change, account, completion)) return;
+  PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(change, tpsecretURL(account), {{"tpsecret_all", records}},
+                                                        AccountsClientSupport::signedWith(account.deviceToken),
+                                                        std::move(completion));
 }
 
-void TPSecretClient::setSyncEnabled(const SyncAccount& account, bool enabled, Completion completion) {
+void TPSecretClient::setSyncEnabled(Change& change, const SyncAccount& account, bool enabled, Completion completion) {
+  if (!sentFor(change, account, completion)) return;
   const nlohmann::json body = {{"tpsecret", {{"sync_tpsecret", enabled ? "true" : "false"}}}};
-  PVNetworkManager::shared()->PUTOAuthJSONRequest(tpsecretURL(account), account.kuid, body,
+  PVNetworkManager::shared()->PUTOAuthJSONRequest(change, tpsecretURL(account), body,
                                                   AccountsClientSupport::signedWith(account.deviceToken),
                                                   std::move(completion));
 }
 
-void TPSecretClient::deleteAll(const SyncAccount& account, Completion completion) {
+void TPSecretClient::deleteAll(Change& change, const SyncAccount& account, Completion completion) {
+  if (!sentFor(change, account, completion)) return;
   PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
-      tpsecretURL(account), account.kuid, nullptr, AccountsClientSupport::signedWith(account.deviceToken),
+      change, tpsecretURL(account), nullptr, AccountsClientSupport::signedWith(account.deviceToken),
       std::move(completion));
 }
 
