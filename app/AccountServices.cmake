@@ -14,6 +14,7 @@ target_sources(keyvant_account_core PRIVATE
   PVUtil.cpp
   DataCentreAddress.cpp
   ProfilePhotoTransfer.cpp
+  ReplyMember.cpp
   SignOutHandOver.cpp
   URLExtension.cpp
   Utils/KeyPairViewController.cpp

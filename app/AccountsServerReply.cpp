@@ -40,6 +40,8 @@ std::string domainOf(const std::optional<platform::net::HTTPURLResponse>& respon
   return host && !host->empty() ? *host : fallback;
 }
 
+bool isServerFailure(int httpStatus) { return httpStatus >= 500 && httpStatus < 600; }
+
 bool isListOfObjects(const nlohmann::json& value) {
   if (!value.is_array() || value.empty()) return false;
   for (const auto& element : value) {
@@ -147,7 +149,12 @@ AccountsServerReply AccountsServerReply::interpret(
     const std::string urlText = response ? response->url() : fallbackDomain;
     return failure(platform::Error::withDescription(urlText, 1, kBadResponse), unauthorizedFailure);
   }
-  return interpretObject(std::move(json), response, domain);
+  auto interpreted = interpretObject(std::move(json), response, domain);
+  // A server that failed took no decision, whatever words its reply carries.
+  if (interpreted.error && response && isServerFailure(response->statusCode())) {
+    interpreted.error = unanswered(std::move(*interpreted.error));
+  }
+  return interpreted;
 }
 
 }  // namespace keyvant

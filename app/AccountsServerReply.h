@@ -42,8 +42,9 @@ struct AccountsServerReply {
   static platform::Error refusedAuthorisation(platform::Error error);
   static bool isRefusedAuthorisation(const platform::Error& error);
   // `error` as the caller gets it when the server took no decision on the request: it was not sent
-  // for want of a token, was lost on the way, or its authorisation was refused while the session
-  // lives. The same request may go through when tried again.
+  // for want of a token, was lost on the way, the server failed (a 5xx status, whatever its body),
+  // or its authorisation was refused while the session lives. The same request may go through
+  // when tried again.
   static platform::Error unanswered(platform::Error error);
   // Also true of an unreadable reply: the server failed before it answered.
   static bool isUnanswered(const platform::Error& error);

@@ -5,6 +5,7 @@
 
 #include "app/NSObjectExtension.h"
 #include "app/PVNetworkManager.h"
+#include "app/ReplyMember.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -53,16 +54,13 @@ void GeographicLists::fetch(Kind kind, Completion completion) {
       NSObjectExtension::getURL(source.endpoint, std::nullopt), nullptr, {},
       [source, completion = std::move(completion)](std::optional<nlohmann::json> reply,
                                                    std::optional<platform::Error> error) {
-        if (error) {
-          platform::Console::log("Geographic list: " + error->description());
+        const auto read = ReplyMember::of(reply, error, source.answerKey, ReplyMember::Shape::objectList);
+        if (!read) {
+          platform::Console::log("Geographic list: " + read.error->description());
           completion(std::optional<nlohmann::json>{});
           return;
         }
-        if (!reply || !reply->contains(source.answerKey) || !isListOfEntries((*reply)[source.answerKey])) {
-          completion(std::optional<nlohmann::json>{});
-          return;
-        }
-        const auto& list = (*reply)[source.answerKey];
+        const auto& list = *read.value;
         if (const auto value = platform::PropertyValue::fromJson(list)) {
           platform::UserDefaults::standard().set(*value, source.defaultsKey);
         }

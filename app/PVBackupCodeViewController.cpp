@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "app/AccountsServerReply.h"
 #include "app/ChangesUnderWay.h"
 #include "app/LoadFailureView.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -124,15 +123,13 @@ void PVBackupCodeViewController::fetchBackupCodesAndReload() {
         change->end();
         // Another account's screens show now: these codes are not theirs.
         if (!PVUserHandler::isCurrentKUID(kuid)) return;
-        // A reply without codes is one the phone could not read, never an empty list of codes.
-        if (!error && !codes) error = AccountsServerReply::jsonParseError();
         if (error) {
           platform::Console::log("Backup codes: " + error->description());
           return self->showLoadFailure(UIViewControllerExtension::failureReason(*error),
                                        &PVBackupCodeViewController::fetchBackupCodesAndReload);
         }
         std::vector<std::string> shown;
-        for (const auto& code : *codes) {
+        for (const auto& code : codes.value_or(std::vector<std::string>{})) {
           // A blank code is nothing to show, copy or share.
           if (!code.empty()) shown.push_back(StringExtension::separate(code, 4, " "));
         }

@@ -9,9 +9,9 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVMFAPrefAPIHandler.h"
 #include "app/PVUIUtil.h"
+#include "app/ReplyMember.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/UIViewExtension.h"
-#include "app/Utils/IncomingJSON.h"
 #include "app/Utils/Localized.h"
 #include "app/Utils/UnicodeText.h"
 #include "platform/foundation/Console.h"
@@ -37,13 +37,15 @@ constexpr double kPhoneContentTop = ui::NavigationBar::kHeight + kPhoneMargin;
 
 }  // namespace
 
-std::optional<PVBackupPhoneViewController::PendingNumber> PVBackupPhoneViewController::pendingNumberOf(
-    const nlohmann::json& reply) {
-  const auto* pending = IncomingJSON::object(reply, "mfamobile");
-  if (pending == nullptr) return std::nullopt;
-  for (const auto& value : *pending)
-    if (!value.is_string()) return std::nullopt;
-  return PendingNumber{IncomingJSON::string(*pending, "encryptedMobile"), IncomingJSON::string(*pending, "digest")};
+std::variant<PVBackupPhoneViewController::PendingNumber, platform::Error>
+PVBackupPhoneViewController::pendingNumberOf(const std::optional<nlohmann::json>& reply) {
+  const auto pending = ReplyMember::of(reply, std::nullopt, "mfamobile", ReplyMember::Shape::textObject);
+  const auto encryptedMobile = pending.member("encryptedMobile", ReplyMember::Shape::text);
+  const auto digest = pending.member("digest", ReplyMember::Shape::text);
+  for (const auto* read : {&encryptedMobile, &digest}) {
+    if (!*read) return *read->error;
+  }
+  return PendingNumber{encryptedMobile.value->get<std::string>(), digest.value->get<std::string>()};
 }
 
 std::string PVBackupPhoneViewController::replyForLog(const std::optional<nlohmann::json>& reply) {
@@ -185,10 +187,12 @@ void PVBackupPhoneViewController::save() {
           return screen->showError(error->localizedDescription());
         }
         platform::Console::log("Recovery number accepted: " + replyForLog(reply));
-        const auto pending = reply ? pendingNumberOf(*reply) : std::nullopt;
-        if (!pending) return;
-        screen->encryptedMobile = pending->encryptedMobile;
-        screen->digest = pending->digest;
+        const auto pending = pendingNumberOf(reply);
+        if (const auto* unreadable = std::get_if<platform::Error>(&pending)) {
+          return screen->showError(unreadable->localizedDescription());
+        }
+        screen->encryptedMobile = std::get<PendingNumber>(pending).encryptedMobile;
+        screen->digest = std::get<PendingNumber>(pending).digest;
         screen->performSegue("PVBackupOTPViewController", {});
       });
 }

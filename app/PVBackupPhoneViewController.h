@@ -4,7 +4,9 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <variant>
 
+#include "platform/foundation/Error.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform::phone {
@@ -25,12 +27,13 @@ class PVBackupPhoneViewController : public platform::ui::ViewController {
   // What the server answers a number it texted a code: the number as it keeps it, and the digest
   // that the verification sends back.
   struct PendingNumber {
-    std::optional<std::string> encryptedMobile;
-    std::optional<std::string> digest;
+    std::string encryptedMobile;
+    std::string digest;
   };
-  // The reply's "mfamobile" object, which counts only when each of its values is text; absent
-  // otherwise.
-  static std::optional<PendingNumber> pendingNumberOf(const nlohmann::json& reply);
+  // The reply's "mfamobile" object of texts, with both: the verification sends them back. Else
+  // ReplyMember's error, as the number cannot be verified.
+  static std::variant<PendingNumber, platform::Error> pendingNumberOf(
+      const std::optional<nlohmann::json>& reply);
   // A recovery-number reply for the console, its digests left out: with one, the texted code
   // could be worked out from the log.
   static std::string replyForLog(const std::optional<nlohmann::json>& reply);

@@ -11,7 +11,7 @@
 #include "app/NSObjectExtension.h"
 #include "app/PVEnvironment.h"
 #include "app/PVUtil.h"
-#include "app/Utils/IncomingJSON.h"
+#include "app/ReplyMember.h"
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/foundation/Base32.h"
 #include "platform/foundation/Bundle.h"
@@ -71,11 +71,6 @@ nlohmann::json updateBody(const DeviceDetails& details) {
             {"new_device_token", details.token},
             {"device_name", details.encodedName()},
             {"app_version", details.appV}}}};
-}
-
-// The objects of `key` when it holds a list of nothing but objects; else none.
-const nlohmann::json* objectListOf(const std::optional<nlohmann::json>& reply, const char* key) {
-  return reply ? IncomingJSON::objectList(*reply, key) : nullptr;
 }
 
 // A member the launcher filters on passes when it is no text or carries the marker.
@@ -158,11 +153,10 @@ void PVDeviceAPIHandler::getAllDevices(const std::string& kuid, DevicesResponse 
         AccountsClientSupport::signedWith(account.deviceToken),
         [response = std::move(response)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
                                          const std::string& kuid) {
-          if (error) return response(std::nullopt, std::move(error), kuid);
+          const auto list = ReplyMember::of(reply, error, "device", ReplyMember::Shape::objectList);
+          if (!list) return response(std::nullopt, list.error, kuid);
           std::vector<std::shared_ptr<PVDevice>> devices;
-          if (const auto* list = objectListOf(reply, "device")) {
-            for (const auto& entry : *list) devices.push_back(std::make_shared<PVDevice>(entry));
-          }
+          for (const auto& entry : *list.value) devices.push_back(std::make_shared<PVDevice>(entry));
           response(std::move(devices), std::nullopt, kuid);
         });
   });
@@ -176,13 +170,12 @@ void PVDeviceAPIHandler::getAppsForLauncher(Change& change, AppsResponse respons
       change, url, {{"deviceType", 0}}, {},
       [response = std::move(response), kuid = change.account()](std::optional<nlohmann::json> reply,
                                                                 std::optional<platform::Error> error) {
-        if (error) return response(std::nullopt, std::move(error), kuid);
+        const auto list = ReplyMember::of(reply, error, "mobileapps", ReplyMember::Shape::objectList);
+        if (!list) return response(std::nullopt, list.error, kuid);
         std::vector<std::shared_ptr<PVApps>> apps;
-        if (const auto* list = objectListOf(reply, "mobileapps")) {
-          for (const auto& app : *list) {
-            if (passesLauncherFilter(app, "description") && passesLauncherFilter(app, "app_name")) {
-              apps.push_back(std::make_shared<PVApps>(app));
-            }
+        for (const auto& app : *list.value) {
+          if (passesLauncherFilter(app, "description") && passesLauncherFilter(app, "app_name")) {
+            apps.push_back(std::make_shared<PVApps>(app));
           }
         }
         response(std::move(apps), std::nullopt, kuid);

@@ -46,6 +46,7 @@ class PVDeviceAPIHandler {
   bool isUpdateRequired(const PVUser& user) const;
   // Sends this phone's current description for the change's account.
   void updateDeviceIfNeeded(Change& change, ErrorResponse response);
+  // A reply without its list completes with ReplyMember's error, never with an empty list.
   void getAllDevices(const std::string& kuid, DevicesResponse response);
   // The list is the same for every account; the change's account keeps it.
   void getAppsForLauncher(Change& change, AppsResponse response);

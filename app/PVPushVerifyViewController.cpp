@@ -25,6 +25,12 @@ namespace {
 
 using ApprovalScreen = PVPushVerifyViewController;
 
+// The server took no decision: the request waits to be answered again. A refused authorisation
+// ends the card with the session instead.
+bool tookNoDecision(const platform::Error& error) {
+  return !AccountsServerReply::isRefusedAuthorisation(error) && AccountsServerReply::isUnanswered(error);
+}
+
 }  // namespace
 
 std::weak_ptr<ApprovalScreen> PVPushVerifyViewController::weakSelf() { return sharedAs<ApprovalScreen>(); }
@@ -145,7 +151,7 @@ void PVPushVerifyViewController::finishApproval(const std::optional<platform::Er
   }
   if (error) {
     // An approval the server took no decision on leaves the card to answer again.
-    const bool answerable = AccountsServerReply::isUnanswered(*error);
+    const bool answerable = tookNoDecision(*error);
     UIViewControllerExtension::showAlert(self, std::nullopt, error->localizedDescription(),
                                          [weak = weakSelf(), answerable](platform::ui::AlertAction&) {
                                            const auto screen = weak.lock();
@@ -187,6 +193,8 @@ void PVPushVerifyViewController::approveThirdPartySignin() {
         if (!screen) return;
         if (error) {
           UIViewControllerExtension::showFailure(screen, *error);
+          // An approval the server took no decision on leaves the card to answer again.
+          if (tookNoDecision(*error)) return;
         } else {
           UIViewControllerExtension::showToast(screen, Localized::string("PV_MFA_verify_alert_approve"), true);
         }
@@ -214,8 +222,7 @@ void PVPushVerifyViewController::deny() {
         if (error) {
           UIViewControllerExtension::showFailure(screen, *error);
           // A denial the server took no decision on leaves the card to deny again.
-          if (!AccountsServerReply::isRefusedAuthorisation(*error) && AccountsServerReply::isUnanswered(*error))
-            return;
+          if (tookNoDecision(*error)) return;
         } else {
           UIViewControllerExtension::showToast(screen, Localized::string("PV_MFA_verify_alert_deny"), true);
         }

@@ -7,12 +7,17 @@
 #include "app/NSObjectExtension.h"
 #include "app/PVNetworkManager.h"
 #include "app/PVSession.h"
+#include "app/ReplyMember.h"
 #include "app/Utils/IncomingJSON.h"
 
 namespace keyvant {
 namespace {
 
 using Sessions = std::vector<std::shared_ptr<PVSession>>;
+
+constexpr const char* kWebSessions = "web_sessions";
+constexpr const char* kConnectedAppSessions = "tpapp_sessions";
+constexpr const char* kAppSessions = "kapp_sessions";
 
 void appendEach(Sessions& sessions, const nlohmann::json& owner, const char* key, SessionCategory type,
                 const std::function<std::shared_ptr<PVSession>(const nlohmann::json&)>& parse) {
@@ -41,9 +46,10 @@ std::shared_ptr<PVSessionAPIHandler> PVSessionAPIHandler::shared() {
 
 Sessions PVSessionAPIHandler::sessionsOf(const nlohmann::json& user) {
   Sessions sessions;
-  appendEach(sessions, user, "web_sessions", SessionCategory::Web, PVSession::websession);
-  appendEach(sessions, user, "tpapp_sessions", SessionCategory::ConnectedApps, PVSession::thirdPartySession);
-  if (const auto* apps = IncomingJSON::objectList(user, "kapp_sessions")) {
+  appendEach(sessions, user, kWebSessions, SessionCategory::Web, PVSession::websession);
+  appendEach(sessions, user, kConnectedAppSessions, SessionCategory::ConnectedApps,
+             PVSession::thirdPartySession);
+  if (const auto* apps = IncomingJSON::objectList(user, kAppSessions)) {
     for (const auto& app : *apps) {
       const auto name = IncomingJSON::string(app, "app_name");
       appendEach(sessions, app, "app_sessions", SessionCategory::MobileApp,
@@ -61,10 +67,13 @@ void PVSessionAPIHandler::getSessions(const std::string& kuid, Response response
         AccountsClientSupport::signedWith(account.deviceToken),
         [response = std::move(response)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
                                          const std::string& kuid) {
-          if (error) return response({}, std::move(error), kuid);
-          const auto* user = reply ? IncomingJSON::object(*reply, "user") : nullptr;
-          if (user == nullptr) return response({}, std::nullopt, kuid);
-          response(sessionsOf(*user), std::nullopt, kuid);
+          const auto user = ReplyMember::of(reply, error, "user", ReplyMember::Shape::object);
+          if (!user) return response({}, user.error, kuid);
+          // The user without any list of sessions is not a user without sessions.
+          const auto listed = ReplyMember::firstOf(
+              *user.value, {kWebSessions, kConnectedAppSessions, kAppSessions}, ReplyMember::Shape::objectList);
+          if (!listed) return response({}, listed.error, kuid);
+          response(sessionsOf(*user.value), std::nullopt, kuid);
         });
   });
 }

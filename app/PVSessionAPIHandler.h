@@ -24,8 +24,8 @@ class PVSessionAPIHandler {
 
   // Web, connected-app and mobile-app sessions together, newest first; sessions without a
   // creation time last, in the server's order. The completion comes once, on the main queue, with
-  // the account: an empty list with the error on failure, an empty list alone when the reply has
-  // no "user". Without a signed-in account with a device record: an empty list and an error,
+  // the account: an empty list with the error on failure, also when the reply has no "user" holding
+  // a session list. Without a signed-in account with a device record: an empty list and an error,
   // nothing sent.
   void getSessions(const std::string& kuid, Response response);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "app/AccountsServerReply.h"
 #include "app/ChangesUnderWay.h"
 #include "app/LoadFailureView.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -12,6 +11,7 @@
 #include "app/PVSettingsMobileCell.h"
 #include "app/PVSettingsRecoveryCell.h"
 #include "app/PVUIUtil.h"
+#include "app/ReplyMember.h"
 #include "app/RoundedButton.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
@@ -32,14 +32,10 @@ constexpr double kRecoveryAreaHeight = 150;
 
 }  // namespace
 
-std::optional<std::vector<PVSettingsRecoveryController::MobileNumber>> PVSettingsRecoveryController::numbersFromReply(
-    const nlohmann::json& reply) {
-  if (!reply.is_object()) return std::nullopt;
-  const auto list = reply.find("mfamobile");
-  if (list == reply.end() || !list->is_array()) return std::nullopt;
+std::vector<PVSettingsRecoveryController::MobileNumber> PVSettingsRecoveryController::numbersFrom(
+    const nlohmann::json& list) {
   std::vector<MobileNumber> numbers;
-  for (const auto& entry : *list) {
-    if (!entry.is_object()) return std::nullopt;
+  for (const auto& entry : list) {
     const auto number = entry.find("r_mobile");
     if (number == entry.end() || !number->is_string()) continue;
     MobileNumber parsed;
@@ -177,11 +173,11 @@ void PVSettingsRecoveryController::fetchNumbers() {
         // Another account's screens show now: these numbers are not theirs.
         const auto self = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
         if (!self) return;
-        auto numbers = !error && reply ? numbersFromReply(*reply) : std::nullopt;
+        const auto list = ReplyMember::of(reply, error, "mfamobile", ReplyMember::Shape::objectList);
         const auto failure = self->loadFailure_.lock();
         // An empty list would read as an account without numbers: the failure is said instead.
-        if (!numbers) {
-          const auto why = UIViewControllerExtension::failureReason(error.value_or(AccountsServerReply::jsonParseError()));
+        if (!list) {
+          const auto why = UIViewControllerExtension::failureReason(*list.error);
           if (failure) {
             failure->show(Localized::string("PVBackupPhone_loadFailure"), why, [weak] {
               if (const auto self = weak.lock()) self->fetchNumbers();
@@ -190,7 +186,7 @@ void PVSettingsRecoveryController::fetchNumbers() {
           return self->fitNumberList();
         }
         if (failure) failure->setHidden(true);
-        self->mobileNumberArray = std::move(*numbers);
+        self->mobileNumberArray = numbersFrom(*list.value);
         // A deletion started from a screen left is shown here until it ends, then the list anew.
         for (const auto& number : self->mobileNumberArray) {
           if (!number.encryptedNumber) continue;

@@ -55,8 +55,8 @@ class PVSettingsRecoveryController : public platform::ui::ViewController,
   std::weak_ptr<platform::ui::Label> labelEnabled;
   std::vector<MobileNumber> mobileNumberArray;
 
-  // The numbers of a "mfamobile" reply, in order; absent when the reply has no such list.
-  static std::optional<std::vector<MobileNumber>> numbersFromReply(const nlohmann::json& reply);
+  // The numbers of a reply's "mfamobile" list of objects, in order.
+  static std::vector<MobileNumber> numbersFrom(const nlohmann::json& list);
 
   void loadView() override;
   void viewDidLoad() override;

@@ -1,6 +1,5 @@
 #include "app/PVUserPrefAPIHandler.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "app/AccountsClientSupport.h"
@@ -9,6 +8,7 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/NSObjectExtension.h"
 #include "app/PVUtil.h"
+#include "app/ReplyMember.h"
 #include "app/Utils/TextComponents.h"
 #include "platform/crypto/Bcrypt.h"
 
@@ -17,24 +17,12 @@ namespace {
 
 constexpr int kPassphraseHashCost = 4;
 
-bool isListOfTextObjects(const nlohmann::json& list) {
-  return list.is_array() && std::all_of(list.begin(), list.end(), [](const auto& entry) {
-           return entry.is_object() && std::all_of(entry.begin(), entry.end(),
-                                                   [](const auto& value) { return value.is_string(); });
-         });
-}
-
-std::optional<std::vector<std::string>> backupCodesOf(const nlohmann::json& reply) {
-  if (!reply.contains("backupcodes") || !isListOfTextObjects(reply["backupcodes"]) ||
-      reply["backupcodes"].empty()) {
-    return std::nullopt;
-  }
-  const auto& first = reply["backupcodes"].front();
-  if (!first.contains("recoveryCode")) return std::nullopt;
-  const auto text = first["recoveryCode"].get<std::string>();
-  std::vector<std::string> codes;
-  for (const auto piece : TextComponents::separatedBy(text, ':')) codes.emplace_back(piece);
-  return codes;
+// The codes of the first set, which its "recoveryCode" lists separated by colons.
+ReplyMember::Read backupCodesOf(const std::optional<nlohmann::json>& reply,
+                                const std::optional<platform::Error>& error) {
+  return ReplyMember::of(reply, error, "backupcodes", ReplyMember::Shape::list)
+      .first(ReplyMember::Shape::textObject)
+      .member("recoveryCode", ReplyMember::Shape::text);
 }
 
 // Only a hash of the passphrase leaves the phone: {"passphrase": {"pass_phrase": hash}}.
@@ -101,8 +89,14 @@ void PVUserPrefAPIHandler::fetchBackupCodesFromServer(Change& change, CodesRespo
         AccountsClientSupport::signedWith(account.deviceToken),
         [response = std::move(response)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
                                          const std::string& kuid) {
-          if (error) return response(std::nullopt, std::move(error), kuid);
-          response(reply ? backupCodesOf(*reply) : std::nullopt, std::nullopt, kuid);
+          const auto joined = backupCodesOf(reply, error);
+          if (!joined) return response(std::nullopt, joined.error, kuid);
+          std::vector<std::string> codes;
+          for (const auto piece :
+               TextComponents::separatedBy(joined.value->get_ref<const std::string&>(), ':')) {
+            codes.emplace_back(piece);
+          }
+          response(std::move(codes), std::nullopt, kuid);
         });
   });
 }
@@ -114,11 +108,10 @@ void PVUserPrefAPIHandler::fetchProfileDetails(const std::string& kuid, ProfileR
         AccountsClientSupport::signedWith(account.deviceToken),
         [response = std::move(response)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
                                          const std::string& kuid) {
-          if (error) return response(nullptr, std::move(error), kuid);
-          const bool usable = reply && reply->contains("profile") && (*reply)["profile"].is_array() &&
-                              !(*reply)["profile"].empty() && (*reply)["profile"].front().is_object();
-          if (!usable) return response(nullptr, AccountsClientSupport::error("Bad response"), kuid);
-          response(std::make_shared<PVProfile>((*reply)["profile"].front()), std::nullopt, kuid);
+          const auto profile = ReplyMember::of(reply, error, "profile", ReplyMember::Shape::list)
+                                   .first(ReplyMember::Shape::object);
+          if (!profile) return response(nullptr, profile.error, kuid);
+          response(std::make_shared<PVProfile>(*profile.value), std::nullopt, kuid);
         });
   });
 }

@@ -42,10 +42,11 @@ class PVUserPrefAPIHandler {
   // The account's secrets of other services as the server keeps them, encrypted; the reply is
   // passed on unread.
   void fetchUserSecretFromServer(const std::string& kuid, Response response);
-  // The server makes the account's backup codes anew: the codes of the first entry; (none, none)
-  // for a reply without usable codes.
+  // The server makes the account's backup codes anew: the codes of the first entry. A reply without
+  // them, or with no entry, completes with ReplyMember's error: the server was asked for a new set,
+  // and none is no list of codes.
   void fetchBackupCodesFromServer(Change& change, CodesResponse response);
-  // The first profile of the reply; an error "Bad response" for a reply without one.
+  // The first profile of the reply; ReplyMember's error for a reply without one.
   void fetchProfileDetails(const std::string& kuid, ProfileResponse response);
   // A value left out is not sent, and the server keeps what it holds.
   void updateProfileDetails(Change& change, const std::optional<std::string>& firstName,

@@ -1,9 +1,10 @@
-// Replies of the accounts server, under each status the client treats apart, and the launch
-// sync's account entry.
+// Replies of the accounts server, under each status the client treats apart, the launch sync's
+// account entry, and the members the screens read of them in each shape.
 #include <nlohmann/json.hpp>
 
 #include "app/AccountsServerReply.h"
 #include "app/MultiUserUtil/LaunchSyncReply.h"
+#include "app/ReplyMember.h"
 #include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,5 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       keyvant::AccountsServerReply::interpret(keyvantfuzz::dataOf(data + 1, size - 1), response, std::nullopt,
                                               "accounts.kelo.test");
   if (reply.dictionary) keyvant::LaunchSyncReply::firstEntry(*reply.dictionary);
+  using Shape = keyvant::ReplyMember::Shape;
+  for (const auto shape : {Shape::list, Shape::objectList, Shape::object, Shape::textObject, Shape::text}) {
+    const auto member = keyvant::ReplyMember::of(reply.dictionary, reply.error, "reply", shape);
+    member.first(shape).member("reply", shape);
+    if (member) keyvant::ReplyMember::firstOf(*member.value, {"reply", "member"}, shape);
+  }
   return 0;
 }

@@ -7,6 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::optional<nlohmann::json> reply = platform::BoundedJSON::parse(keyvantfuzz::dataOf(data, size));
-  if (reply) keyvant::PVBackupPhoneViewController::pendingNumberOf(*reply);
+  keyvant::PVBackupPhoneViewController::pendingNumberOf(reply);
   return 0;
 }

@@ -2,10 +2,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/PVSettingsRecoveryController.h"
+#include "app/ReplyMember.h"
+#include "fuzz/FuzzInput.h"
+#include "platform/foundation/BoundedJSON.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto reply = nlohmann::json::parse(data, data + size, nullptr, false);
-  if (reply.is_discarded()) return 0;
-  keyvant::PVSettingsRecoveryController::numbersFromReply(reply);
+  const std::optional<nlohmann::json> reply = platform::BoundedJSON::parse(keyvantfuzz::dataOf(data, size));
+  const auto list =
+      keyvant::ReplyMember::of(reply, std::nullopt, "mfamobile", keyvant::ReplyMember::Shape::objectList);
+  if (list) keyvant::PVSettingsRecoveryController::numbersFrom(*list.value);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "app/Authenticator/SyncAccount.h"
 #include "app/NSObjectExtension.h"
 #include "app/PVAPIMethods.h"
+#include "app/ReplyMember.h"
 
 namespace keyvant {
 namespace {
@@ -26,9 +27,16 @@ bool sentFor(const TPSecretClient::Change& change, const SyncAccount& account, T
 }  // namespace
 
 void TPSecretClient::fetch(const SyncAccount& account, Completion completion) {
-  PVNetworkManager::shared()->GETOAuthRequest(tpsecretURL(account), account.kuid,
-                                              AccountsClientSupport::signedWith(account.deviceToken),
-                                              std::move(completion));
+  PVNetworkManager::shared()->GETOAuthRequest(
+      tpsecretURL(account), account.kuid, AccountsClientSupport::signedWith(account.deviceToken),
+      [completion = std::move(completion)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
+                                           const std::string& kuid) {
+        // A reply without the list is not a server without secrets: an upload after it would
+        // replace the list the server keeps.
+        const auto list = ReplyMember::of(reply, error, "tpsecret", ReplyMember::Shape::list);
+        if (!list) return completion(std::nullopt, list.error, kuid);
+        completion(std::move(reply), std::nullopt, kuid);
+      });
 }
 
 void TPSecretClient::upload(Change& change, const SyncAccount& account, const nlohmann::json& records,

@@ -20,6 +20,7 @@ class TPSecretClient {
   // The server's message when the account holds no list.
   static constexpr const char* kNoListMessage = "Requested data not exists";
 
+  // A reply without its "tpsecret" list completes with ReplyMember's error.
   static void fetch(const SyncAccount& account, Completion completion);
   // Replaces the server's whole list with `records`.
   static void upload(Change& change, const SyncAccount& account, const nlohmann::json& records,

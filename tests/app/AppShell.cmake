@@ -11,6 +11,7 @@ target_sources(test_app PRIVATE
   shell/DemoScriptTests.cpp
   shell/KeptPhoneTests.cpp
   shell/FailedRequestRoadTests.cpp
+  shell/IncompleteReplyRoadTests.cpp
   shell/ListFailureRoadTests.cpp
   shell/RequestOnceRoadTests.cpp
   shell/PVUIUtilTests.cpp

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/Authenticator/AuthenticatorDataHandler.h"
@@ -10,6 +11,7 @@
 #include "app/PVUIUtil.h"
 #include "app/Utils/Localized.h"
 #include "app/otp/OTPGenerator.h"
+#include "localkelo/accounts/AccountsReplies.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Label.h"
@@ -391,6 +393,28 @@ TEST_F(PushVerifyScreenTest, AnotherServicesApprovalThatFailsToastsTheErrorAndCl
   EXPECT_EQ(toastTexts(), std::vector<std::string>{"No device is registered for the account"});
   settle();
   EXPECT_EQ(answersSent(), 0u);
+  EXPECT_EQ(completions, 0);
+}
+
+// Another service's approval the server failed on leaves the card to answer again; its decision
+// closes it.
+TEST_F(PushVerifyScreenTest, AnotherServicesApprovalTheServerFailedOnKeepsTheCard) {
+  storeServiceEntry();
+  startAttempt("1001", "t-svc", localkelo::ServiceEntry{"Mail", "asha@mail.test", kServiceSecret});
+  kelo.accounts().answerNext("PUT", "/api/v1/account/self/user/self/device/dt-1001/pushstatus",
+                             {localkelo::AccountsReplies::errorList(500, "Z500", "Something went wrong"),
+                              localkelo::AccountsReplies::errorList(400, "Z400", "This sign-in was already answered")});
+  const auto screen = showPush(serviceRequest("1001"), true);
+  ASSERT_TRUE(platform::ui::ScreenDriver().tap(platform::ui::ViewQuery::title("Allow")));
+  ASSERT_TRUE(pumpUntil([&] { return toastTexts() == std::vector<std::string>{"Something went wrong"}; }));
+  settle();
+  EXPECT_TRUE(isShown(screen));
+
+  ASSERT_TRUE(platform::ui::ScreenDriver().tap(platform::ui::ViewQuery::title("Allow")));
+  ASSERT_TRUE(pumpUntil([&] { return !isShown(screen); }));
+  const auto toasts = toastTexts();
+  EXPECT_NE(std::ranges::find(toasts, "This sign-in was already answered"), toasts.end());
+  EXPECT_EQ(answersSent(), 2u);
   EXPECT_EQ(completions, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVUtil.h"
 #include "app/Utils/KeyPairViewController.h"
+#include "localkelo/accounts/AccountsReplies.h"
 #include "platform/crypto/Aes128.h"
 #include "platform/foundation/Base32.h"
 #include "platform/foundation/Console.h"
@@ -196,6 +197,38 @@ TEST_F(SecretSyncTest, AListMadeUnderAnotherPassphraseIsNeitherReadNorReplaced) 
   EXPECT_EQ(serverEntries(kuid, "reset elsewhere")->size(), 2u);
   EXPECT_TRUE(stored("BBBBBBBB")->didChange.value());
   EXPECT_EQ(lastSyncedTime(), std::nullopt);
+}
+
+// A fetch answered without its list, or with it in another shape, is no backup without secrets:
+// nothing goes up over the list the server keeps, and the sync says it failed. A list that is there
+// and empty holds none, and the phone's entries go up.
+TEST_F(SecretSyncTest, AFetchWithoutItsListReplacesNothing) {
+  signInSyncAccount(kuid);
+  const ServerEntry bank = {"Bank", "JBSWY3DPEHPK3PXP", "me@bank.test"};
+  seedServer(kuid, {marker(), bank});
+  ASSERT_TRUE(store().addAuthSecret(entry("Mail", "GEZDGNBVGY3TQOJQ", "me@mail.test", true)));
+  const auto replyWith = [](nlohmann::json members) {
+    return localkelo::AccountsReplies::resource(200, "tpsecret", std::move(members));
+  };
+  for (const auto& unreadable :
+       {replyWith(nlohmann::json::object()), replyWith({{"tpsecret", {{"app_secret", "x"}}}})}) {
+    SCOPED_TRACE(unreadable.body);
+    kelo.accounts().answerNext("GET", kTPSecretPath, {unreadable});
+    const auto error = sync().second;
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->localizedDescription(),
+              "The data couldn't be read because it isn't in the correct format.");
+    EXPECT_EQ(uploads(), 0u);
+    EXPECT_EQ(serverEntries(kuid), (std::vector<ServerEntry>{marker(), bank}));
+    EXPECT_TRUE(stored("GEZDGNBVGY3TQOJQ")->didChange.value());
+    EXPECT_EQ(lastSyncedTime(), std::nullopt);
+  }
+
+  kelo.accounts().answerNext("GET", kTPSecretPath, {replyWith({{"tpsecret", nlohmann::json::array()}})});
+  ASSERT_FALSE(sync().second);
+  EXPECT_EQ(uploads(), 1u);
+  EXPECT_EQ(serverEntries(kuid),
+            (std::vector<ServerEntry>{{"Mail", "GEZDGNBVGY3TQOJQ", "me@mail.test"}, marker()}));
 }
 
 // The bytes of a text under the sync cipher, whatever they are: text or not.

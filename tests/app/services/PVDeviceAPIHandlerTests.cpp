@@ -381,7 +381,9 @@ TEST_F(DeviceClientTest, ListsTheAccountsDevicesInTheServersOrder) {
   EXPECT_FALSE(devices[1]->isPrimary);
 }
 
-TEST_F(DeviceClientTest, ADeviceListOfAnotherShapeIsEmpty) {
+// A reply without the list, or with it in another shape, is one the phone could not read: never
+// an account without devices. A list that is there and empty is empty.
+TEST_F(DeviceClientTest, ADeviceListOfAnotherShapeCouldNotBeRead) {
   signIn("1001");
   for (const char* body :
        {R"({"resource_name":"device","status_code":200})",
@@ -391,9 +393,16 @@ TEST_F(DeviceClientTest, ADeviceListOfAnotherShapeIsEmpty) {
     DevicesProbe probe;
     handler().getAllDevices(kuid, probe.callback());
     awaitOnMain(probe);
-    EXPECT_FALSE(probe.value<1>()) << body;
-    EXPECT_EQ(probe.value<0>().value().size(), 0u) << body;
+    EXPECT_FALSE(probe.value<0>()) << body;
+    ASSERT_TRUE(probe.value<1>()) << body;
+    EXPECT_EQ(probe.value<1>()->localizedDescription(), kUnreadableReply) << body;
   }
+  answer("GET", kSelf + "/device", R"({"resource_name":"device","status_code":200,"device":[]})");
+  DevicesProbe none;
+  handler().getAllDevices(kuid, none.callback());
+  awaitOnMain(none);
+  EXPECT_FALSE(none.value<1>());
+  EXPECT_EQ(none.value<0>().value().size(), 0u);
 }
 
 struct PrimaryReplyCase {
@@ -527,13 +536,22 @@ TEST_F(DeviceClientTest, LauncherAppsComeUnsignedFromTheProductionServer) {
   EXPECT_TRUE(request.query.empty());
 }
 
-TEST_F(DeviceClientTest, LauncherReplyWithoutAppsIsEmpty) {
+TEST_F(DeviceClientTest, LauncherReplyWithoutAppsCouldNotBeRead) {
   answer("POST", "/accounts/mobileapp/details", R"({"resource_name":"mobileapps","status_code":200})");
   AppsProbe probe;
   handler().getAppsForLauncher(*change(ChangesUnderWay::launcherApps("1001")), probe.callback());
   awaitOnMain(probe);
-  EXPECT_FALSE(probe.value<1>());
-  EXPECT_TRUE(probe.value<0>().value().empty());
+  EXPECT_FALSE(probe.value<0>());
+  ASSERT_TRUE(probe.value<1>());
+  EXPECT_EQ(probe.value<1>()->localizedDescription(), kUnreadableReply);
+
+  answer("POST", "/accounts/mobileapp/details",
+         R"({"resource_name":"mobileapps","status_code":200,"mobileapps":[]})");
+  AppsProbe none;
+  handler().getAppsForLauncher(*change(ChangesUnderWay::launcherApps("1001")), none.callback());
+  awaitOnMain(none);
+  EXPECT_FALSE(none.value<1>());
+  EXPECT_TRUE(none.value<0>().value().empty());
 }
 
 }  // namespace

@@ -204,14 +204,21 @@ TEST_F(UserPrefTest, BackupCodesAreTheFirstEntrySplitAtColons) {
               ElementsAre(""));
 }
 
-TEST_F(UserPrefTest, UnusableBackupCodeRepliesCompleteWithNothing) {
+// The server was asked for a new set: a reply without one could not be read, never a set of none.
+TEST_F(UserPrefTest, UnusableBackupCodeRepliesCouldNotBeRead) {
   signIn("1001");
   for (const char* body : {R"({"resource_name":"b","status_code":200,"backupcodes":[]})",
                            R"({"resource_name":"b","status_code":200,"backupcodes":[{"created":"1"}]})",
                            R"({"resource_name":"b","status_code":200})",
                            R"({"resource_name":"b","status_code":200,"backupcodes":[{"recoveryCode":1}]})",
                            R"({"resource_name":"b","status_code":200,"backupcodes":"a:b"})"}) {
-    EXPECT_THAT(codesFor(body), ElementsAre("<none>")) << body;
+    answer("PUT", kSelfPath + "/backupcodes", body);
+    CodesProbe probe;
+    handler().fetchBackupCodesFromServer(*change(ChangesUnderWay::backupCodes("1001")), probe.callback());
+    awaitOnMain(probe);
+    EXPECT_FALSE(probe.value<0>()) << body;
+    ASSERT_TRUE(probe.value<1>()) << body;
+    EXPECT_EQ(probe.value<1>()->localizedDescription(), kUnreadableReply) << body;
   }
 }
 
@@ -243,7 +250,7 @@ TEST_F(UserPrefTest, ProfileIsReadFromTheFirstEntry) {
   EXPECT_EQ(two.value<0>()->firstName, "One");
 }
 
-TEST_F(UserPrefTest, ProfileReplyWithoutAProfileIsABadResponse) {
+TEST_F(UserPrefTest, ProfileReplyWithoutAProfileCouldNotBeRead) {
   signIn("1001");
   for (const char* body : {R"({"resource_name":"p","status_code":200,"profile":[]})",
                            R"({"resource_name":"p","status_code":200})",
@@ -254,7 +261,7 @@ TEST_F(UserPrefTest, ProfileReplyWithoutAProfileIsABadResponse) {
     awaitOnMain(probe);
     EXPECT_FALSE(probe.value<0>()) << body;
     ASSERT_TRUE(probe.value<1>()) << body;
-    EXPECT_EQ(probe.value<1>()->localizedDescription(), "Bad response");
+    EXPECT_EQ(probe.value<1>()->localizedDescription(), kUnreadableReply);
   }
 }
 

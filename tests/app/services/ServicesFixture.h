@@ -24,6 +24,9 @@ inline const keyvant::PVConfiguration kConfiguration = keyvant::PVConfiguration:
 inline const std::string kAppDefaultGroup = "TEAM.com.kelo.inhouse.keyvant";
 inline const std::string kPushToken = "0a1b2c3d4e5f";
 inline const std::string kClientSecret = "client-secret";
+// What the app says of a well-formed reply without what it must carry.
+inline const std::string kUnreadableReply =
+    "The data couldn't be read because it isn't in the correct format.";
 
 // The app just started on a fresh device beside the local servers: the keychain of its groups,
 // its bundle, a key window, the utility initialised with LiveMDM, the device key pair made and

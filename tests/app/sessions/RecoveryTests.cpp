@@ -241,6 +241,10 @@ TEST_P(PendingReplyTable, OpensTheVerificationOnlyForAUsableReply) {
     ASSERT_TRUE(overlayGone());
     drainMain();
     EXPECT_EQ(stack->topViewController(), entry);
+    // A number pending without what its verification sends back cannot be verified: said so.
+    EXPECT_EQ(entry->labelError.lock()->text(),
+              "The data couldn't be read because it isn't in the correct format.");
+    EXPECT_EQ(entry->phoneField.lock()->text(), "2015550123");
     return;
   }
   const auto verification = waitForTop<PVBackupOTPViewController>();
@@ -255,7 +259,8 @@ TEST_P(PendingReplyTable, OpensTheVerificationOnlyForAUsableReply) {
 INSTANTIATE_TEST_SUITE_P(
     Recovery, PendingReplyTable,
     ::testing::Values(PendingReplyCase{"Good", R"({"mfamobile":{"encryptedMobile":"enc+1=","digest":"dg"}})", true, "dg"},
-                      PendingReplyCase{"NoDigest", R"({"mfamobile":{"encryptedMobile":"enc+1="}})", true, std::nullopt},
+        PendingReplyCase{"NoDigest", R"({"mfamobile":{"encryptedMobile":"enc+1="}})", false, std::nullopt},
+        PendingReplyCase{"NoNumber", R"({"mfamobile":{"digest":"dg"}})", false, std::nullopt},
                       PendingReplyCase{"NonText", R"({"mfamobile":{"encryptedMobile":"enc+1=","digest":5}})", false,
                                        std::nullopt},
                       PendingReplyCase{"NoObject", R"({"status_code":201})", false, std::nullopt}),
@@ -400,21 +405,6 @@ TEST_F(RecoveryTest, TheRepliesReachTheConsoleWithoutTheirDigests) {
   }
   EXPECT_NE(logged("Recovery number accepted: ")->find(verification->encryptedMobile.value()), std::string::npos);
   for (const auto& line : lines) EXPECT_EQ(line.find(digest), std::string::npos) << line;
-}
-
-TEST_F(RecoveryTest, WithoutADigestSubmitSendsNothing) {
-  kelo.accounts().handle("POST", kNumbers, [](const localkelo::RecordedRequest&) {
-    localkelo::Response response;
-    response.body = R"({"mfamobile":{"encryptedMobile":"e1"}})";
-    return response;
-  });
-  const auto verification = sendNumber("2015550123");
-  ASSERT_TRUE(verification);
-  verification->textfieldArray[0]->setText("1");
-  verification->save();
-  drainMain();
-  EXPECT_TRUE(requestsTo("PUT", kNumbers + "/e1").empty());
-  EXPECT_FALSE(keyvant::PVUIUtil::shared()->loadingView() && keyvant::PVUIUtil::shared()->loadingView()->superview());
 }
 
 }  // namespace

@@ -67,9 +67,8 @@ TEST_P(SessionsReplyTable, GivesTheSessionsNewestFirst) {
 INSTANTIATE_TEST_SUITE_P(
     SessionsFetch, SessionsReplyTable,
     ::testing::Values(
-        SessionsReplyCase{"NoUser", R"({"status_code":200})", {}},
-        SessionsReplyCase{"UserNotObject", R"({"user":[]})", {}},
-        SessionsReplyCase{"EmptyUser", R"({"user":{}})", {}},
+        SessionsReplyCase{
+            "EmptyLists", R"({"user":{"web_sessions":[],"tpapp_sessions":[],"kapp_sessions":[]}})", {}},
         SessionsReplyCase{"ByTime",
                           R"({"user":{"web_sessions":[{"session_id":"a","created_time":1000},
                               {"session_id":"b","created_time":3000},{"session_id":"c","created_time":2000}]}})",
@@ -100,6 +99,20 @@ INSTANTIATE_TEST_SUITE_P(
                               {"app_sessions":[{"session_id":"k"}]}]}})",
                           {"k"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A reply without a user holding a list of sessions could not be read: never an account without
+// sessions.
+TEST_F(SessionsFetchTest, AReplyWithoutASessionListCouldNotBeRead) {
+  for (const char* body :
+       {R"({"status_code":200})", R"({"user":[]})", R"({"user":{}})",
+        R"({"user":{"web_sessions":{"session_id":"w"}}})", R"({"user":{"web_sessions":[7]}})"}) {
+    answerWith(body);
+    const auto probe = fetch();
+    EXPECT_TRUE(probe.value<0>().empty()) << body;
+    ASSERT_TRUE(probe.value<1>()) << body;
+    EXPECT_EQ(probe.value<1>()->localizedDescription(), kUnreadableReply) << body;
+  }
+}
 
 TEST_F(SessionsFetchTest, GivesEachRecordItsKind) {
   answerWith(R"({"user":{"web_sessions":[{"session_id":"w"}],"tpapp_sessions":[{"session_id":"t"}],

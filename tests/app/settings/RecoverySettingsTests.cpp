@@ -109,24 +109,20 @@ TEST_F(RecoverySettingsTest, WithoutAnAccountNothingIsHiddenOrSent) {
 }
 
 TEST(RecoveryReplyTable, ReadsTheNumbersTheWayTheServerSendsThem) {
-  const auto parsed = PVSettingsRecoveryController::numbersFromReply(nlohmann::json::parse(R"({"mfamobile": [
+  const auto parsed = PVSettingsRecoveryController::numbersFrom(nlohmann::json::parse(R"([
       {"r_mobile": "+1 555 0100", "e_mobile": "e1", "is_primary": true},
       {"e_mobile": "e2", "is_primary": true},
       {"r_mobile": "+1 555 0102", "e_mobile": "e3"},
       {"r_mobile": "+1 555 0103", "e_mobile": "e4", "is_primary": "true"},
-      {"r_mobile": "+1 555 0104", "is_primary": false}]})"));
-  ASSERT_TRUE(parsed);
-  ASSERT_EQ(parsed->size(), 4u);
-  EXPECT_EQ((*parsed)[0].number, "+1 555 0100");
-  EXPECT_TRUE((*parsed)[0].isPrimary);
-  EXPECT_EQ((*parsed)[0].encryptedNumber, "e1");
-  EXPECT_FALSE((*parsed)[1].isPrimary);
-  EXPECT_FALSE((*parsed)[2].isPrimary) << "only a boolean counts";
-  EXPECT_FALSE((*parsed)[3].encryptedNumber);
-  for (const char* bad : {R"({})", R"({"mfamobile": {}})", R"({"mfamobile": [1]})", R"([])"}) {
-    EXPECT_FALSE(PVSettingsRecoveryController::numbersFromReply(nlohmann::json::parse(bad))) << bad;
-  }
-  EXPECT_EQ(PVSettingsRecoveryController::numbersFromReply(nlohmann::json::parse(R"({"mfamobile": []})"))->size(), 0u);
+      {"r_mobile": "+1 555 0104", "is_primary": false}])"));
+  ASSERT_EQ(parsed.size(), 4u);
+  EXPECT_EQ(parsed[0].number, "+1 555 0100");
+  EXPECT_TRUE(parsed[0].isPrimary);
+  EXPECT_EQ(parsed[0].encryptedNumber, "e1");
+  EXPECT_FALSE(parsed[1].isPrimary);
+  EXPECT_FALSE(parsed[2].isPrimary) << "only a boolean counts";
+  EXPECT_FALSE(parsed[3].encryptedNumber);
+  EXPECT_TRUE(PVSettingsRecoveryController::numbersFrom(nlohmann::json::array()).empty());
 }
 
 TEST_F(RecoverySettingsTest, TheListComesFromTheServerAndABadReplyKeepsIt) {

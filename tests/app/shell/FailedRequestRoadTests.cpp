@@ -162,6 +162,51 @@ TEST_F(FailedRequestRoadTest, BackupCodesThatFailedSayWhyAndTryAgainBringsThem) 
   }
 }
 
+// A request's card stays while the server took no decision: a failing server (a 5xx, whatever its
+// JSON says) leaves it to be answered again, as offline and a single 401 do; a 4xx is the server's
+// decision, which closes it.
+TEST_F(FailedRequestRoadTest, ACardStaysWhileTheServerFailsAndClosesOnItsDecision) {
+  kelo.accounts().answerNext(
+      "PUT", "/api/v1/account/self/user/self/device/*",
+      {localkelo::AccountsReplies::errorList(500, "Z500", "Something went wrong"),
+       localkelo::AccountsReplies::json(503, {{"error", "Service unavailable"}}),
+       localkelo::AccountsReplies::errorList(400, "Z400", "This sign-in was already answered")});
+  const struct {
+    const char* step;
+    const char* road;
+    std::vector<std::string> shown;
+    std::vector<std::string> notShown;
+  } steps[] = {
+      {"denied, server failing",
+       "attempt 1001 push --token server-failing\nwait\ntap Deny\nwait\n",
+       {toast("Something went wrong"), kCardStays},
+       {"Sign-in denied"}},
+      {"allowed, server unavailable",
+       "clock +3\ntap Allow\nwait\n",
+       {"Alert\n  Message \"Service unavailable\""},
+       {"Sign-in allowed"}},
+      {"after the alert", "alert OK\n", {kCardStays, "Button \"Allow\""}, {"Sign-in allowed"}},
+      {"denied, already answered",
+       "clock +3\ntap Deny\nwait\n",
+       {toast("This sign-in was already answered")},
+       {kCardStays, "Sign-in denied"}},
+  };
+  std::string road;
+  for (const auto& step : steps) road += std::string(step.road) + "screen # " + step.step + "\n";
+  const auto run = runRoad(road);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    const auto screen = lastStep(run.output, std::string("screen # ") + step.step);
+    for (const auto& words : step.shown)
+      EXPECT_NE(screen.find(words), std::string::npos) << words << "\n" << screen;
+    for (const auto& words : step.notShown)
+      EXPECT_EQ(screen.find(words), std::string::npos) << words << "\n" << screen;
+  }
+  EXPECT_EQ(requestsOf("PUT", "/pushstatus"), 3u);
+}
+
 // A change of password kept open past the session-expired pop-up says, at its next Done, that the
 // session expired.
 TEST_F(FailedRequestRoadTest, ChangePasswordPastTheSessionExpiredPopUpSaysTheSessionExpired) {
