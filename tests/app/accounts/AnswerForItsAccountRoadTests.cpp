@@ -157,5 +157,58 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Requests, AnswerForItsAccountTable, ::testing::ValuesIn(cases()), caseName);
 
+// A change of Asha's answered once she has left its screen for her home, and where she reads it.
+struct LeftChange {
+  std::string name;
+  std::string road;
+  std::string pathPart;
+  std::string send;
+  // From the change's screen to home, by its own Back or Close.
+  std::string leave;
+  // From home to where the answer shows, and what shows there.
+  std::string look;
+  std::string shown;
+};
+
+void PrintTo(const LeftChange& change, std::ostream* out) { *out << change.name; }
+
+const LeftChange kLeftChanges[] = {
+    {"MFASetUp", "tap Edit\nwait\ntap switchPasswordless\nwait\n", "/modeupdate", "tap SAVE\n",
+     "tap nav_close\nwait\n", "", "Label \"Passwordless\""},
+    // Without MFA home invites to set it up.
+    {"MFAOff", kSecurity + "tap switchDisableMFA\n", "/modeupdate", "tap \"TURN OFF\"\n", "back\ntab Home\n", "",
+     "Button \"Set up MFA\""},
+    {"SignInRestriction", kSecurity + "tap switchRestrictSignin\n", "/modeupdate", "tap \"RESTRICT NOW\"\n",
+     "back\ntab Home\n", kSecurity, "Switch \"switchRestrictSignin\" on"},
+    {"Profile", "tab Settings\ntap \"Edit profile\"\nwait\ntype fieldNickName \" R\"\n", "/profile", "tap Save\n",
+     "tap Close\ntab Home\n", "tab Settings\n", "Label \"Asha Rao R\""},
+    {"PhotoUpload", "tab Settings\ntap viewimageUser\ntap Edit\nrow \"Choose from library\"\nwait\n", "/photo",
+     "photo PHOTO\n", "tap Close\ntab Home\n", "tab Settings\n", "Image (unnamed 1x1)"},
+};
+
+class AnswerOnceItsScreenClosed : public TwoAccountRoadTest, public ::testing::WithParamInterface<LeftChange> {
+ protected:
+  static void SetUpTestSuite() {
+    preparePhone<TwoAccountRoadTest>(std::string(kAshaSignsIn) + kRaviSignsIn + kChooseAsha);
+  }
+  static void TearDownTestSuite() { forgetPreparedPhone(); }
+};
+
+// Her account keeps the answer all the same, and the screens that show it show it taken.
+TEST_P(AnswerOnceItsScreenClosed, IsKeptForTheAccount) {
+  const auto& change = GetParam();
+  const std::string photo = scriptPath("demo-photo.png").string();
+  const auto run = runRoad(
+      replaced(change.road + "accounts-server hold " + change.pathPart + "\n" + change.send, "PHOTO", photo) +
+      change.leave + "accounts-server release\nwait\n" + change.look + "wait\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto shown = lastStep(run.output, "wait");
+  EXPECT_NE(shown.find(change.shown), std::string::npos) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, AnswerOnceItsScreenClosed, ::testing::ValuesIn(kLeftChanges),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace accountstest::answers
