@@ -129,7 +129,8 @@ void PVLogoutPopUpController::disableMFA() {
         // an account signed out meanwhile is not written back.
         if (!error) {
           if (const auto stored = PVUserHandler::shared()->getUser(kuid)) stored->resetMFA();
-          if (PVUserHandler::isCurrentKUID(kuid)) platform::NotificationCenter::defaultCenter().post("updateHome", nullptr);
+          // Home reads the current account's record again, whichever account this was.
+          platform::NotificationCenter::defaultCenter().post("updateHome", nullptr);
         }
         change->end();
         if (const auto self = weak.lock()) self->disableMFAAnswered(error);
