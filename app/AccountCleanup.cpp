@@ -70,14 +70,14 @@ void AccountCleanup::deleteItemsForLogoutForUser(const std::string& kuid, SignOu
   // A relaunch would otherwise migrate the account back from the previous version's item.
   if (KVKeyChainWrapper::stringForKey(kLegacyAccountKey) == kuid)
     KVKeyChainWrapper::removeItemForKey(kLegacyAccountKey);
-  deleteKUIDfromKeychainList(kuid, reach.phoneItemsWithLastAccount);
+  if (reach.leavesTheList) deleteKUIDfromKeychainList(kuid);
 }
 
-void AccountCleanup::deleteKUIDfromKeychainList(const std::string& kuid, bool phoneItemsWithLastAccount) {
+void AccountCleanup::deleteKUIDfromKeychainList(const std::string& kuid) {
   auto list = PVUserHandler::signedInKUIDs();
   if (!list) return;
   std::erase(*list, kuid);
-  if (list->empty() && phoneItemsWithLastAccount) removePasscodeAndAuthCodes();
+  if (list->empty()) removePasscodeAndAuthCodes();
   PVUserHandler::storeKUIDsList(*list);
 }
 

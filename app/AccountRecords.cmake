@@ -6,6 +6,7 @@ target_sources(keyvant_account_core PRIVATE
   UIDeviceExtension.cpp
   UtilityState.cpp
   MultiUserUtil/AccountKeychainItems.cpp
+  MultiUserUtil/AccountSignIn.cpp
   MultiUserUtil/LaunchSyncReply.cpp
   MultiUserUtil/MFAModes.cpp
   MultiUserUtil/MFAPolicy.cpp

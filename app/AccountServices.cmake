@@ -24,7 +24,8 @@ target_sources(keyvant_account_core PRIVATE
 target_sources(keyvant_account_core PRIVATE
   PVBiometricAuthenticator.cpp
   PVMFAPrefAPIHandler.cpp
+  SignInNotifications.cpp
 )
 target_sources(keyvant_account_core PRIVATE AccountCoreState.cpp)
 target_link_libraries(keyvant_account_core PUBLIC platform_passgate platform_ui platform_auth
-                      PRIVATE nlohmann_json::nlohmann_json)
+                      PRIVATE platform_notifications extension_rfid nlohmann_json::nlohmann_json)

@@ -23,6 +23,11 @@ PVNetworkAttachments AccountsClientSupport::signedWith(const std::string& device
   return {{PVNetworkParams::sensitiveData, deviceToken}};
 }
 
+PVNetworkAttachments AccountsClientSupport::signedWith(const std::string& deviceToken,
+                                                       const std::string& pushToken) {
+  return {{PVNetworkParams::sensitiveData, deviceToken}, {PVNetworkParams::signingPushToken, pushToken}};
+}
+
 std::variant<AccountsClientSupport::Account, platform::Error> AccountsClientSupport::account(const std::string& kuid) {
   auto user = kuid.empty() ? nullptr : PVUserHandler::shared()->getUser(kuid);
   if (!user) return noAccount();

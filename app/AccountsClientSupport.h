@@ -20,6 +20,8 @@ class AccountsClientSupport {
  public:
   // Signs the request with the account's registration token.
   static PVNetworkAttachments signedWith(const std::string& deviceToken);
+  // The same, the signature over `pushToken`, the push token the server knows the registration by.
+  static PVNetworkAttachments signedWith(const std::string& deviceToken, const std::string& pushToken);
   // An account as its requests need it: its record, its registration of this phone and its own
   // server.
   struct Account {

@@ -22,6 +22,16 @@ constexpr const char* kWrongPhoneTime = "This phone's date and time are wrong";
 constexpr const char* kRefusedAuthorisationKey = "PVRefusedAuthorisation";
 // Marks an error whose request the server took no decision on.
 constexpr const char* kUnansweredKey = "PVUnanswered";
+// Marks an error that says this phone is no longer a device of the account.
+constexpr const char* kPhoneRemovedKey = "PVPhoneRemoved";
+// The registration such an error names as unknown, by its device token.
+constexpr const char* kRemovedRegistrationKey = "PVRemovedRegistration";
+constexpr int kForbidden = 403;
+// The server finds no registration of the account for the signing phone: the device token names
+// none ("Unknown device"), or the phone's registration of another account speaks for one it no
+// longer has ("Device of another account").
+constexpr std::int64_t kUnknownDeviceCode = 112;
+constexpr std::int64_t kOtherAccountsDeviceCode = 115;
 
 using Failure = AccountsServerReply::AuthenticationFailure;
 
@@ -78,13 +88,29 @@ nlohmann::json headerFields(const platform::net::HTTPURLResponse& response) {
   return headers;
 }
 
+// The server no longer counts this phone among the account's devices; absent for any other error.
+std::optional<platform::Error> phoneRemoved(std::int64_t statusCode, const platform::Error& error,
+                                            const std::optional<std::string>& signedWith) {
+  if (statusCode != kForbidden || (error.code != kUnknownDeviceCode && error.code != kOtherAccountsDeviceCode)) {
+    return std::nullopt;
+  }
+  auto removed = platform::Error::withDescription(error.domain, error.code,
+                                                  AccountsServerReply::kPhoneRemovedDescription);
+  removed.userInfo[kPhoneRemovedKey] = "1";
+  if (error.code == kUnknownDeviceCode && signedWith) removed.userInfo[kRemovedRegistrationKey] = *signedWith;
+  return removed;
+}
+
 AccountsServerReply interpretObject(nlohmann::json reply,
                                     const std::optional<platform::net::HTTPURLResponse>& response,
-                                    const std::string& domain) {
+                                    const std::string& domain, const std::optional<std::string>& signedWith) {
   if (response) reply["Headers"] = headerFields(*response);
   const auto statusCode = IncomingJSON::integer(reply, "status_code");
   if (reply.contains("errors") && isListOfObjects(reply["errors"]) && statusCode) {
     auto error = errorListError(reply, *statusCode, domain);
+    if (auto removed = phoneRemoved(*statusCode, error, signedWith)) {
+      return failure(std::move(*removed), Failure::onMainQueue);
+    }
     const bool rejected = *statusCode == kUnauthorized || error.code == kInvalidTokenCode;
     return failure(std::move(error), rejected ? Failure::onMainQueue : Failure::none);
   }
@@ -123,6 +149,15 @@ bool AccountsServerReply::isRefusedAuthorisation(const platform::Error& error) {
   return error.userInfo.contains(kRefusedAuthorisationKey);
 }
 
+bool AccountsServerReply::isPhoneRemoved(const platform::Error& error) {
+  return error.userInfo.contains(kPhoneRemovedKey);
+}
+
+std::optional<std::string> AccountsServerReply::removedRegistration(const platform::Error& error) {
+  const auto found = error.userInfo.find(kRemovedRegistrationKey);
+  return found == error.userInfo.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
 platform::Error AccountsServerReply::unanswered(platform::Error error) {
   error.userInfo[kUnansweredKey] = "1";
   return error;
@@ -134,7 +169,8 @@ bool AccountsServerReply::isUnanswered(const platform::Error& error) {
 
 AccountsServerReply AccountsServerReply::interpret(
     const std::optional<platform::Data>& data, const std::optional<platform::net::HTTPURLResponse>& response,
-    const std::optional<platform::Error>& error, const std::string& fallbackDomain) {
+    const std::optional<platform::Error>& error, const std::string& fallbackDomain,
+    const std::optional<std::string>& signedWith) {
   if (error) return failure(unanswered(*error));
   const std::string domain = domainOf(response, fallbackDomain);
   if (!data) return failure(platform::Error::withDescription(domain, 1, kBadResponse));
@@ -149,7 +185,7 @@ AccountsServerReply AccountsServerReply::interpret(
     const std::string urlText = response ? response->url() : fallbackDomain;
     return failure(platform::Error::withDescription(urlText, 1, kBadResponse), unauthorizedFailure);
   }
-  auto interpreted = interpretObject(std::move(json), response, domain);
+  auto interpreted = interpretObject(std::move(json), response, domain, signedWith);
   // A server that failed took no decision, whatever words its reply carries.
   if (interpreted.error && response && isServerFailure(response->statusCode())) {
     interpreted.error = unanswered(std::move(*interpreted.error));

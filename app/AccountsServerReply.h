@@ -26,11 +26,13 @@ struct AccountsServerReply {
   AuthenticationFailure authenticationFailure = AuthenticationFailure::none;
 
   // The server's error shapes, tried in a fixed order. Errors not made by the transport carry the
-  // reply's host as their domain, else `fallbackDomain`.
+  // reply's host as their domain, else `fallbackDomain`. `signedWith` is the registration's device
+  // token the request was signed with, if it was.
   static AccountsServerReply interpret(const std::optional<platform::Data>& data,
                                        const std::optional<platform::net::HTTPURLResponse>& response,
                                        const std::optional<platform::Error>& error,
-                                       const std::string& fallbackDomain);
+                                       const std::string& fallbackDomain,
+                                       const std::optional<std::string>& signedWith = std::nullopt);
   // The platform's error for bytes that are not JSON.
   static platform::Error jsonParseError();
   // Whether `error` says only that the reply was not one of the server's shapes (not JSON, or JSON
@@ -41,6 +43,15 @@ struct AccountsServerReply {
   // says nothing more of it.
   static platform::Error refusedAuthorisation(platform::Error error);
   static bool isRefusedAuthorisation(const platform::Error& error);
+  // The server's refusal of a device-signed request because this phone is no longer one of the
+  // account's devices (another of them removed it): said in words of its own, and the account's
+  // authorisation counts as rejected.
+  static constexpr const char* kPhoneRemovedDescription = "This phone was removed from your account.";
+  static bool isPhoneRemoved(const platform::Error& error);
+  // The device token of the registration such a refusal names as unknown (the request may be signed
+  // with another account's registration on the phone); absent when it names the request's account
+  // as having none here.
+  static std::optional<std::string> removedRegistration(const platform::Error& error);
   // `error` as the caller gets it when the server took no decision on the request: it was not sent
   // for want of a token, was lost on the way, the server failed (a 5xx status, whatever its body),
   // or its authorisation was refused while the session lives. The same request may go through

@@ -26,6 +26,7 @@
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
 #include "app/PVUtilAppBuild.h"
+#include "app/ReplyMember.h"
 #include "app/RequestScreens.h"
 #include "app/SignOutHandOver.h"
 #include "app/UIApplicationExtension.h"
@@ -84,6 +85,25 @@ std::string requestKey(const RoutingQuery::RequestDictionary& request) {
 
 std::string linkKey(const std::string& url) { return "link " + url; }
 
+// The title a screen a link or quick action leads to is known by.
+const char* titleKeyOf(AppDelegate::Target target) {
+  switch (target) {
+    case AppDelegate::Target::switchAccounts:
+      return "PV_wayIn_accounts";
+    case AppDelegate::Target::sessions:
+      return "Sessions_title";
+    case AppDelegate::Target::recentActivity:
+      return "Tab_alerts";
+    case AppDelegate::Target::devices:
+      return "Devices_title";
+    case AppDelegate::Target::codes:
+      return "Tab_authenticator";
+    case AppDelegate::Target::relevant:
+      return "Tab_home";
+  }
+  return "Tab_home";
+}
+
 // The request a card on screen answers; none for any other screen.
 std::optional<std::string> shownRequestKey(const platform::ui::ViewController& screen) {
   if (const auto* approval = dynamic_cast<const PVPushVerifyViewController*>(&screen)) {
@@ -123,7 +143,8 @@ std::shared_ptr<AppDelegate> AppDelegate::current() {
 
 AppDelegate::AppDelegate() : AppDelegate(std::make_shared<AnalyticsFacade>()) {}
 
-AppDelegate::AppDelegate(std::shared_ptr<AnalyticsFacade> analytics) : analytics_(std::move(analytics)) {
+AppDelegate::AppDelegate(std::shared_ptr<AnalyticsFacade> analytics)
+    : analytics_(std::move(analytics)), road_(FrontRoad::make([this] { return window_; })) {
   AnalyticsFacade::setShared(analytics_);
   AppInstallation::install();
   PVUtil::shared()->setBuild(std::make_shared<PVUtilAppBuild>());
@@ -158,24 +179,27 @@ bool AppDelegate::didFinishLaunching(platform::ui::Application& application,
   // The app group outlives an installation; the accounts the extension signed out did not.
   if (firstLaunch) SignOutHandOver::forgetAll();
   // Before the accounts are read: an account the extension signed out is not brought back.
-  const auto tellSignOutsLeft = PVUtil::shared()->finishSignOutsLeftForTheApp();
+  road_->returning();
   followSignOutsLeftWhileInFront();
   auto currentUser = PVUserHandler::shared()->getCurrentUser();
   if (!currentUser && KVKeyChainWrapper::boolForKey(kSignInCompletedKey))
     currentUser = recoverMissingAccount();
   showFirstScreen(currentUser, launchOptions);
-  tellSignOutsLeft();
   return true;
 }
 
 void AppDelegate::followSignOutsLeftWhileInFront() {
   signOutsLeft_ = platform::NotificationCenter::phoneWide().addObserver(
-      SignOutHandOver::kLeftNotification, nullptr, [](const platform::Notification&) {
-        platform::DispatchQueue::main()->async([] {
+      SignOutHandOver::kLeftNotification, nullptr,
+      [weak = std::weak_ptr(road_)](const platform::Notification&) {
+        platform::DispatchQueue::main()->async([weak] {
           // An app in the background runs none of its code: it takes them as it comes to the front.
-          if (platform::ui::Application::shared().applicationState() != platform::ui::ApplicationState::active)
+          const auto road = weak.lock();
+          if (!road || platform::ui::Application::shared().applicationState() !=
+                           platform::ui::ApplicationState::active)
             return;
-          PVUtil::shared()->finishSignOutsLeftForTheApp()();
+          road->returning();
+          road->returned();
         });
       });
 }
@@ -199,8 +223,9 @@ std::shared_ptr<PVUser> AppDelegate::recoverMissingAccount() {
 void AppDelegate::showFirstScreen(const std::shared_ptr<PVUser>& currentUser,
                                   const nlohmann::json& launchOptions) {
   if (KVKeyChainWrapper::boolForKey(kSignInCompletedKey)) {
-    if (!currentUser) return PVUIUtil::shared()->showAccountChooserIfNeeded();
-    analytics_->checkForAppUpdate([](std::optional<nlohmann::json>) {});
+    if (currentUser) analytics_->checkForAppUpdate([](std::optional<nlohmann::json>) {});
+    // With a current account or without: nothing of any account, the chooser included, shows before
+    // the owner has passed the lock.
     return openSignedInLaunchTarget(launchOptions);
   }
   if (platform::UserDefaults::standard().boolForKey(kGuestUserKey))
@@ -301,10 +326,10 @@ void AppDelegate::showRelevantScreen(PVUIUtil::RootSwap swap) {
                                                                 : ui->showSecondaryConfiguration();
   }
   if (const auto saved = PVUserHandler::shared()->getAllSavedUsers(); saved && !saved->empty()) {
-    return ui->showAccountChooserIfNeeded();
+    return ui->showAccountChooserIfNeeded(swap);
   }
   if (platform::UserDefaults::standard().boolForKey(kGuestUserKey)) {
-    ui->showGuestUserTabbar();
+    ui->showGuestUserTabbar(swap);
   } else {
     showSigninStart();
   }
@@ -320,13 +345,16 @@ void AppDelegate::launchSync(const std::string& kuid, std::function<void()> onSu
       user->baseURL, kuid, false,
       [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
           std::optional<nlohmann::json> reply, std::optional<platform::Error> error, const std::string& kuid) {
-        if (error) {
-          platform::Console::log("Launch sync failed: " + error->description());
-          if (onFailure) onFailure(*error);
+        // A reply without the account's entry is no sync: said as a failure, the record kept.
+        const auto entry = ReplyMember::of(reply, error, "launchsync", ReplyMember::Shape::objectList)
+                               .first(ReplyMember::Shape::object);
+        if (!entry) {
+          platform::Console::log("Launch sync failed: " + entry.error->description());
+          if (onFailure) onFailure(*entry.error);
           return;
         }
         // An account that left meanwhile takes nothing, and nothing waits for it.
-        if (!reply || !PVUserHandler::shared()->getUser(kuid)) return;
+        if (!PVUserHandler::shared()->getUser(kuid)) return;
         PVUserHandler::shared()->setLaunchSyncData(kuid, *reply);
         if (onSuccess) onSuccess();
       });
@@ -354,8 +382,19 @@ void AppDelegate::showAccountChooserForLogoutRequest(std::shared_ptr<PVUser> use
 
 void AppDelegate::willEnterForeground(platform::ui::Application&) {
   platform::Console::log("applicationWillEnterForeground");
-  PVUtil::shared()->finishSignOutsLeftForTheApp()();
+  road_->returning();
+  refreshCurrentAccount();
 }
+
+void AppDelegate::refreshCurrentAccount() {
+  // What changed elsewhere while the app was away (its role, made on another phone, among it) shows
+  // as it comes back, as at a start.
+  const auto kuid = PVUserHandler::currentKUID();
+  if (!kuid) return;
+  launchSync(*kuid, [] { platform::NotificationCenter::defaultCenter().post("updateHome"); });
+}
+
+void AppDelegate::didBecomeActive(platform::ui::Application&) { road_->returned(); }
 
 // Links.
 
@@ -424,21 +463,32 @@ void AppDelegate::handleOpenKeyvantFromSafari(const std::string& url) {
 }
 
 void AppDelegate::handleShowScreenDeeplinks(const std::string& url, PVUIUtil::RootSwap swap) {
+  if (contains(url, "switchaccounts")) return open(Target::switchAccounts, swap);
+  if (contains(url, "sessions")) return open(Target::sessions, swap);
+  if (contains(url, "recentActivity")) return open(Target::recentActivity, swap);
+  if (contains(url, "devices")) return open(Target::devices, swap);
+  if (contains(url, "tpaCodes")) return open(Target::codes, swap);
+  open(Target::relevant, swap);
+}
+
+void AppDelegate::open(Target target, PVUIUtil::RootSwap swap) {
   // Without a current account there are no tabs to open: the app goes where it would start.
-  if (!PVUserHandler::shared()->getCurrentUser()) return showRelevantScreen(swap);
+  if (!PVUserHandler::shared()->getCurrentUser()) target = Target::relevant;
+  road_->landed(Localized::string(titleKeyOf(target)));
   const auto ui = PVUIUtil::shared();
-  if (contains(url, "switchaccounts")) {
-    showAccountChooser();
-  } else if (contains(url, "sessions")) {
-    ui->showActiveSessions(swap);
-  } else if (contains(url, "recentActivity")) {
-    ui->showNotificationScreen(swap);
-  } else if (contains(url, "devices")) {
-    ui->showDevices(swap);
-  } else if (contains(url, "tpaCodes")) {
-    ui->showTPACodes(swap);
-  } else {
-    showRelevantScreen(swap);
+  switch (target) {
+    case Target::switchAccounts:
+      return showAccountChooser();
+    case Target::sessions:
+      return ui->showActiveSessions(swap);
+    case Target::recentActivity:
+      return ui->showNotificationScreen(swap);
+    case Target::devices:
+      return ui->showDevices(swap);
+    case Target::codes:
+      return ui->showTPACodes(swap);
+    case Target::relevant:
+      return showRelevantScreen(swap);
   }
 }
 
@@ -449,7 +499,8 @@ void AppDelegate::handleLogoutRequest(const std::string& url, PVUIUtil::RootSwap
   const auto match = std::find_if(saved->begin(), saved->end(), [&](const std::shared_ptr<PVUser>& user) {
     return kuid && user->kuid == *kuid;
   });
-  if (match == saved->end()) return showRelevantScreen(swap);
+  if (match == saved->end()) return open(Target::relevant, swap);
+  road_->landed(Localized::string("PVSettings_table_signout"));
   showAccountChooserForLogoutRequest(*match);
 }
 
@@ -459,42 +510,30 @@ void AppDelegate::performActionForShortcutItem(platform::ui::Application& applic
                                                const platform::ui::ShortcutItem& item,
                                                std::function<void(bool)> completion) {
   if (KVKeyChainWrapper::boolForKey(kSignInCompletedKey)) {
-    if (PVUserHandler::shared()->getCurrentUser()) {
-      const bool gated = passcodeEnabled();
-      runGated(gated, [weak = weak_from_this(), item, swap = rootSwapFor(gated)] {
-        PVUIUtil::openWhenPlaceFree(swap, [weak, item](PVUIUtil::RootSwap swap) {
-          if (const auto self = weak.lock()) self->handleQuickActions(item, swap);
-        });
+    // Without a current account the action leads to the chooser, behind the lock all the same.
+    const bool gated = passcodeEnabled();
+    runGated(gated, [weak = weak_from_this(), item, swap = rootSwapFor(gated)] {
+      PVUIUtil::openWhenPlaceFree(swap, [weak, item](PVUIUtil::RootSwap swap) {
+        if (const auto self = weak.lock()) self->handleQuickActions(item, swap);
       });
-    } else {
-      PVUIUtil::shared()->showAccountChooserIfNeeded();
-    }
+    });
   } else {
     // Signed out, the action is not taken: the guest stays in the guest's tabs.
     application.setShortcutItems({});
-    PVUIUtil::shared()->showInitialScreen();
+    runGated(false, [] { PVUIUtil::shared()->showInitialScreen(); });
   }
   if (completion) completion(true);
 }
 
 void AppDelegate::handleQuickActions(const platform::ui::ShortcutItem& shortcutItem,
                                      PVUIUtil::RootSwap swap) {
-  if (!PVUserHandler::shared()->getCurrentUser()) return showRelevantScreen(swap);
-  const auto ui = PVUIUtil::shared();
   const auto& type = shortcutItem.type;
-  if (type == "ViewRecentActivity") {
-    ui->showNotificationScreen(swap);
-  } else if (type == "ViewDevicesAction") {
-    ui->showDevices(swap);
-  } else if (type == "ViewSessionsAction") {
-    ui->showActiveSessions(swap);
-  } else if (type == "SwitchAccountsAction") {
-    showAccountChooser();
-  } else if (type == "ViewAuthCodesAction") {
-    ui->showTPACodes(swap);
-  } else {
-    showRelevantScreen(swap);
-  }
+  if (type == "ViewRecentActivity") return open(Target::recentActivity, swap);
+  if (type == "ViewDevicesAction") return open(Target::devices, swap);
+  if (type == "ViewSessionsAction") return open(Target::sessions, swap);
+  if (type == "SwitchAccountsAction") return open(Target::switchAccounts, swap);
+  if (type == "ViewAuthCodesAction") return open(Target::codes, swap);
+  open(Target::relevant, swap);
 }
 
 // The phone's search.
@@ -526,6 +565,13 @@ bool AppDelegate::continueUserActivity(platform::ui::Application&,
 void AppDelegate::didRegisterForRemoteNotifications(platform::ui::Application&,
                                                     const platform::Data& deviceToken) {
   PVUtil::shared()->setDeviceToken(platform::crypto::Hex::encode(deviceToken));
+  // A new token is told to the server for each account, as the server knows the phone, before the
+  // server's pushes can reach the phone by it; a failure is said once.
+  PVDeviceAPIHandler::shared()->tellServerOfPushToken(
+      [weak = weak_from_this()](const platform::Error& error) {
+        if (const auto self = weak.lock())
+          UIViewControllerExtension::showFailure(self->visibleScreen(), error);
+      });
 }
 
 void AppDelegate::didFailToRegisterForRemoteNotifications(platform::ui::Application&,
@@ -688,12 +734,11 @@ void AppDelegate::handleSilentSignInPushNotification(const nlohmann::json& paylo
 // Screens.
 
 void AppDelegate::runGated(bool gated, std::function<void()> route) {
-  if (!gated) return route();
   // One lock asks the owner once; what is asked behind it waits in the window, in the order asked,
   // and none takes the place of another or of the tabs.
-  if (!waitingLock()) lockApp();
-  if (!waitingLock()) return;
-  window_->showWhenFree([route = std::move(route)](platform::ui::Window&) { route(); });
+  if (gated && !waitingLock()) lockApp();
+  if (gated && !waitingLock()) return;
+  road_->wayIn(gated, std::move(route));
 }
 
 void AppDelegate::lockApp() {
@@ -702,9 +747,11 @@ void AppDelegate::lockApp() {
   // At launch the lock takes the root's place with every screen over it: the requests the person
   // had there are asked again behind it, first, so that they are still there past it.
   const auto shown = screensOverRoot();
-  // The tabs take the lock's place in the turn the owner passes it: nothing asked then goes over
-  // the lock on its way out.
-  showBiometricConfirmation([] { PVUIUtil::showTabbarControllerNow(); });
+  // What the owner lands on takes the lock's place in the turn the owner passes it: nothing asked
+  // then goes over the lock on its way out.
+  showBiometricConfirmation([weak = weak_from_this()] {
+    if (const auto self = weak.lock()) self->landPastLock();
+  });
   if (!waitingLock()) return;
   for (const auto& screen : shown) askAgainBehindLock(*screen);
   // Then the requests that were waiting for those cards, in their turn.
@@ -715,6 +762,12 @@ void AppDelegate::lockApp() {
       present();
     });
   }
+}
+
+void AppDelegate::landPastLock() {
+  // With the passcode on, the tabs, whatever prompt the account would otherwise get.
+  if (PVUserHandler::shared()->getCurrentUser()) return PVUIUtil::showTabbarControllerNow();
+  showRelevantScreen(PVUIUtil::RootSwap::now);
 }
 
 void AppDelegate::coverWithLock() {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/FrontRoad.h"
 #include "app/PVConfiguration.h"
 #include "app/PVUIUtil.h"
 #include "app/RoutingQuery.h"
@@ -63,7 +64,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // it is on; no other activity is taken up.
   bool continueUserActivity(platform::ui::Application& application,
                             const std::shared_ptr<platform::UserActivity>& userActivity) override;
-  // Keeps the push token as lower-case hexadecimal.
+  // Keeps the push token as lower-case hexadecimal, and tells the server of a new one.
   void didRegisterForRemoteNotifications(platform::ui::Application& application,
                                          const platform::Data& deviceToken) override;
   void didFailToRegisterForRemoteNotifications(platform::ui::Application& application,
@@ -71,7 +72,10 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void didReceiveRemoteNotification(
       platform::ui::Application& application, const nlohmann::json& userInfo,
       std::function<void(platform::ui::BackgroundFetchResult)> completion) override;
+  // The sign-outs the notification extension left are finished as the app comes to the front, and
+  // said once it is active, before any way in it brought.
   void willEnterForeground(platform::ui::Application& application) override;
+  void didBecomeActive(platform::ui::Application& application) override;
 
   // Applies the build configuration and starts the analytics SDK.
   void setApp(PVConfiguration forConfig);
@@ -84,8 +88,9 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // sign-in start; `swap` says when the tab shell comes.
   void showRelevantScreen(PVUIUtil::RootSwap swap = PVUIUtil::RootSwap::queued);
   // Refreshes the account `kuid` from the accounts server; `onSuccess` runs on the main queue once
-  // the reply is stored on that account's record, `onFailure` with the error of a failed request.
-  // Neither runs for an account that is not, or no longer, signed in.
+  // the reply is stored on that account's record, `onFailure` with the error of a failed request or
+  // of a reply without the account's entry. Neither runs for an account that is not, or no longer,
+  // signed in.
   void launchSync(const std::string& kuid, std::function<void()> onSuccess = {},
                   std::function<void(const platform::Error& error)> onFailure = {});
   // Locks the app behind the full-screen owner check; `completion` runs once it has passed.
@@ -117,11 +122,19 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void handleUserAccountNotifications(const nlohmann::json& payload);
   void handleSilentSignInPushNotification(const nlohmann::json& payload);
 
+  // Where a link or a quick action leads.
+  enum class Target { switchAccounts, sessions, recentActivity, devices, codes, relevant };
+
  private:
   std::shared_ptr<PVUser> recoverMissingAccount();
+  // Refreshes the current account from the server on the way back to the front; home redraws.
+  void refreshCurrentAccount();
   // The sign-outs the notification extension leaves for the app are finished and told at once
   // while the app is in front; otherwise as it comes to the front or starts.
   void followSignOutsLeftWhileInFront();
+  // Where the owner lands past the lock at a start: the tabs of the current account, else where the
+  // app would start without the lock.
+  void landPastLock();
   void showFirstScreen(const std::shared_ptr<PVUser>& currentUser, const nlohmann::json& launchOptions);
   void openSignedInLaunchTarget(const nlohmann::json& launchOptions);
   void openLaunchNotification(const nlohmann::json& payload, bool passcodeEnabled);
@@ -130,9 +143,13 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void leavePlaceholderOnceUncovered();
   // The payload's route: `gated` puts the routes that may open a screen behind the owner check.
   void routeRemoteNotification(const nlohmann::json& payload, bool gated);
-  // Runs `route` at once, or, when `gated`, once the owner has passed the lock: in its turn among
-  // all that was asked behind the lock, over what the owner lands on.
+  // Every way in that shows something passes here: `route` runs on the front road (FrontRoad) after
+  // the sign-outs the extension left have been said and, when `gated`, once the owner has passed the
+  // lock: in its turn among all that was asked behind the lock, over what the owner lands on.
   void runGated(bool gated, std::function<void()> route);
+  // Opens `target`, as the screen the way in landed on: of several landing at once, the ones before
+  // the last are said passed over.
+  void open(Target target, PVUIUtil::RootSwap swap);
   // The lock waiting for the owner, who then lands on the tabs; over the app in use, coverWithLock.
   void lockApp();
   // The lock over what shows, which is there again as it was once the owner has passed.
@@ -164,6 +181,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
 
   std::shared_ptr<AnalyticsFacade> analytics_;
   std::shared_ptr<platform::ui::Window> window_;
+  const std::shared_ptr<FrontRoad> road_;
   // The requests asked for and not yet shown, behind the lock or after another card, by what tells
   // them apart: one delivered twice (by the launch and the push entry point, or by the push for
   // another phone of the account) shows once.

@@ -7,6 +7,7 @@ target_sources(keyvant_core PRIVATE
   AppProcessState.cpp
   AppStoryboards.cpp
   DeviceDetails.cpp
+  FrontRoad.cpp
   KAnalyticsExtension.cpp
   PVBiometricViewController.cpp
   PVDeviceAPIHandler.cpp

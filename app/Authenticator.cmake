@@ -5,6 +5,7 @@ target_sources(keyvant_core PRIVATE
   Authenticator/AuthenticatorDataHandlerSync.cpp
   Authenticator/AuthenticatorEntryKey.cpp
   Authenticator/AuthenticatorSyncMarker.cpp
+  Authenticator/LastSyncedBackup.cpp
   Authenticator/SecretCipher.cpp
   Authenticator/SecretSync.cpp
   Authenticator/SecretSyncMerge.cpp
@@ -13,3 +14,5 @@ target_sources(keyvant_core PRIVATE
   Authenticator/TPSecretList.cpp
 )
 target_link_libraries(keyvant_core PUBLIC keyvant_otp PRIVATE nlohmann_json::nlohmann_json)
+# Compiled on its own, so that its coming moved no other source of the core into another batch.
+set_source_files_properties(Authenticator/LastSyncedBackup.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -6,8 +6,8 @@
 
 namespace keyvant {
 
-LeavingAccount LeavingAccount::readNow(const std::string& kuid) {
-  LeavingAccount account{kuid, std::nullopt, std::nullopt};
+LeavingAccount LeavingAccount::readNow(const std::string& kuid, SignOutCause cause) {
+  LeavingAccount account{kuid, std::nullopt, std::nullopt, cause};
   if (const auto user = PVUserHandler::shared()->getUser(kuid)) account.email = user->userEmail;
   account.location = dataCentreOf(kuid);
   return account;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ChangesUnderWay.h"
+#include "app/MultiUserUtil/AccountSignIn.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVLogoutPopUpController.h"
@@ -24,6 +25,11 @@ bool needsMFAOffFirst(const PVUser& user) { return user.isMFA() && user.isPrimar
 void failed(const PVAccountHandler::Screen& from, const platform::Error& error) {
   UIViewControllerExtension::showFailure(from, error);
 }
+
+// A sign-out's answer acts on the sign-in it went for, and on nothing once that has left the phone
+// (its session found ended meanwhile, the account maybe signed in anew): that departure was said
+// where it happened, and whatever stands now is not the answer's to change.
+bool answersFor(const std::optional<AccountSignIn>& signIn) { return signIn && signIn->stands(); }
 
 }  // namespace
 
@@ -103,10 +109,12 @@ void PVAccountHandler::makeLogoutCall(const Screen& from, Completion onComplete)
   const auto kuid = current ? std::optional(current->kuid) : std::nullopt;
   auto change = beginSignOut(from, kuid.value_or(""));
   if (!change) return;
+  const auto signIn = kuid ? AccountSignIn::of(*kuid) : std::nullopt;
   PVUserPrefAPIHandler::shared()->logoutCurrentUser(
-      *change, [from, onComplete, change](std::optional<nlohmann::json>, std::optional<platform::Error> error,
-                                          const std::string& kuid) {
+      *change, [from, signIn, onComplete, change](std::optional<nlohmann::json>, std::optional<platform::Error> error,
+                                                  const std::string& kuid) {
         change->end();
+        if (!kuid.empty() && !answersFor(signIn)) return;
         if (error) {
           failed(from, *error);
           return onComplete(error);
@@ -120,9 +128,10 @@ void PVAccountHandler::makeLogoutCall(const Screen& from, const std::string& kui
   auto change = beginSignOut(from, kuid);
   if (!change) return;
   PVUserPrefAPIHandler::shared()->logoutUser(
-      *change, [from, onComplete, change](std::optional<nlohmann::json>, std::optional<platform::Error> error,
-                                          const std::string& kuid) {
+      *change, [from, signIn = AccountSignIn::of(kuid), onComplete, change](
+                   std::optional<nlohmann::json>, std::optional<platform::Error> error, const std::string& kuid) {
         change->end();
+        if (!answersFor(signIn)) return;
         if (error) {
           failed(from, *error);
           // A dead session of the current account signs it out here too.

@@ -29,7 +29,8 @@ class PVAccountHandler {
   virtual ~PVAccountHandler() = default;
 
   // The completion runs once on the main queue, with the error of a failed logout; never when the
-  // user cancels. Nothing happens without a current account.
+  // user cancels, nor when the account's sign-in left the phone otherwise before the answer came (the
+  // answer then acts on nothing). Nothing happens without a current account.
   virtual void logout(const Screen& from, Completion completion);
   // The same for the given account, current or not; nothing happens without one.
   virtual void logout(const Screen& from, const std::shared_ptr<PVUser>& user, Completion completion);

@@ -172,6 +172,11 @@ bool PVBackupOTPViewController::shouldChangeCharacters(ui::TextField& textField,
   return replacement.empty() || textField.text().empty();
 }
 
+bool PVBackupOTPViewController::holdsUnsentInput() const {
+  return std::any_of(textfieldArray.begin(), textfieldArray.end(),
+                     [](const auto& field) { return !field->text().empty(); });
+}
+
 void PVBackupOTPViewController::save() {
   view()->endEditing(false);
   std::string code;

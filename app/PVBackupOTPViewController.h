@@ -55,8 +55,8 @@ class PVBackupOTPViewController : public platform::ui::ViewController,
   void save();
   void resendOTP();
   void didPressBackspace(PVOTPField& in) override;
-  // The number texted its code is not added until the code comes back.
-  bool holdsUnsentInput() const override { return true; }
+  // A digit typed of the code, which the server has not taken: the number is not added until it has.
+  bool holdsUnsentInput() const override;
 
  private:
   // The seven outlets, field1 to field7, in reading order.

@@ -152,7 +152,7 @@ void PVBackupPhoneViewController::showError(const std::string& message) {
 
 bool PVBackupPhoneViewController::holdsUnsentInput() const {
   const auto field = phoneField.lock();
-  return numberTyped_ && field && !field->text().empty();
+  return numberTyped_ && field && !field->text().empty() && field->text() != takenNumber_;
 }
 
 void PVBackupPhoneViewController::save() {
@@ -175,7 +175,7 @@ void PVBackupPhoneViewController::save() {
   countryCode = number->regionID;
   PVMFAPrefAPIHandler::shared()->setRecoveryNumber(
       *change, *mobileNumber, countryCode, std::nullopt,
-      [weak = std::weak_ptr(sharedAs<PVBackupPhoneViewController>()), change](
+      [weak = std::weak_ptr(sharedAs<PVBackupPhoneViewController>()), change, sent = field->text()](
           std::optional<nlohmann::json> reply, std::optional<platform::Error> error, const std::string& kuid) {
         change->end();
         // The code goes on to the screen that sent the number, while its account's screens show.
@@ -191,6 +191,7 @@ void PVBackupPhoneViewController::save() {
         if (const auto* unreadable = std::get_if<platform::Error>(&pending)) {
           return screen->showError(unreadable->localizedDescription());
         }
+        screen->takenNumber_ = sent;
         screen->encryptedMobile = std::get<PendingNumber>(pending).encryptedMobile;
         screen->digest = std::get<PendingNumber>(pending).digest;
         screen->performSegue("PVBackupOTPViewController", {});

@@ -58,7 +58,7 @@ class PVBackupPhoneViewController : public platform::ui::ViewController {
   void setLabels();
   void textFieldDidChange();
   void save();
-  // A number typed and not sent.
+  // A number typed that the server has not taken: the one it texted a code to is not held.
   bool holdsUnsentInput() const override;
   using ViewController::dismiss;
   // The close action: closes the presentation that holds the screen, or pops it off a stack
@@ -71,6 +71,8 @@ class PVBackupPhoneViewController : public platform::ui::ViewController {
   // The person typed into the number field: the calling code put in front of an empty field is
   // no number of theirs.
   bool numberTyped_ = false;
+  // The field's text as sent when the server took the number and texted its code.
+  std::string takenNumber_;
 };
 
 }  // namespace keyvant

@@ -2,19 +2,24 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/AccountsClientSupport.h"
+#include "app/AccountsServerReply.h"
 #include "app/DeviceDetails.h"
 #include "app/MultiUserUtil/PVApps.h"
 #include "app/MultiUserUtil/PVDevice.h"
 #include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/NSObjectExtension.h"
 #include "app/PVEnvironment.h"
+#include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
 #include "app/ReplyMember.h"
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "platform/foundation/Base32.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Console.h"
 
 namespace keyvant {
 namespace {
@@ -26,6 +31,19 @@ constexpr const char* kOAuthScheme = "Kelo-oauthtoken ";
 constexpr const char* kLauncherMarker = "???";
 
 platform::Error noPushToken() { return AccountsClientSupport::error("No push token is registered"); }
+
+// The account's record says the server knows this phone by another push token than the stored one.
+bool serverKnowsAnotherPushToken(const PVUser& user) {
+  const auto pushToken = PVUtil::shared()->deviceToken();
+  return pushToken && user.APNSToken && user.device && *user.APNSToken != *pushToken;
+}
+
+// A refusal of an update may answer one the server took before, whose answer was lost: the server
+// then knows the stored push token already. A failure before any answer tells nothing of it.
+bool mayHaveBeenTakenBefore(const platform::Error& error) {
+  return !AccountsServerReply::isUnanswered(error) && !AccountsServerReply::isRefusedAuthorisation(error) &&
+         !AccountsClientSupport::isNotSent(error);
+}
 
 std::string base32Of(const std::string& text) {
   return platform::Base32::encode(platform::dataFromString(text));
@@ -102,6 +120,37 @@ std::shared_ptr<PVDeviceAPIHandler> PVDeviceAPIHandler::shared() {
 
 void PVDeviceAPIHandler::launchSync(const std::optional<std::string>& havingBaseURL, const std::string& kuid,
                                     bool /*migrationRequired*/, Response response) {
+  const auto user = PVUserHandler::shared()->getUser(kuid);
+  if (!user || !serverKnowsAnotherPushToken(*user)) {
+    const auto sentBy = PVUtil::shared()->deviceToken();
+    return sendLaunchSync(havingBaseURL, kuid,
+                          [this, havingBaseURL, sentBy, response = std::move(response)](
+                              std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
+                              const std::string& kuid) mutable {
+                            // The phone's push token changed while the sync was under way: the server
+                            // may know the phone by the new one already.
+                            if (error && PVUtil::shared()->deviceToken() != sentBy) {
+                              return launchSync(havingBaseURL, kuid, false, std::move(response));
+                            }
+                            response(std::move(reply), std::move(error), kuid);
+                          });
+  }
+  updateDevice(kuid, [this, havingBaseURL, response = std::move(response)](std::optional<platform::Error> updateError,
+                                                                           const std::string& kuid) mutable {
+    if (updateError && !mayHaveBeenTakenBefore(*updateError))
+      return response(std::nullopt, std::move(updateError), kuid);
+    sendLaunchSync(havingBaseURL, kuid,
+                   [updateError, response = std::move(response)](std::optional<nlohmann::json> reply,
+                                                                 std::optional<platform::Error> error,
+                                                                 const std::string& kuid) {
+                     if (error && updateError) return response(std::nullopt, updateError, kuid);
+                     response(std::move(reply), std::move(error), kuid);
+                   });
+  });
+}
+
+void PVDeviceAPIHandler::sendLaunchSync(const std::optional<std::string>& havingBaseURL,
+                                        const std::string& kuid, Response response) const {
   const auto pushToken = PVUtil::shared()->deviceToken();
   if (!pushToken) {
     return AccountsClientSupport::failOnMain(std::move(response), noPushToken(), kuid);
@@ -132,18 +181,70 @@ bool PVDeviceAPIHandler::isUpdateRequired(const PVUser& user) const {
 }
 
 void PVDeviceAPIHandler::updateDeviceIfNeeded(Change& change, ErrorResponse response) {
-  Response answered = [response = std::move(response)](auto, std::optional<platform::Error> error,
-                                                       const std::string& kuid) { response(std::move(error), kuid); };
-  // The path names the phone by its push token.
-  if (!PVUtil::shared()->deviceToken()) {
-    return AccountsClientSupport::failOnMain(std::move(answered), noPushToken(), change.account());
+  const auto kuid = change.account();
+  if (const auto running = updatesUnderWay_[kuid].lock()) {
+    running->waiting.push_back(std::move(response));
+    return;
   }
-  AccountsClientSupport::withAccount(change.account(), std::move(answered), [this, &change](const auto& account, Response response) {
-    const auto details = getDeviceDetails();
-    PVNetworkManager::shared()->PUTOAuthJSONRequest(
-        change, NSObjectExtension::getURL(PVAPIMethods::updateDevice(details.token), account.baseURL),
-        updateBody(details), AccountsClientSupport::signedWith(account.deviceToken), std::move(response));
-  });
+  // The body carries the phone's push token.
+  const auto pushToken = PVUtil::shared()->deviceToken();
+  if (!pushToken) {
+    return AccountsClientSupport::completeOnMain(std::move(response), std::optional(noPushToken()), kuid);
+  }
+  auto resolved = AccountsClientSupport::account(kuid);
+  if (auto* error = std::get_if<platform::Error>(&resolved)) {
+    return AccountsClientSupport::completeOnMain(std::move(response), std::optional(std::move(*error)), kuid);
+  }
+  const auto& account = std::get<AccountsClientSupport::Account>(resolved);
+  // The server finds the registration, and checks its signature, by the push token it last took.
+  const auto knownToken = account.user->APNSToken.value_or(*pushToken);
+  auto update = std::make_shared<UpdateUnderWay>();
+  update->waiting.push_back(std::move(response));
+  updatesUnderWay_.insert_or_assign(kuid, update);
+  const auto details = getDeviceDetails();
+  PVNetworkManager::shared()->PUTOAuthJSONRequest(
+      change, NSObjectExtension::getURL(PVAPIMethods::updateDevice(knownToken), account.baseURL),
+      updateBody(details), AccountsClientSupport::signedWith(account.deviceToken, knownToken),
+      [this, sentToken = details.token, update](std::optional<nlohmann::json>, std::optional<platform::Error> error,
+                                                const std::string& kuid) {
+        if (updatesUnderWay_[kuid].lock() == update) updatesUnderWay_.erase(kuid);
+        if (!error) {
+          if (const auto updated = PVUserHandler::shared()->getUser(kuid)) {
+            updated->APNSToken = sentToken;
+            updated->save();
+          }
+        }
+        for (auto& waiting : std::exchange(update->waiting, {})) waiting(error, kuid);
+      });
+}
+
+void PVDeviceAPIHandler::updateDevice(const std::string& kuid, ErrorResponse response) {
+  if (const auto running = updatesUnderWay_[kuid].lock()) {
+    running->waiting.push_back(std::move(response));
+    return;
+  }
+  const auto change =
+      PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::deviceDescription(kuid), nullptr);
+  if (!change) {
+    return AccountsClientSupport::completeOnMain(
+        std::move(response), std::optional(AccountsClientSupport::notSent("The phone's description is being sent")),
+        kuid);
+  }
+  updateDeviceIfNeeded(*change, std::move(response));
+}
+
+void PVDeviceAPIHandler::tellServerOfPushToken(std::function<void(const platform::Error& error)> failed) {
+  const auto saidOnce = std::make_shared<bool>(false);
+  for (const auto& user :
+       PVUserHandler::shared()->getAllSavedUsers().value_or(std::vector<std::shared_ptr<PVUser>>{})) {
+    if (!serverKnowsAnotherPushToken(*user)) continue;
+    updateDevice(user->kuid, [failed, saidOnce](std::optional<platform::Error> error, const std::string&) {
+      if (!error) return;
+      platform::Console::log("Device update failed: " + error->description());
+      // Each account's next sync tries again.
+      if (failed && !std::exchange(*saidOnce, true)) failed(*error);
+    });
+  }
 }
 
 void PVDeviceAPIHandler::getAllDevices(const std::string& kuid, DevicesResponse response) {

@@ -622,7 +622,8 @@ bool PVEditProfileViewController::differsFrom(const PVProfile& stored) const {
 }
 
 bool PVEditProfileViewController::holdsUnsentInput() const {
-  return !changeSent_ && shownProfile_ && differsFrom(*shownProfile_);
+  // A form whose profile never came shows none: what is typed there is held all the same.
+  return !changeSent_ && differsFrom(shownProfile_ ? *shownProfile_ : PVProfile());
 }
 
 void PVEditProfileViewController::save() {

@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AccountsClientSupport.h"
+#include "app/AccountsServerReply.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/NSObjectExtension.h"
 #include "app/PVEnvironment.h"
 #include "app/PVUtil.h"
+#include "app/SignInNotifications.h"
 #include "platform/auth/AuthenticationContext.h"
 #include "platform/foundation/Locale.h"
 
@@ -18,6 +20,8 @@ constexpr std::int64_t kModeOff = 0;
 constexpr std::int64_t kModeMFA = 1;
 constexpr std::int64_t kModePasswordless = 2;
 constexpr const char* kFallbackRegion = "US";
+// The server's code for an answer to a sign-in request answered before.
+constexpr std::int64_t kAlreadyDecidedCode = 156;
 
 // Mode 0: neither MFA nor passwordless sign-in.
 nlohmann::json disableBody() { return {{"modeupdate", {{"mode", kModeOff}}}}; }
@@ -180,10 +184,19 @@ void PVMFAPrefAPIHandler::verifyMFAForUser(Change& change, bool approve, std::op
                                 {{"status", approve ? 1 : 0},
                                  {"token_id", code},
                                  {"mode_pref", isScanQR.value_or(false) ? 1 : 0}}}};
-  PVNetworkManager::shared()->PUTOAuthJSONRequest(change,
-                                                  NSObjectExtension::getURL(PVAPIMethods::mfaVerify(*deviceToken), server),
-                                                  body, AccountsClientSupport::signedWith(*deviceToken),
-                                                  std::move(completion));
+  PVNetworkManager::shared()->PUTOAuthJSONRequest(
+      change, NSObjectExtension::getURL(PVAPIMethods::mfaVerify(*deviceToken), server), body,
+      AccountsClientSupport::signedWith(*deviceToken),
+      [code, completion = std::move(completion)](std::optional<nlohmann::json> reply,
+                                                 std::optional<platform::Error> error, const std::string& kuid) {
+        if (error && isAlreadyDecided(*error)) SignInNotifications::removeRequest(code);
+        completion(std::move(reply), std::move(error), kuid);
+      });
+}
+
+bool PVMFAPrefAPIHandler::isAlreadyDecided(const platform::Error& error) {
+  return error.code == kAlreadyDecidedCode && !AccountsServerReply::isUnanswered(error) &&
+         !AccountsClientSupport::isNotSent(error);
 }
 
 void PVMFAPrefAPIHandler::configureMode(Change& change, MFAModes modePref, bool verifyBiometric,

@@ -59,11 +59,15 @@ class PVMFAPrefAPIHandler {
   void configureDevice(Change& change, bool asPrimary, SuccessResponse response);
 
   // The answer to a sign-in: only to the account's own server or one of the configuration's; the
-  // QR flag absent counts as false.
+  // QR flag absent counts as false. Refused as decided already, the request's notifications go.
   void verifyMFAForUser(Change& change, bool approve, std::optional<bool> isScanQR, const std::string& code,
                         const std::string& accountsURL, Response completion);
   void configureMode(Change& change, MFAModes modePref, bool verifyBiometric, bool isPasswordLess,
                      Response completion);
+
+  // The server's refusal of an answer to a sign-in request decided already (on another phone, or
+  // on the sign-in page): it can no longer be answered.
+  static bool isAlreadyDecided(const platform::Error& error);
 
  private:
   void verifyThirdPartySignin(Change& change, const std::string& tokenID, const std::string& totpCode,

@@ -16,6 +16,7 @@
 #include "platform/foundation/JSONText.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/URL.h"
+#include "platform/foundation/URLComponents.h"
 #include "platform/net/HTTPHeaderFields.h"
 #include "platform/net/URLSession.h"
 #include "platform/ui/Application.h"
@@ -68,17 +69,29 @@ PVNetworkManager::CompletionBlock whileRunning(PVNetworkManager::Change* change,
 }
 
 // The device signature: the query carries the given device token, the signature covers the
-// push token stored for the extension and the app alike.
+// push token stored for the extension and the app alike, unless the request names another.
 void sign(platform::net::URLRequest& request, const std::string& deviceToken,
-          std::int64_t nonceMilliseconds) {
+          const std::optional<std::string>& pushToken, std::int64_t nonceMilliseconds) {
   const std::string nonce = std::to_string(nonceMilliseconds);
   std::string url = URLExtension::appending(request.url(), "device_token", deviceToken);
   request.setURL(URLExtension::appending(url, "nonce", nonce));
 
   auto keyPair = DeviceKeyPair::configured(PVUtil::shared()->appConfig());
-  const std::string signedText = PVUtil::shared()->deviceToken().value_or("") + ":" + nonce;
+  const std::string signedText =
+      pushToken.value_or(PVUtil::shared()->deviceToken().value_or("")) + ":" + nonce;
   const auto signature = keyPair.getSignatureBytes(platform::dataFromString(signedText));
   request.setValue("Kelo-device " + platform::Base64::encode(signature), "K-Authorization");
+}
+
+// The device token the request is signed with: its "device_token" query item.
+std::optional<std::string> signingRegistration(const platform::net::URLRequest& request) {
+  const auto components = platform::URLComponents::make(request.url());
+  const auto items = components ? components->queryItems() : std::nullopt;
+  if (!items) return std::nullopt;
+  for (const auto& item : *items) {
+    if (item.name == "device_token") return item.value;
+  }
+  return std::nullopt;
 }
 
 // A text of the parameters' plain values: no quoting, no escaping.
@@ -263,7 +276,12 @@ std::optional<platform::net::URLRequest> PVNetworkManager::getRequest(
                                     std::chrono::seconds(60));
   const auto sensitiveData = otherAttachments.find(PVNetworkParams::sensitiveData);
   if (sensitiveData != otherAttachments.end() && sensitiveData->second.is_string()) {
-    sign(request, sensitiveData->second.get<std::string>(), nextNonce());
+    const auto pushToken = otherAttachments.find(PVNetworkParams::signingPushToken);
+    sign(request, sensitiveData->second.get<std::string>(),
+         pushToken != otherAttachments.end() && pushToken->second.is_string()
+             ? std::optional(pushToken->second.get<std::string>())
+             : std::nullopt,
+         nextNonce());
   }
   if (auto body = isQueryParams ? getParamsData(params) : getJSONData(params)) {
     request.setValue(std::to_string(body->size()), "Content-Length");
@@ -285,11 +303,11 @@ void PVNetworkManager::processRequest(const platform::net::URLRequest& request,
   platform::net::URLSession::shared()
       ->dataTask(
           request,
-          [self = shared_from_this(), kuid, domain = fallbackDomain(),
+          [self = shared_from_this(), kuid, domain = fallbackDomain(), signedWith = signingRegistration(request),
            completionHandler = std::move(completionHandler)](
               std::optional<platform::Data> data, std::optional<platform::net::HTTPURLResponse> response,
               std::optional<platform::Error> error) mutable {
-            auto reply = AccountsServerReply::interpret(data, response, error, domain);
+            auto reply = AccountsServerReply::interpret(data, response, error, domain, signedWith);
             const auto delegate = self->authenticationDelegate();
             using Failure = AccountsServerReply::AuthenticationFailure;
             if (reply.authenticationFailure == Failure::none || !delegate || !reply.error) {

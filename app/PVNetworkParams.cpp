@@ -8,6 +8,8 @@ std::string rawValue(PVNetworkParams param) {
       return "sensitiveData";
     case PVNetworkParams::headers:
       return "headers";
+    case PVNetworkParams::signingPushToken:
+      return "signingPushToken";
   }
   return {};
 }

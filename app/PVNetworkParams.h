@@ -12,6 +12,9 @@ enum class PVNetworkParams {
   sensitiveData,
   // An object of texts: extra header fields.
   headers,
+  // A text: the push token the device signature covers, where the server still knows this phone
+  // by another than the stored one (the update that tells it of the new one).
+  signingPushToken,
 };
 
 std::string rawValue(PVNetworkParams param);

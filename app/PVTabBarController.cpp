@@ -140,11 +140,12 @@ void PVTabBarController::viewDidLoad() {
   if (const auto app = AppDelegate::current()) {
     const auto kuid = ChangesUnderWay::currentKuid();
     app->launchSync(kuid, [weak = std::weak_ptr<PVTabBarController>(self), kuid] {
-      const auto shell = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
-      if (shell) shell->checkAndUpdateDeviceDetails();
-      // A passphrase change the app's end cut short, with the server's passphrase time now known.
-      PassphraseChange::finishPending([weak](const std::string& message, bool finished) {
-        if (const auto shell = weak.lock()) UIViewControllerExtension::showToast(shell, message, finished);
+      const auto shell = [weak, kuid] { return PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr; };
+      if (const auto shown = shell()) shown->checkAndUpdateDeviceDetails();
+      // A passphrase change the app's end or a sign-out cut short, with the server's passphrase time
+      // of the account synced now known.
+      PassphraseChange::finishPending(kuid, [shell](const std::string& message, bool finished) {
+        if (const auto shown = shell()) UIViewControllerExtension::showToast(shown, message, finished);
       });
       AuthenticatorDataHandler::shared()->bringBackupToCurrentForm();
     });

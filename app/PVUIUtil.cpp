@@ -56,6 +56,11 @@ void setFlag(const std::string& key) {
 
 void removeQuickActions() { platform::ui::Application::shared().setShortcutItems({}); }
 
+void swapRoot(PVUIUtil::RootSwap swap, std::function<void()> show) {
+  if (swap == PVUIUtil::RootSwap::now) return show();
+  platform::DispatchQueue::main()->async(std::move(show));
+}
+
 // The frames the app has; a missing one is skipped.
 std::vector<std::shared_ptr<const platform::ui::Image>> animationFrames() {
   std::vector<std::shared_ptr<const platform::ui::Image>> frames;
@@ -105,14 +110,12 @@ std::shared_ptr<PVUIUtil> PVUIUtil::shared() {
 void PVUIUtil::resetShared() { sharedUIUtilSlot().set(nullptr); }
 
 void PVUIUtil::showSignedInShell(std::function<void(PVTabBarController&)> prepare, RootSwap swap) {
-  auto show = [prepare = std::move(prepare)] {
+  swapRoot(swap, [prepare = std::move(prepare)] {
     const auto shell = UIStoryboardExtension::instantiate<PVTabBarController>("PVTabBarController");
     if (!shell) return;
     shell->prepareOnLoad = prepare;
     setRootOfDelegateWindow(shell);
-  };
-  if (swap == RootSwap::now) return show();
-  platform::DispatchQueue::main()->async(std::move(show));
+  });
 }
 
 bool PVUIUtil::takeFlag(const std::string& key) {
@@ -151,8 +154,7 @@ void PVUIUtil::showNotificationScreen(RootSwap swap) {
 }
 
 void PVUIUtil::showTabbarController(RootSwap swap) {
-  if (swap == RootSwap::now) return showTabbarControllerNow();
-  platform::DispatchQueue::main()->async([] { showTabbarControllerNow(); });
+  swapRoot(swap, [] { showTabbarControllerNow(); });
 }
 
 void PVUIUtil::showTabbarControllerNow() {
@@ -166,26 +168,26 @@ void PVUIUtil::flipToTabbarController() {
                                  [] { shared()->showTabbarController(); });
 }
 
-void PVUIUtil::showAccountChooserIfNeeded() {
+void PVUIUtil::showAccountChooserIfNeeded(RootSwap swap) {
   const auto saved = PVUserHandler::shared()->getAllSavedUsers();
-  if (saved && !saved->empty()) return showAccountChooserScreen();
+  if (saved && !saved->empty()) return showAccountChooserScreen(swap);
   // Accounts that cannot be read now are not signed out of: the sign-in start shows, and the sign-in
   // stays marked done for a later launch to find them.
-  if (!saved && PVUserHandler::accountsCannotBeReadNow()) return showSigninStart();
-  showInitialScreen();
+  if (!saved && PVUserHandler::accountsCannotBeReadNow()) return showSigninStart(swap);
+  showInitialScreen(swap);
 }
 
-void PVUIUtil::showInitialScreen() {
+void PVUIUtil::showInitialScreen(RootSwap swap) {
   if (platform::UserDefaults::standard().boolForKey("isGuestUser")) {
-    showGuestUserTabbar();
+    showGuestUserTabbar(swap);
   } else {
-    showSigninScreen();
+    showSigninScreen(swap);
   }
   removeQuickActions();
 }
 
-void PVUIUtil::showGuestUserTabbar() {
-  platform::DispatchQueue::main()->async([] {
+void PVUIUtil::showGuestUserTabbar(RootSwap swap) {
+  swapRoot(swap, [] {
     const auto shell = UIStoryboardExtension::instantiate<PVGuestTabBarController>("PVGuestTabBarController");
     if (!shell) return;
     setFlag("showTPAScreen");
@@ -205,20 +207,19 @@ std::optional<platform::ui::Storyboard> PVUIUtil::getCurrentStoryboard() const {
   return UIStoryboardExtension::currentStoryboard();
 }
 
-void PVUIUtil::showAccountChooserScreen() {
-  platform::DispatchQueue::main()->async(
-      [] { setRootOfKeyWindow(UIStoryboardExtension::instantiate("PVAccountChooserViewController")); });
+void PVUIUtil::showAccountChooserScreen(RootSwap swap) {
+  swapRoot(swap,
+           [] { setRootOfKeyWindow(UIStoryboardExtension::instantiate("PVAccountChooserViewController")); });
 }
 
-void PVUIUtil::showSigninScreen() {
+void PVUIUtil::showSigninScreen(RootSwap swap) {
   KVKeyChainWrapper::setBool(false, "SignInComplted");
   removeQuickActions();
-  showSigninStart();
+  showSigninStart(swap);
 }
 
-void PVUIUtil::showSigninStart() {
-  platform::DispatchQueue::main()->async(
-      [] { setRootOfKeyWindow(UIStoryboardExtension::instantiate("ViewController")); });
+void PVUIUtil::showSigninStart(RootSwap swap) {
+  swapRoot(swap, [] { setRootOfKeyWindow(UIStoryboardExtension::instantiate("ViewController")); });
 }
 
 struct PVUIUtil::LoadingScreen::Views {

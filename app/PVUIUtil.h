@@ -70,13 +70,14 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   static void showTabbarControllerNow();
   // The same inside a 0.5 s flip of the key window, at the end of the MFA set-up.
   static void flipToTabbarController();
-  // The account chooser when an account is saved, else showInitialScreen(); the sign-in start alone
-  // while the accounts cannot be read.
-  void showAccountChooserIfNeeded();
-  // The guest shell for a guest, else the sign-in start; the app's quick actions go.
-  void showInitialScreen();
-  // Queued: the guest tab shell.
-  void showGuestUserTabbar();
+  // Queued unless asked `now`: the account chooser when an account is saved, else
+  // showInitialScreen(); the sign-in start alone while the accounts cannot be read.
+  void showAccountChooserIfNeeded(RootSwap swap = RootSwap::queued);
+  // Queued unless asked `now`: the guest shell for a guest, else the sign-in start; the app's quick
+  // actions go.
+  void showInitialScreen(RootSwap swap = RootSwap::queued);
+  // Queued unless asked `now`: the guest tab shell.
+  void showGuestUserTabbar(RootSwap swap = RootSwap::queued);
   // At once: the passwordless-preference prompt, or the proposal to change this device's role.
   void showBasicPromotionController();
   void showSecondaryConfiguration();
@@ -130,11 +131,11 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
  private:
   // Any thread, whether or not the utility that showed it is still there.
   static void removeOverlay(const LoadingScreen& overlay);
-  void showAccountChooserScreen();
+  void showAccountChooserScreen(RootSwap swap);
   // Clears the sign-in flag and the quick actions, then shows the sign-in start.
-  void showSigninScreen();
-  // Queued: the sign-in start, leaving the flag.
-  void showSigninStart();
+  void showSigninScreen(RootSwap swap);
+  // The sign-in start, leaving the flag.
+  void showSigninStart(RootSwap swap);
   // The signed-in tab shell, once `prepare` has set it up.
   void showSignedInShell(std::function<void(PVTabBarController&)> prepare, RootSwap swap = RootSwap::queued);
 

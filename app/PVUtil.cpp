@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AccountCleanup.h"
+#include "app/AccountsServerReply.h"
 #include "app/GeographicLists.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -57,12 +58,26 @@ class UninstalledBuild final : public PVUtilBuild {
   void startPassgate(const PVConfiguration&, const std::vector<std::string>&) override {}
   std::vector<std::string> additionalScopes(const PVConfiguration&) const override { return {}; }
   void enhanceScopes() override {}
-  void sessionExpired(const std::optional<std::string>&) override {}
+  void sessionExpired(const std::set<SignOutCause>&, const std::optional<std::string>&) override {}
 };
 
 std::optional<std::string> currentAccount() {
   const auto user = PVUserHandler::shared()->getCurrentUser();
   return user ? std::optional<std::string>(user->kuid) : std::nullopt;
+}
+
+// The account a refusal saying this phone is no longer one of its devices is about: the one whose
+// registration it names (another account's sign-out is signed with the current account's), else
+// the request's.
+std::optional<std::string> accountRemovedFromPhone(const platform::Error& refusal,
+                                                   const std::optional<std::string>& kuid) {
+  if (const auto registration = AccountsServerReply::removedRegistration(refusal)) {
+    const auto accounts = PVUserHandler::shared()->getAllSavedUsers();
+    for (const auto& user : accounts.value_or(std::vector<std::shared_ptr<PVUser>>())) {
+      if (user->encryptedDeviceToken() == registration) return user->kuid;
+    }
+  }
+  return kuid;
 }
 
 }  // namespace
@@ -204,6 +219,17 @@ void PVUtil::getOAuthToken(TokenCompletion onCompletion) {
 void PVUtil::authenticationFailed(const std::optional<platform::Error>& error,
                                   const std::optional<std::string>& kuid, SessionVerdict onVerdict) {
   platform::DispatchQueue::main()->async([self = shared_from_this(), error, kuid, onVerdict = std::move(onVerdict)] {
+    if (error && AccountsServerReply::isPhoneRemoved(*error)) {
+      // The server's word on one registration of this phone: nothing is left to check, and no other
+      // account is concerned.
+      const auto removed = accountRemovedFromPhone(*error, kuid);
+      if (onVerdict) onVerdict(removed.has_value());
+      if (removed && PVUserHandler::shared()->getUser(*removed)) {
+        const auto leaving = LeavingAccount::readNow(*removed, SignOutCause::phoneRemoved);
+        self->signOutLocally(leaving, self->build()->accountSigningOut(leaving));
+      }
+      return;
+    }
     if (!error || error->localizedDescription() != kNoAccessTokenDescription) {
       self->callPassgateCheckAndLogout(kuid, onVerdict);
       return;
@@ -213,9 +239,10 @@ void PVUtil::authenticationFailed(const std::optional<platform::Error>& error,
     const auto account = kuid ? kuid : currentAccount();
     // Only an account that is still signed in has anything to clean up.
     if (account && PVUserHandler::shared()->getUser(*account)) {
-      self->signOutLocally(*account, self->build()->accountSigningOut(LeavingAccount::readNow(*account)));
+      const auto leaving = LeavingAccount::readNow(*account);
+      self->signOutLocally(leaving, self->build()->accountSigningOut(leaving));
     } else {
-      self->showSessionExpired(std::nullopt);
+      self->showSessionExpired({SignOutCause::sessionEnded}, std::nullopt);
     }
   });
 }
@@ -227,41 +254,45 @@ void PVUtil::callPassgateCheckAndLogout(const std::optional<std::string>& kuid, 
     return;
   }
   // Taken now: the framework drops a dead account, its data centre with it, before it answers.
-  auto letGo = build()->accountSigningOut(LeavingAccount::readNow(*account));
+  const auto leaving = LeavingAccount::readNow(*account);
+  auto letGo = build()->accountSigningOut(leaving);
   platform::passgate::KPassgate::checkAndLogoutUserDuringInvalidOAuthForKUID(
-      *account, [self = shared_from_this(), account = *account, letGo = std::move(letGo),
+      *account, [self = shared_from_this(), leaving, letGo = std::move(letGo),
                  onVerdict = std::move(onVerdict)](bool loggedOut) {
         if (onVerdict) onVerdict(loggedOut);
-        if (loggedOut) self->signOutLocally(account, letGo);
+        if (loggedOut) self->signOutLocally(leaving, letGo);
       });
 }
 
-void PVUtil::signOutLocally(const std::string& kuid, const std::function<void()>& letGo) {
+void PVUtil::signOutLocally(const LeavingAccount& account, const std::function<void()>& letGo) {
   std::optional<std::string> alsoRemoved;
   {
     std::lock_guard lock(signOutMutex_);
-    if (!PVUserHandler::shared()->getUser(kuid)) return;
-    alsoRemoved = build()->removedWithAccount(kuid);
-    removeSignedOutAccount(kuid, letGo, deadSessionReach());
+    if (!PVUserHandler::shared()->getUser(account.kuid)) return;
+    alsoRemoved = build()->removedWithAccount(account.kuid);
+    removeSignedOutAccount(account.kuid, letGo, deadSessionReach());
   }
-  showSessionExpired(std::move(alsoRemoved));
+  showSessionExpired({account.cause}, std::move(alsoRemoved));
 }
 
 std::function<void()> PVUtil::finishSignOutsLeftForTheApp() {
-  bool any = false;
+  std::set<SignOutCause> causes;
   std::optional<std::string> alsoRemoved;
   {
     std::lock_guard lock(signOutMutex_);
     for (const auto& account : SignOutHandOver::left()) {
-      any = true;
+      causes.insert(account.cause);
       // Read before the phone's codes go with the last account.
       if (auto removed = build()->removedWithAccount(account.kuid)) alsoRemoved = std::move(removed);
       removeSignedOutAccount(account.kuid, build()->accountSigningOut(account), deadSessionReach());
       SignOutHandOver::taken(account.kuid);
     }
   }
-  if (!any) return [] {};
-  return [self = shared_from_this(), alsoRemoved = std::move(alsoRemoved)] { self->showSessionExpired(alsoRemoved); };
+  if (causes.empty()) return {};
+  // Said at once: the caller holds everything else back until it is answered.
+  return [build = build(), causes = std::move(causes), alsoRemoved = std::move(alsoRemoved)] {
+    build->sessionExpired(causes, alsoRemoved);
+  };
 }
 
 void PVUtil::removeSignedOutAccount(const std::string& kuid) {
@@ -270,19 +301,21 @@ void PVUtil::removeSignedOutAccount(const std::string& kuid) {
 
 void PVUtil::removeSignedOutAccount(const std::string& kuid, const std::function<void()>& letGo,
                                     SignOutReach reach) {
-  if (letGo) letGo();
   removeUserDefaults(kuid);
   platform::UserDefaults::standard().synchronize();
   AccountCleanup::deleteItemsForLogoutForUser(kuid, reach);
+  if (letGo) letGo();
 }
 
 SignOutReach PVUtil::deadSessionReach() const {
-  return {.currentIdWithAnyAccount = false, .phoneItemsWithLastAccount = build()->takesPhoneItemsWithLastAccount()};
+  return {.currentIdWithAnyAccount = false, .leavesTheList = build()->finishesSignOuts()};
 }
 
-void PVUtil::showSessionExpired(std::optional<std::string> alsoRemoved) {
+void PVUtil::showSessionExpired(std::set<SignOutCause> causes, std::optional<std::string> alsoRemoved) {
   platform::DispatchQueue::main()->async(
-      [build = build(), alsoRemoved = std::move(alsoRemoved)] { build->sessionExpired(alsoRemoved); });
+      [build = build(), causes = std::move(causes), alsoRemoved = std::move(alsoRemoved)] {
+        build->sessionExpired(causes, alsoRemoved);
+      });
 }
 
 void PVUtil::getAllLanguages(ListCompletion completionBlock) {

@@ -6,12 +6,14 @@
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/AccountCleanup.h"
 #include "app/AuthenticationProtocol.h"
 #include "app/ChangesUnderWay.h"
+#include "app/LeavingAccount.h"
 #include "app/PVConfiguration.h"
 #include "app/UtilityState.h"
 #include "platform/auth/AuthenticationContext.h"
@@ -85,8 +87,10 @@ class PVUtil final : public UtilityState,
   // Answered on the single-sign-on framework's thread.
   void getOAuthToken(const std::optional<std::string>& kuid, TokenCompletion onCompletion) override;
   void getOAuthToken(TokenCompletion onCompletion) override;
-  // Returns at once. "There is no Access Token" signs the account out locally; anything else asks
-  // the single-sign-on framework first. The account is the request's, else the current one.
+  // Returns at once. "There is no Access Token" signs the account out locally; a refusal that says
+  // this phone is no longer one of an account's devices signs that account out, and it alone;
+  // anything else asks the single-sign-on framework first. The account is the request's, else the
+  // current one.
   void authenticationFailed(const std::optional<platform::Error>& error, const std::optional<std::string>& kuid,
                             SessionVerdict onVerdict) override;
   // The same, for a caller that waits for no verdict.
@@ -121,7 +125,8 @@ class PVUtil final : public UtilityState,
   // Finishes the sign-outs another process of the app's (the notification extension) left for it
   // (SignOutHandOver), as after a session found dead here: what the build keeps of each account lets
   // go, and its settings and the items that process cannot reach go. What it answers tells the
-  // person so, when there were any; the caller runs it once the screen to tell it over stands.
+  // person so, none when there were none; the caller runs it on the main queue once the screen to
+  // tell it over stands, and it tells at once.
   std::function<void()> finishSignOutsLeftForTheApp();
   void deleteItemsForLogoutForUser(const std::string& kuid);
   void deleteKUIDfromKeychainList(const std::string& kuid);
@@ -139,13 +144,13 @@ class PVUtil final : public UtilityState,
   std::shared_ptr<PVUtilBuild> build() const;
   // Defaults, keychain items and list entry of the account, then the pop-up on the main queue;
   // `letGo` is what the build took of the account before its session was found dead.
-  void signOutLocally(const std::string& kuid, const std::function<void()>& letGo);
+  void signOutLocally(const LeavingAccount& account, const std::function<void()>& letGo);
   void removeSignedOutAccount(const std::string& kuid, const std::function<void()>& letGo,
                               SignOutReach reach);
   // A session found dead takes only its own account's current id, and the phone's items only where
   // the build can say so.
   SignOutReach deadSessionReach() const;
-  void showSessionExpired(std::optional<std::string> alsoRemoved);
+  void showSessionExpired(std::set<SignOutCause> causes, std::optional<std::string> alsoRemoved);
 
   mutable std::mutex mutex_;
   // Several requests can find one session dead at once: the first signs the account out and says

@@ -1,6 +1,7 @@
 #include "app/PVUtilAppBuild.h"
 
 #include "app/AnalyticsFacade.h"
+#include "app/Authenticator/LastSyncedBackup.h"
 #include "app/Authenticator/PreferredSyncAccount.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -17,6 +18,7 @@
 #include "platform/auth/AuthenticationError.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/passgate/KPassgate.h"
 #include "platform/ui/Application.h"
@@ -29,6 +31,30 @@ namespace keyvant {
 namespace {
 
 constexpr const char* kCoachMarkPrefix = "Coach_";
+
+void postAnswered() {
+  platform::NotificationCenter::defaultCenter().post(PVUtilAppBuild::kSessionExpiredAnsweredNotification, nullptr);
+}
+
+// The pop-up's answer, posted once: as the person answers, or, when the pop-up goes without an
+// answer (taken away with the screen it stood over), once it has gone, so that nothing waits for an
+// answer that cannot come.
+class AnswerOnce {
+ public:
+  AnswerOnce() = default;
+  AnswerOnce(const AnswerOnce&) = delete;
+  AnswerOnce& operator=(const AnswerOnce&) = delete;
+  ~AnswerOnce() {
+    if (!given_) platform::DispatchQueue::main()->async(postAnswered);
+  }
+  void give() {
+    given_ = true;
+    postAnswered();
+  }
+
+ private:
+  bool given_ = false;
+};
 
 }  // namespace
 
@@ -54,30 +80,40 @@ void PVUtilAppBuild::enhanceScopes() {
       });
 }
 
-void PVUtilAppBuild::sessionExpired(const std::optional<std::string>& alsoRemoved) {
+void PVUtilAppBuild::sessionExpired(const std::set<SignOutCause>& causes,
+                                    const std::optional<std::string>& alsoRemoved) {
   const auto window = platform::ui::Application::shared().keyWindow();
   const auto visible =
       window ? UIWindowExtension::getVisibleViewControllerFrom(window->rootViewController()) : nullptr;
-  if (!visible) return;
-  const auto expired = Localized::string("Common_session_expired");
-  // Said once, however many of the account's requests found the session dead.
+  // Nobody to tell: nothing waits for an answer that cannot come.
+  if (!visible) return postAnswered();
+  // A phone removed elsewhere is said first: signing in again is what adds it back.
+  std::string said;
+  for (const auto cause : {SignOutCause::phoneRemoved, SignOutCause::sessionEnded}) {
+    if (!causes.contains(cause)) continue;
+    said += (said.empty() ? "" : "\n\n") +
+            Localized::string(cause == SignOutCause::phoneRemoved ? "Common_phone_removed" : "Common_session_expired");
+  }
+  // Said once, however many of the account's requests found the session dead; its answer is the one.
   if (const auto shown = std::dynamic_pointer_cast<PVPopUpAlertController>(visible);
-      shown && shown->subTitleString && shown->subTitleString->starts_with(expired)) {
+      shown && shown->subTitleString && shown->subTitleString->starts_with(said)) {
     return;
   }
   UIViewControllerExtension::showPopUpAlert(
-      visible, std::nullopt, alsoRemoved ? expired + "\n\n" + *alsoRemoved : expired, nullptr,
+      visible, std::nullopt, alsoRemoved ? said + "\n\n" + *alsoRemoved : said, nullptr,
       Localized::string("Common_ok"), std::nullopt,
-      [] {
+      [answer = std::make_shared<AnswerOnce>()] {
         // With no account current the tabs' screens were the signed-out account's: what was typed
         // in them can no longer be sent, so it holds the chooser back no longer.
         const auto shown = platform::ui::Application::shared().keyWindow();
         const auto tabs =
             std::dynamic_pointer_cast<PVTabBarController>(shown ? shown->rootViewController() : nullptr);
         if (tabs && !PVUserHandler::shared()->getCurrentUser()) tabs->closeFormerAccountsScreens();
-        PVUIUtil::shared()->showAccountChooserIfNeeded();
+        // At once: what waited for the answer goes over the chooser, not under its swap.
+        PVUIUtil::shared()->showAccountChooserIfNeeded(PVUIUtil::RootSwap::now);
+        answer->give();
       },
-      nullptr);
+      nullptr, true);
 }
 
 std::function<void()> PVUtilAppBuild::accountSigningOut(const LeavingAccount& account) {
@@ -110,7 +146,7 @@ std::vector<std::string> PVUtilAppBuild::userDefaultsOfAccount(const std::string
   // The codes' backup is the preferred sync account's.
   if (PreferredSyncAccount::storedKuid() == kuid) {
     keys.insert(keys.end(), {k_PreferredSyncAccountKUID, PreferredSyncAccount::kAuthSyncEnable,
-                             PreferredSyncAccount::kLastSyncedTime});
+                             PreferredSyncAccount::kLastSyncedTime, LastSyncedBackup::kKey});
   }
   // The tours the person has been through are the phone's, kept while any account stays.
   for (const auto& [key, value] : platform::UserDefaults::standard().dictionaryRepresentation()) {

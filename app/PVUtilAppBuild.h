@@ -10,10 +10,17 @@ namespace keyvant {
 // leaves the analytics and the search as it leaves the phone.
 class PVUtilAppBuild final : public PVUtilBuild {
  public:
+  // Posted on the default centre once the person answered the pop-up that says a session ended,
+  // and the screen it leads to stands; also when there was no screen to say it over, or once the
+  // pop-up went unanswered.
+  static constexpr const char* kSessionExpiredAnsweredNotification = "sessionExpiredAnswered";
+
   void startPassgate(const PVConfiguration& config, const std::vector<std::string>& scopes) override;
   std::vector<std::string> additionalScopes(const PVConfiguration& config) const override;
   void enhanceScopes() override;
-  void sessionExpired(const std::optional<std::string>& alsoRemoved) override;
+  // The pop-up, which keeps its place until answered; its answer leads to the account chooser, or the
+  // sign-in start once no account is left.
+  void sessionExpired(const std::set<SignOutCause>& causes, const std::optional<std::string>& alsoRemoved) override;
   // The analytics SDK logs the account's user out, the search lets go of the account's data, and
   // follows the account current once this one has gone.
   std::function<void()> accountSigningOut(const LeavingAccount& account) override;

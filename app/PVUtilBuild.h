@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,20 +31,21 @@ class PVUtilBuild {
   virtual std::vector<std::string> additionalScopes(const PVConfiguration& config) const = 0;
   // Asks for a grant of the scopes given at set-up.
   virtual void enhanceScopes() = 0;
-  // Runs on the main queue after an account whose session ended was signed out locally (or none
-  // was signed in), with what the person is told went along with the account, if anything.
-  virtual void sessionExpired(const std::optional<std::string>& alsoRemoved) = 0;
+  // Runs on the main queue after accounts the person did not sign out were signed out locally (or
+  // none was signed in), with why they went and what the person is told went along, if anything.
+  virtual void sessionExpired(const std::set<SignOutCause>& causes, const std::optional<std::string>& alsoRemoved) = 0;
   // `account` is read while the account is on the phone and the single-sign-on framework still
   // keeps it (a dead session's check drops it, its data centre with it, before it answers). What it
-  // answers runs, on the signing-out thread, before the account leaves the phone: what the build
-  // keeps of it lets go.
+  // answers runs, on the signing-out thread, once the account's items have left the phone: what the
+  // build keeps of it lets go.
   virtual std::function<void()> accountSigningOut(const LeavingAccount& account) {
     (void)account;
     return {};
   }
-  // Whether the last account's sign-out takes the app passcode and the phone's codes along here;
-  // a build that cannot tell the person so leaves them to the app.
-  virtual bool takesPhoneItemsWithLastAccount() const { return true; }
+  // Whether such a sign-out ends here: the account leaves the account list, the last one taking the
+  // app passcode and the phone's codes along. A build that cannot tell the person leaves that to the
+  // app, which finishes it as it tells (SignOutHandOver).
+  virtual bool finishesSignOuts() const { return true; }
   // What a dead session's sign-out takes along with the account that the person is to be told of;
   // read before the account's items go.
   virtual std::optional<std::string> removedWithAccount(const std::string& kuid) const {

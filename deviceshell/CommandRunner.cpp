@@ -20,6 +20,8 @@
 #include "platform/camera/CaptureSession.h"
 #include "platform/camera/MachineReadableCodeObject.h"
 #include "platform/camera/QRCodeImageDecoder.h"
+#include "platform/crypto/Hex.h"
+#include "platform/crypto/SecureRandom.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BoundedJSON.h"
@@ -30,6 +32,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/URLSession.h"
+#include "platform/notifications/RemoteNotificationRegistrar.h"
 #include "platform/speech/SpeechRecognizer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
@@ -50,6 +53,8 @@ namespace {
 constexpr const char* kSheetCancel = "Cancel";
 // The sign-in page's route, on whichever accounts server the app's host leads to.
 constexpr const char* kAttemptURL = "https://accounts.kelo.test/signin/attempt";
+// Where the sign-in page sends the code typed on it.
+constexpr const char* kAttemptCodeURL = "https://accounts.kelo.test/signin/attempt/code";
 // Where the accounts server registers a phone elsewhere for an account.
 constexpr const char* kPhoneElsewhereURL = "https://accounts.kelo.test/phones/elsewhere";
 constexpr const char* kUnfinishedSetupURL = "https://accounts.kelo.test/phones/unfinished-setup";
@@ -60,6 +65,7 @@ constexpr const char* kPoliciesURL = "https://accounts.kelo.test/accounts/polici
 constexpr const char* kSessionsURL = "https://accounts.kelo.test/accounts/sessions";
 constexpr const char* kDevicesURL = "https://accounts.kelo.test/accounts/devices";
 constexpr const char* kRecoveryNumbersURL = "https://accounts.kelo.test/accounts/recovery-numbers";
+constexpr const char* kNextSignInURL = "https://accounts.kelo.test/accounts/next-sign-in";
 constexpr const char* kSamplesURL = "https://accounts.kelo.test/accounts/samples";
 // The text messages the accounts server sent, oldest first.
 constexpr const char* kTextsURL = "https://accounts.kelo.test/texts";
@@ -75,6 +81,14 @@ constexpr std::int64_t kLatestWallTime = 253'402'300'799'999;  // 31-12-9999 23:
 constexpr std::chrono::seconds kSecondOfSetting{1};
 
 using platform::ui::ActionResult;
+
+// With the app's notifications denied, the phone shows none: there is none to expand or tap.
+std::optional<ActionResult> noNotificationShown() {
+  if (platform::device::DeviceProfile::current().notifications.status !=
+      platform::device::PermissionStatus::denied)
+    return std::nullopt;
+  return ActionResult::failure("the app's notifications are denied: the phone shows none of them");
+}
 
 ActionResult seen(std::size_t sessions) {
   return sessions > 0 ? ActionResult::success() : ActionResult::failure("no running camera sees the code");
@@ -244,6 +258,8 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       return tapNotification(command);
     case Kind::attempt:
       return attempt(command);
+    case Kind::attemptCode:
+      return typeCodeOnSignInPage(command);
     case Kind::timeZone:
       platform::Locale::setCurrentTimeZone(command.argument);
       return ActionResult::success();
@@ -263,6 +279,10 @@ ActionResult CommandRunner::dispatch(const ShellCommand& command) {
       window->motionEnded({platform::ui::EventType::motion, platform::ui::EventSubtype::motionShake});
       return ActionResult::success();
     }
+    case Kind::notifications:
+      return allowNotifications(command.argument == "allow");
+    case Kind::pushToken:
+      return givePushToken(command);
     case Kind::network:
       platform::net::Reachability::setRoute(command.argument == "online" ? platform::net::Reachability::Status::viaWiFi
                                                                          : platform::net::Reachability::Status::notReachable);
@@ -356,6 +376,7 @@ ActionResult CommandRunner::push(const ShellCommand& command) {
     if (!notification_) {
       return ActionResult::failure("push --extension needs the shell started with --extension PATH");
     }
+    if (auto refused = noNotificationShown()) return *refused;
     return notification_->present(*command.payload);
   }
   platform::ui::Application::shared().handleRemoteNotification(*command.payload,
@@ -415,6 +436,17 @@ ActionResult CommandRunner::attempt(const ShellCommand& command) {
   return ActionResult::success();
 }
 
+ActionResult CommandRunner::typeCodeOnSignInPage(const ShellCommand& command) {
+  const auto answer =
+      fetchJSON(jsonPost(kAttemptCodeURL, {{"token_id", command.argument}, {"code", command.text}}), *this);
+  if (!answer || !answer->body.is_object()) {
+    return ActionResult::failure("the sign-in page did not answer the code for " + command.argument);
+  }
+  platform::Console::log("attempt " + command.argument +
+                         (answer->succeeded() ? std::string(" approved") : " refused" + answer->refusal()));
+  return ActionResult::success();
+}
+
 ActionResult CommandRunner::registerPhoneElsewhere(const ShellCommand& command) {
   const nlohmann::json body = {{"kuid", command.argument}, {"passwordless", command.passwordless}};
   const auto answer = fetchJSON(jsonPost(kPhoneElsewhereURL, body), *this);
@@ -451,6 +483,7 @@ ActionResult CommandRunner::controlAccountsServer(const ShellCommand& command) {
       {"add-session", {kSessionsURL, "add a session to " + kuid}},
       {"add-device", {kDevicesURL, "add a device to " + kuid}},
       {"add-recovery-number", {kRecoveryNumbersURL, "add a recovery number to " + kuid}},
+      {"next-sign-in", {kNextSignInURL, "sign " + kuid + " in next"}},
       {"sample-accounts", {kSamplesURL, "add sample accounts"}},
   };
   const auto step = steps.find(command.text);
@@ -471,6 +504,7 @@ ActionResult CommandRunner::controlAccountsServer(const ShellCommand& command) {
 }
 
 ActionResult CommandRunner::tapNotification(const ShellCommand& command) {
+  if (auto refused = noNotificationShown()) return *refused;
   if (command.launches) {
     if (!relaunch_) return ActionResult::failure("this app cannot be started again");
     return relaunch_({{platform::ui::Application::kLaunchOptionsRemoteNotificationKey, *command.payload}});
@@ -478,6 +512,28 @@ ActionResult CommandRunner::tapNotification(const ShellCommand& command) {
   if (!platform::ui::Application::shared().handleNotificationTap(*command.payload)) {
     return ActionResult::failure("the app is not in the background: push hands a push to the app in front");
   }
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::givePushToken(const ShellCommand& command) {
+  const auto token = command.argument.empty()
+                         ? platform::crypto::secureRandomBytes(ShellCommand::kPushTokenDigits / 2)
+                         : platform::crypto::Hex::decode(command.argument);
+  if (!token || !platform::notifications::RemoteNotificationRegistrar::replaceDeviceToken(*token)) {
+    return ActionResult::failure("the phone could not keep a new push token");
+  }
+  platform::Console::log("push token " + platform::crypto::Hex::encode(*token));
+  auto& application = platform::ui::Application::shared();
+  if (application.isRegisteredForRemoteNotifications()) application.handleDeviceToken(*token);
+  return ActionResult::success();
+}
+
+ActionResult CommandRunner::allowNotifications(bool allowed) {
+  platform::device::DeviceProfile::update([allowed](platform::device::DeviceSettings& settings) {
+    settings.notifications.status =
+        allowed ? platform::device::PermissionStatus::authorized : platform::device::PermissionStatus::denied;
+    settings.notifications.userAllows = allowed;
+  });
   return ActionResult::success();
 }
 
@@ -506,7 +562,7 @@ ActionResult CommandRunner::pullToRefresh() {
 }
 
 void CommandRunner::cutHeldReplies() {
-  for (auto* script : {searchScript_, calloutScript_, widgetDataScript_, serviceDataScript_}) {
+  for (auto* script : {searchScript_, calloutScript_, widgetDataScript_, serviceDataScript_, fileScript_}) {
     if (script) script->cutHeld();
   }
   if (analytics_) analytics_->feedback().reportScript().cutHeld();
@@ -519,6 +575,7 @@ bool CommandRunner::settle(std::chrono::milliseconds limit) {
            (calloutScript_ ? calloutScript_->heldCount() : 0) +
            (widgetDataScript_ ? widgetDataScript_->heldCount() : 0) +
            (serviceDataScript_ ? serviceDataScript_->heldCount() : 0) +
+           (fileScript_ ? fileScript_->heldCount() : 0) +
            (analytics_ ? analytics_->feedback().reportScript().heldCount() : 0) +
            (accountsHolds_ ? accountsHolds_->heldCount() : 0);
   });
@@ -527,6 +584,7 @@ bool CommandRunner::settle(std::chrono::milliseconds limit) {
 ActionResult CommandRunner::scriptSearch(const ShellCommand& command) {
   auto* const script = command.callouts     ? calloutScript_
                        : command.widgetData ? widgetDataScript_
+                       : command.files      ? fileScript_
                        : command.contacts   ? serviceDataScript_
                                             : searchScript_;
   if (!script) return ActionResult::failure("the app reaches a search server the shell does not run");

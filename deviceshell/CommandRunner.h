@@ -60,6 +60,8 @@ class CommandRunner {
   void setWidgetDataScript(localkelo::SearchScript* script) { widgetDataScript_ = script; }
   // The same for its service-data requests (contacts pages among them).
   void setServiceDataScript(localkelo::SearchScript* script) { serviceDataScript_ = script; }
+  // The same for the files its previews download.
+  void setFileScript(localkelo::SearchScript* script) { fileScript_ = script; }
   // The shell's own analytics server; none when the app reaches other servers.
   void setAnalyticsService(localkelo::AnalyticsService* analytics) { analytics_ = analytics; }
   // The replies the shell's accounts server holds back; none when the app reaches other servers.
@@ -81,6 +83,8 @@ class CommandRunner {
   // Starts the attempt through the accounts host's sign-in page routes and tells the console its
   // token id and, for QR and link, the command that answers it.
   platform::ui::ActionResult attempt(const ShellCommand& command);
+  // Types the code on the sign-in page of the attempt and tells the console the page's answer.
+  platform::ui::ActionResult typeCodeOnSignInPage(const ShellCommand& command);
   platform::ui::ActionResult typeTextedCode(const std::string& field);
   platform::ui::ActionResult registerPhoneElsewhere(const ShellCommand& command);
   // The accounts server's control the command names, for its account.
@@ -90,6 +94,11 @@ class CommandRunner {
   platform::ui::ActionResult tapNotification(const ShellCommand& command);
   // The phone's biometrics locked out after too many failed attempts, or unlocked again.
   static platform::ui::ActionResult lockOutOwnerCheck(bool lockedOut);
+  // The push service gives the phone the command's push token, or one of its own, and hands it to
+  // the app, which registered for it.
+  static platform::ui::ActionResult givePushToken(const ShellCommand& command);
+  // The person allows or denies the app's notifications in the phone's settings.
+  static platform::ui::ActionResult allowNotifications(bool allowed);
   // Pulls down the front-most list a finger reaches that refreshes when pulled.
   platform::ui::ActionResult pullToRefresh();
   platform::ui::ActionResult scriptSearch(const ShellCommand& command);
@@ -130,6 +139,7 @@ class CommandRunner {
   localkelo::SearchScript* searchScript_ = nullptr;
   localkelo::SearchScript* calloutScript_ = nullptr;
   localkelo::SearchScript* widgetDataScript_ = nullptr;
+  localkelo::SearchScript* fileScript_ = nullptr;
   localkelo::SearchScript* serviceDataScript_ = nullptr;
   localkelo::AnalyticsService* analytics_ = nullptr;
   localkelo::ReplyHolds* accountsHolds_ = nullptr;

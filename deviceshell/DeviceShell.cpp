@@ -145,6 +145,7 @@ int DeviceShell::run() {
                                                          : routedWidgetDataScript_);
   runner.setServiceDataScript(servers->serviceDataScript() ? servers->serviceDataScript()
                                                            : routedServiceDataScript_);
+  runner.setFileScript(servers->fileScript() ? servers->fileScript() : routedFileScript_);
   runner.setAnalyticsService(servers->analyticsService() ? servers->analyticsService() : routedAnalytics_);
   runner.setAccountsHolds(servers->accountsHolds() ? servers->accountsHolds() : routedAccountsHolds_);
   output_ << screen.render() << std::flush;

@@ -68,6 +68,8 @@ class DeviceShell {
   void scriptRoutedWidgetDataServer(localkelo::SearchScript& script) { routedWidgetDataScript_ = &script; }
   // The same for its service-data requests.
   void scriptRoutedServiceDataServer(localkelo::SearchScript& script) { routedServiceDataScript_ = &script; }
+  // The same for the files its previews download.
+  void scriptRoutedFileServer(localkelo::SearchScript& script) { routedFileScript_ = &script; }
   // What `analytics-server` asks of when the app reaches an analytics server the shell does not run.
   void scriptRoutedAnalyticsServer(localkelo::AnalyticsService& analytics) { routedAnalytics_ = &analytics; }
   // What `accounts-server hold` and `release` act on when the app reaches an accounts server the shell
@@ -100,6 +102,7 @@ class DeviceShell {
   localkelo::SearchScript* routedCalloutScript_ = nullptr;
   localkelo::SearchScript* routedWidgetDataScript_ = nullptr;
   localkelo::SearchScript* routedServiceDataScript_ = nullptr;
+  localkelo::SearchScript* routedFileScript_ = nullptr;
   localkelo::AnalyticsService* routedAnalytics_ = nullptr;
   localkelo::ReplyHolds* routedAccountsHolds_ = nullptr;
   StepObserver stepObserver_;

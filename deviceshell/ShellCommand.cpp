@@ -1,6 +1,7 @@
 #include "deviceshell/ShellCommand.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -208,6 +209,19 @@ Parser withText(std::string name, std::string what) {
   };
 }
 
+// A parser for a command whose one argument is one of two words; `usage` says which when it is not.
+Parser eitherWord(std::string first, std::string second, std::string usage) {
+  return [first = std::move(first), second = std::move(second), usage = std::move(usage)](
+             ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+    auto word = arguments.next();
+    if (!word || (word->value != first && word->value != second) || !arguments.atEnd()) {
+      return reject(error, usage);
+    }
+    command.argument = std::move(word->value);
+    return true;
+  };
+}
+
 // "tap TARGET in ROW" names a control that every row repeats by the row's text.
 bool parseTap(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto inRow = arguments;
@@ -229,15 +243,6 @@ bool parseType(ArgumentReader& arguments, ShellCommand& command, std::string& er
   if (!text) return reject(error, "type needs a text after the target");
   command.argument = std::move(target->value);
   command.text = std::move(text->value);
-  return true;
-}
-
-bool parseKey(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
-  auto key = arguments.next();
-  if (!key || !arguments.atEnd() || (key->value != "return" && key->value != "backspace")) {
-    return reject(error, "key takes return or backspace");
-  }
-  command.argument = std::move(key->value);
   return true;
 }
 
@@ -487,12 +492,32 @@ bool parseOwnerCheck(ArgumentReader& arguments, ShellCommand& command, std::stri
   return true;
 }
 
-bool parseNetwork(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
-  auto state = arguments.next();
-  if (!state || (state->value != "online" && state->value != "offline") || !arguments.atEnd()) {
-    return reject(error, "network needs online or offline");
+// The push token as the phone's push service hands it out: 32 bytes, written as 64 hexadecimal
+// digits.
+bool parsePushToken(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  static const std::string kUsage =
+      "push-token takes a token of 64 hexadecimal digits, or nothing for a new one";
+  if (arguments.atEnd()) return true;
+  auto token = arguments.next();
+  const auto isHexDigit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  if (!token || token->value.size() != ShellCommand::kPushTokenDigits ||
+      !std::ranges::all_of(token->value, isHexDigit) || !arguments.atEnd()) {
+    return reject(error, kUsage);
   }
-  command.argument = std::move(state->value);
+  std::ranges::transform(token->value, token->value.begin(), [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  });
+  command.argument = std::move(token->value);
+  return true;
+}
+
+bool parseAttemptCode(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
+  auto tokenId = arguments.next();
+  auto code = arguments.next();
+  if (!tokenId || !code || !arguments.atEnd())
+    return reject(error, "attempt-code needs a token id and a code");
+  command.argument = std::move(tokenId->value);
+  command.text = std::move(code->value);
   return true;
 }
 
@@ -531,8 +556,8 @@ bool parsePhoneElsewhere(ArgumentReader& arguments, ShellCommand& command, std::
 
 constexpr const char* kAccountsServerUsage =
     "accounts-server needs unfinished-setup KUID, sign-out KUID, password-policy KUID JSON, mfa-policy KUID "
-    "JSON, add-session KUID [NAME], add-device KUID NAME, add-recovery-number KUID NUMBER or sample-accounts "
-    "COUNT, hold PATH-PART or release";
+    "JSON, add-session KUID [NAME], add-device KUID NAME, add-recovery-number KUID NUMBER, next-sign-in KUID "
+    "or sample-accounts COUNT, hold PATH-PART or release";
 // The most sample accounts one command adds.
 constexpr int kMaxSampleAccounts = 50;
 
@@ -551,6 +576,7 @@ constexpr AccountsServerStep kAccountsServerSteps[] = {
     {"add-session", "name", false},
     {"add-device", "name", true},
     {"add-recovery-number", "number", true},
+    {"next-sign-in", nullptr, false},
 };
 
 bool parseSampleAccounts(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
@@ -616,10 +642,12 @@ bool parsePhoneSearch(ArgumentReader& arguments, ShellCommand& command, std::str
 
 bool parseSearchServer(ArgumentReader& arguments, ShellCommand& command, std::string& error) {
   auto step = arguments.next();
-  if (step && (step->value == "callout" || step->value == "widget-data" || step->value == "contacts")) {
+  if (step && (step->value == "callout" || step->value == "widget-data" || step->value == "contacts" ||
+               step->value == "files")) {
     command.callouts = step->value == "callout";
     command.widgetData = step->value == "widget-data";
     command.contacts = step->value == "contacts";
+    command.files = step->value == "files";
     step = arguments.next();
   }
   if (step && step->value == "fail") {
@@ -764,7 +792,9 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "puts a finger down on TARGET at the first point (in its own coordinates), moves it through the "
         "others "
         "and lifts it"}},
-      {"open-url", {Kind::openURL, parseOpenURL, "open-url URL", "opens URL in the app"}},
+      {"open-url",
+       {Kind::openURL, parseOpenURL, "open-url URL",
+        "opens URL in the app, which comes to the front to take it"}},
       {"quick-action",
        {Kind::quickAction, parseQuickAction, "quick-action [--launch] TYPE",
         "presses the quick action of TYPE on the app's icon: the app comes to the front and takes it; with "
@@ -789,6 +819,10 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
       {"attempt",
        {Kind::attempt, parseAttempt, "attempt KUID push|qr|totp|link [--token ID] [--no-push]",
         "starts a sign-in elsewhere at the accounts server, as its sign-in page does"}},
+      {"attempt-code",
+       {Kind::attemptCode, parseAttemptCode, "attempt-code ID CODE",
+        "types CODE on the sign-in page of the TOTP attempt ID, as the person signing in there does; the "
+        "console says whether the page took it"}},
       {"phone-elsewhere",
        {Kind::phoneElsewhere, parsePhoneElsewhere, "phone-elsewhere KUID [--passwordless]",
         "registers a phone elsewhere for the account at the accounts server, its primary device while it has "
@@ -798,12 +832,14 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "accounts-server unfinished-setup KUID | accounts-server sign-out KUID | accounts-server "
         "password-policy|mfa-policy KUID JSON | accounts-server add-session KUID [NAME] | accounts-server "
         "add-device KUID NAME | accounts-server add-recovery-number KUID NUMBER | accounts-server "
-        "sample-accounts COUNT | accounts-server hold PATH-PART | accounts-server release",
+        "next-sign-in KUID | accounts-server sample-accounts COUNT | accounts-server hold PATH-PART | "
+        "accounts-server release",
         "the accounts server reports the account's set-up on the phone as not completed, until the phone "
         "chooses its role or its MFA mode; or signs the account out, refusing every token it holds; or sets "
         "the account's password or MFA policy, the JSON object its launch sync sends; or adds to the "
         "account a web session on a machine of that name, a device elsewhere of that name or a verified "
-        "recovery number; or adds COUNT new accounts, signed in to by turn after the others; or holds its "
+        "recovery number; or signs the account in at its sign-in page's next opening, before the others' "
+        "turns; or adds COUNT new accounts, signed in to by turn after the others; or holds its "
         "reply to the next request whose path contains PATH-PART, one of the app's: /oauth/v2/token (a "
         "token), /launchsync (an account's sync at launch), /pushstatus (an answer to a sign-in), /primary, "
         "/logout (this phone's sign-out), /self/device/ (any call about a device), /mfamobile (recovery "
@@ -812,9 +848,9 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "the earliest held reply, and when none is held says which holds caught no request and drops them"}},
       {"search-server",
        {Kind::searchServer, parseSearchServer,
-        "search-server [callout|widget-data|contacts] fail STATUS|hold|release",
-        "the shell's search server answers the next search (or callout, widget-data request or contacts "
-        "page) "
+        "search-server [callout|widget-data|contacts|files] fail STATUS|hold|release",
+        "the shell's search server answers the next search (or callout, widget-data request, contacts "
+        "page or file a preview downloads) "
         "STATUS, or holds its reply; release sends the earliest held reply"}},
       {"analytics-server",
        {Kind::analyticsServer, parseAnalyticsServer,
@@ -854,8 +890,18 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "tells the app the phone is low on memory"}},
       {"shake", {Kind::shake, bare("shake"), "shake", "shakes the phone: the key window feels the motion"}},
       {"network",
-       {Kind::network, parseNetwork, "network online|offline",
-        "connects the phone to the internet or cuts it off"}},
+       {Kind::network, eitherWord("online", "offline", "network needs online or offline"),
+        "network online|offline", "connects the phone to the internet or cuts it off"}},
+      {"notifications",
+       {Kind::notifications, eitherWord("allow", "deny", "notifications needs allow or deny"),
+        "notifications allow|deny",
+        "allows the app's notifications in the phone's settings, or denies them: the app is told so when it "
+        "asks, and the phone shows none of them"}},
+      {"push-token",
+       {Kind::pushToken, parsePushToken, "push-token [HEX]",
+        "the phone's push service gives the app a new push token, HEX (64 hexadecimal digits) or a new one "
+        "of its own, as at a registration: the app takes it at once, and the push service reaches the phone "
+        "by it alone"}},
       {"reinstall",
        {Kind::reinstall, bare("reinstall"), "reinstall",
         "deletes the app and installs it again on a fresh phone; the servers keep what they hold"}},
@@ -868,7 +914,7 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
        {Kind::pressReturn, bare("return"), "return",
         "presses the keyboard's return key in the field being edited"}},
       {"key",
-       {Kind::key, parseKey, "key return|backspace",
+       {Kind::key, eitherWord("return", "backspace", "key takes return or backspace"), "key return|backspace",
         "presses a key of the keyboard in the field being edited"}},
       {"speak",
        {Kind::speak, parseSpeak, "speak [--final] TEXT",

@@ -24,8 +24,10 @@ namespace deviceshell {
 //   open-url URL | quick-action [--launch] TYPE | install-app SCHEME | push [--extension] JSON
 //   tap-notification [--cold] JSON | scan TEXT | scan --image FILE
 //   owner-check allow|deny|cancel|lockout|unlock | attempt KUID push|qr|totp|link [--token ID] [--no-push]
+//   attempt-code ID CODE
 //   clock +SECONDS | clock next SECONDS | clock D-M-YYYY HH:MM | time-zone ZONE
 //   background | foreground | memory-warning | network online|offline | screen
+//   notifications allow|deny | push-token [HEX]
 //   wait [SECONDS] | help | quit | return | relaunch | photo FILE | texted-code FIELD
 //   phone-elsewhere KUID [--passwordless] | accounts-server unfinished-setup|sign-out KUID
 //   accounts-server hold PATH-PART | accounts-server release
@@ -86,10 +88,15 @@ class ShellCommand {
     phoneSearch,
     timeZone,
     tapNotification,
+    notifications,
+    pushToken,
+    attemptCode,
   };
 
   // The most a push carries: `push` and `tap-notification` refuse a larger payload unread.
   static constexpr std::size_t kMaxPushPayloadBytes = 4096;
+  // A push token's length in hexadecimal digits.
+  static constexpr std::size_t kPushTokenDigits = 64;
 
   // Every command on a line of its own, with what it does.
   static std::string help();
@@ -103,14 +110,17 @@ class ShellCommand {
   // The view (tap, longpress, type, drag), the tab's title (tab), the row's text (row, pick), the
   // segment's title (segment), the day (date), the
   // action's title (alert), the
-  // scanned text or the picture file (scan, photo), the account (attempt), "online" or "offline"
+  // scanned text or the picture file (scan, photo), the account (attempt), the attempt's token id
+  // (attempt-code), "online" or "offline"
   // (network), the field the texted code starts in (texted-code), the account or the part of a path
-  // held (phone-elsewhere, accounts-server), "return" or "backspace" (key), "fail", "hold" or "release" (search-server),
-  // "update-screen", "hold" or "release" (analytics-server), the URL
-  // scheme (install-app), the quick action's type (quick-action), the title of the phone's search entry
-  // (phone-search), the time zone's name (time-zone), "lockout" or "unlock" (owner-check).
+  // held (phone-elsewhere, accounts-server), "return" or "backspace" (key), "fail", "hold" or "release"
+  // (search-server), "update-screen", "hold" or "release" (analytics-server), the URL scheme (install-app),
+  // the quick action's type (quick-action), the title of the phone's search entry (phone-search), the time
+  // zone's name (time-zone), "lockout" or "unlock" (owner-check), "allow" or "deny" (notifications), the new
+  // push token in lower-case hexadecimal (push-token; empty: the push service makes one up).
   std::string argument;
-  // What `type` types or `speak` says; the road of an attempt; the row text a `tap` looks in; the
+  // What `type` types or `speak` says; the road of an attempt; the code `attempt-code` types; the
+  // row text a `tap` looks in; the
   // text of the row a `swipe` or `move` takes when it is not named by its place; the accounts
   // server's step ("unfinished-setup", "sign-out", "hold" or "release").
   std::string text;
@@ -145,6 +155,8 @@ class ShellCommand {
   bool widgetData = false;
   // Whether `search-server` scripts the next contacts pages instead of the searches.
   bool contacts = false;
+  // Whether `search-server` scripts the next file downloads (a preview's) instead of the searches.
+  bool files = false;
   platform::device::OwnerCheckAnswer answer = platform::device::OwnerCheckAnswer::allow;
   // How far the clock moves; how long `wait` may wait for the app to come to rest (absent: the
   // shell's own limit).

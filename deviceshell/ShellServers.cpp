@@ -138,6 +138,10 @@ localkelo::SearchScript* ShellServers::serviceDataScript() const {
   return embedded_ ? &embedded_->searchService().serviceDataScript() : nullptr;
 }
 
+localkelo::SearchScript* ShellServers::fileScript() const {
+  return embedded_ ? &embedded_->searchService().fileScript() : nullptr;
+}
+
 localkelo::AnalyticsService* ShellServers::analyticsService() const {
   return embedded_ ? &embedded_->analyticsService() : nullptr;
 }

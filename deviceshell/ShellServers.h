@@ -53,6 +53,8 @@ class ShellServers {
   localkelo::SearchScript* widgetDataScript() const;
   // The same for its service-data requests.
   localkelo::SearchScript* serviceDataScript() const;
+  // The same for the files its previews download.
+  localkelo::SearchScript* fileScript() const;
   // The embedded analytics server; none when the app reaches other servers.
   localkelo::AnalyticsService* analyticsService() const;
   // The replies the embedded accounts server holds back; none when the app reaches other servers.

@@ -121,9 +121,11 @@ PVMFAPrefAPIHandler::Response NotificationViewController::finishOnceTaken(const 
   return [self = retained(), tokenID](std::optional<nlohmann::json>, std::optional<platform::Error> error,
                                       const std::string&) {
     self->setLoading(false);
-    // An answer the server did not take, whatever it was, leaves the request to be answered again
-    // from the notification or in the app.
-    if (!error) self->finishRequest(tokenID);
+    if (!error) return self->finishRequest(tokenID);
+    // A request decided already (on another phone) can no longer be answered: it goes, unflagged.
+    if (PVMFAPrefAPIHandler::isAlreadyDecided(*error)) return self->finishRequest(std::nullopt);
+    // An answer the server did not take otherwise, whatever it was, leaves the request to be
+    // answered again from the notification or in the app.
   };
 }
 

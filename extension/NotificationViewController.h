@@ -47,7 +47,8 @@ class NotificationViewController final
   void allowRequest(const PushInfo& pushInfo);
   void approveRequest(const PushInfo& pushInfo);
   void denyRequest(const PushInfo& pushInfo);
-  // The completion of an answer: the request is finished once the server took it.
+  // The completion of an answer: the request is finished once the server took it, or found it
+  // decided already.
   PVMFAPrefAPIHandler::Response finishOnceTaken(const std::string& tokenID);
   // The phone's key, as the extension reaches it: the copy the app keeps in the extension's group.
   // Without it an answer could not be signed, and the server would refuse it.

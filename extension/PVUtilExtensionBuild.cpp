@@ -17,7 +17,7 @@ std::vector<std::string> PVUtilExtensionBuild::additionalScopes(const PVConfigur
 
 void PVUtilExtensionBuild::enhanceScopes() {}
 
-void PVUtilExtensionBuild::sessionExpired(const std::optional<std::string>&) {
+void PVUtilExtensionBuild::sessionExpired(const std::set<SignOutCause>&, const std::optional<std::string>&) {
   platform::NotificationCenter::phoneWide().post(SignOutHandOver::kLeftNotification);
 }
 

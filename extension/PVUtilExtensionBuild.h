@@ -14,11 +14,12 @@ class PVUtilExtensionBuild final : public PVUtilBuild {
   std::vector<std::string> additionalScopes(const PVConfiguration& config) const override;
   void enhanceScopes() override;
   // Tells the app, which finishes what was left for it at once when it is in front.
-  void sessionExpired(const std::optional<std::string>& alsoRemoved) override;
+  void sessionExpired(const std::set<SignOutCause>& causes, const std::optional<std::string>& alsoRemoved) override;
   // Leaves the sign-out for the app, with what the extension read of the account.
   std::function<void()> accountSigningOut(const LeavingAccount& account) override;
-  // The app says that the phone's codes went with the last account, so it removes them as it does.
-  bool takesPhoneItemsWithLastAccount() const override { return false; }
+  // The account stays listed until the app takes its sign-out: the app says that the phone's codes
+  // went with the last account, so it removes them as it does.
+  bool finishesSignOuts() const override { return false; }
 };
 
 }  // namespace keyvant

@@ -26,6 +26,7 @@
 #include "search_client/Config/SearchClientKitEventListeners.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_ui/AppViewControllerInfo.h"
+#include "search_ui/Callouts/AccountDownloads.h"
 #include "search_ui/Callouts/CalloutNibs.h"
 #include "search_ui/Callouts/CalloutURLProtocol.h"
 #include "search_ui/Config/SearchKitConfigUtil.h"
@@ -348,9 +349,13 @@ void KeloSearchKit::initSearchClientKit(const SearchKitConfig& config) {
   client->setSearchClientKitEventListeners(std::move(clientListeners));
 }
 
-void KeloSearchKit::followCurrentUser() {
+std::string KeloSearchKit::hostCurrentUserKUID() {
   const auto adapter = authAdapter();
-  const auto kuid = adapter ? adapter->getCurrentUser().kuid : KOSAuthAdapter().getCurrentUser().kuid;
+  return adapter ? adapter->getCurrentUser().kuid : KOSAuthAdapter().getCurrentUser().kuid;
+}
+
+void KeloSearchKit::followCurrentUser() {
+  const auto kuid = hostCurrentUserKUID();
   {
     std::lock_guard lock(mutex_);
     if (!cachedCurrentUser_ || cachedCurrentUser_->kuid == kuid) return;
@@ -625,6 +630,7 @@ void KeloSearchKit::clearCurrentUserSearchKitData(bool shouldDeleteUserPrefs, st
   }
   deleteAllWidgetDataTables();
   for (const auto* entity : kUserDataEntities) batchDelete(entity);
+  AccountDownloads::removeFilesOf(currentUserKUID);
 }
 
 void KeloSearchKit::clearSignedOutUserData(std::int64_t userKUID) {
@@ -661,6 +667,7 @@ void KeloSearchKit::clearSignedOutUserData(std::int64_t userKUID) {
     UserPrefManager::forgetCompletedDownloadsOfEveryUser();
   }
   for (const auto* entity : kUserDataEntities) deleteRows(entity, mine);
+  AccountDownloads::removeFilesOf(userKUID);
 }
 
 void KeloSearchKit::deleteAllWidgetDataTables() {

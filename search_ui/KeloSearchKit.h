@@ -205,11 +205,12 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   // The contact's photo, or the framework's placeholder, on the main queue.
   void getImagefor(std::int64_t kuid, ImageCompletion completionHandler);
   // Sign-out: forgets the user, stops the downloads, empties the image cache, the system search and
-  // every row of the store (of every user); the user's preferences go, or only their sync status.
+  // every row of the store (of every user); the user's preferences go, or only their sync status;
+  // the files the user opened go.
   void clearCurrentUserSearchKitData(bool shouldDeleteUserPrefs, std::int64_t currentUserKUID);
   // Sign-out of one user of a host that keeps several: that user's rows, its saved searches' items in
-  // the system search, its preferences and, when it is that user, the cached one go; the image
-  // cache is emptied. Every other user's data stays.
+  // the system search, its preferences, the files it opened and, when it is that user, the cached
+  // one go; the image cache is emptied. Every other user's data stays.
   void clearSignedOutUserData(std::int64_t userKUID);
   void deleteAllWidgetDataTables();
   // Every row of the entity, straight in the store; a failure is logged and told to the host.
@@ -225,6 +226,8 @@ class KeloSearchKit : public std::enable_shared_from_this<KeloSearchKit> {
   // The user the adapter gave last; asked again while there is none or its id is "-1".
   KOSCurrentUser getCurrentUser();
   std::string getCurrentUserKUID();
+  // The user the adapter names now, asked afresh rather than taken from what the kit keeps.
+  std::string hostCurrentUserKUID();
   // For a host whose current account changed, by a switch or a sign-out: when the adapter now names
   // another user than the cached one, the cache and what was kept for that user go, and the widget
   // data is due once, since its tables hold one user's data at a time. Main queue.

@@ -17,6 +17,7 @@
 #include "platform/foundation/CharacterSet.h"
 #include "platform/foundation/DispatchQueue.h"
 #include "platform/foundation/JSONText.h"
+#include "platform/foundation/KeptName.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/OperationQueue.h"
 #include "platform/foundation/PercentEncoding.h"
@@ -30,6 +31,7 @@ namespace kanalytics {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::KeptName;
 
 constexpr std::chrono::seconds kAttachmentSpacing{5};
 constexpr const char* kFeedbackInfoFile = "feedbackInfo.plist";
@@ -58,16 +60,6 @@ std::vector<std::string> folderListing(const fs::path& folder) {
   }
   // In name order, whatever order the file system keeps.
   std::ranges::sort(names);
-  return names;
-}
-
-std::vector<std::string> storedImageNames(const platform::PropertyValue::Dictionary& info) {
-  std::vector<std::string> names;
-  const auto images = info.find("images");
-  if (images == info.end() || !images->second.arrayValue()) return names;
-  for (const auto& name : *images->second.arrayValue()) {
-    if (const auto text = name.stringValue()) names.push_back(*text);
-  }
   return names;
 }
 
@@ -125,10 +117,8 @@ KABugNetworkManager::KABugNetworkManager() : operationQueue_(platform::Operation
                                                imageUploadSuccess(*notification.userInfo);
                                              }));
   observations_.push_back(center.addObserver(bLogUploadSuccessNotification, nullptr,
-                                             [](const platform::Notification& notification) {
-                                               const auto path = notification.userInfo->value("logFilePath", "");
-                                               std::error_code error;
-                                               if (!path.empty()) fs::remove(path, error);
+                                             [this](const platform::Notification& notification) {
+                                               dropLog(notification.userInfo->value("logFilePath", ""));
                                              }));
 }
 
@@ -147,6 +137,16 @@ std::string KABugNetworkManager::encodeURLParams(const std::string& text) {
 }
 
 std::string KABugNetworkManager::newImageName() { return platform::crypto::newUUIDString(); }
+
+std::vector<std::string> KABugNetworkManager::storedImageNames(const platform::PropertyValue::Dictionary& info) {
+  std::vector<std::string> names;
+  const auto images = info.find("images");
+  if (images == info.end() || !images->second.arrayValue()) return names;
+  for (const auto& name : *images->second.arrayValue()) {
+    if (const auto text = name.stringValue()) names.push_back(*text);
+  }
+  return names;
+}
 
 fs::path KABugNetworkManager::feedbackFolder(const std::string& feedbackId) {
   return KAFileManager::dirPathForFeedback() / feedbackId;
@@ -178,7 +178,7 @@ void KABugNetworkManager::sendFeedback(const std::string& report, const Images& 
                                        const std::optional<std::string>& email, bool attachLog,
                                        bool attachDignoInfo, std::int64_t actionType,
                                        std::int64_t feedbackType, const std::optional<std::string>& tag,
-                                       Completion onSuccess, Completion onFailure, Completion onImagesTried) {
+                                       Completion onSuccess, Completion onFailure, FilesTriedCompletion onFilesTried) {
   const auto deviceInfo = platform::PropertyValue(KASystemProperties::deviceInfo()).toJson();
   if (!deviceInfo) {
     onFailure(true);
@@ -205,7 +205,7 @@ void KABugNetworkManager::sendFeedback(const std::string& report, const Images& 
       baseAddress(kDefaultFeedbackBase) + "/api/kanalytic/v3/addfeedback?" + query, body,
       feedbackAddressHeader(email),
       [images = withImages, attachLog, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure),
-       onImagesTried = std::move(onImagesTried)](auto data, auto response, auto error) {
+       onFilesTried = std::move(onFilesTried)](auto data, auto response, auto error) {
         auto& center = platform::NotificationCenter::defaultCenter();
         const auto answer =
             data ? platform::BoundedJSON::parse(*data) : nlohmann::json(nlohmann::json::value_t::discarded);
@@ -221,26 +221,17 @@ void KABugNetworkManager::sendFeedback(const std::string& report, const Images& 
           onFailure(true);
           return;
         }
-        sharedManager().handleFeedbackAnswer(feedbackId, images, attachLog, onSuccess, onImagesTried);
+        sharedManager().handleFeedbackAnswer(feedbackId, images, attachLog, onSuccess, onFilesTried);
         center.post(bSuccessNotification);
       });
 }
 
 void KABugNetworkManager::handleFeedbackAnswer(std::int64_t feedbackId, const Images& images, bool attachLog,
-                                               const Completion& onSuccess, const Completion& onImagesTried) {
+                                               const Completion& onSuccess, const FilesTriedCompletion& onFilesTried) {
   const auto idText = std::to_string(feedbackId);
-  auto main = platform::DispatchQueue::main();
-  if (attachLog) {
-    main->async([idText] { sharedManager().uploadCustomLogs(idText, KASystemProperties::getLogsDirPath()); });
-  }
-  if (images.empty()) {
-    onSuccess(true);
-    if (onImagesTried) onImagesTried(true);
-    return;
-  }
-  KAFileManager::createFeedbackDir(idText);
   platform::PropertyValue::Array names;
   FirstTries tries;
+  if (!images.empty()) KAFileManager::createFeedbackDir(idText);
   for (const auto& image : images) {
     // Stored losslessly; it is re-encoded as JPEG only when it is sent.
     const auto pixels = platform::images::RGBAPixels::of(*image);
@@ -249,43 +240,67 @@ void KABugNetworkManager::handleFeedbackAnswer(std::int64_t feedbackId, const Im
     const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
     if (png.empty() || !platform::AtomicFile::write(feedbackFolder(idText) / name, bytes)) {
       // Never stored, so never sent.
-      tries.allTaken = false;
+      ++tries.tried.picturesDropped;
       continue;
     }
     names.emplace_back(name);
-    tries.keys.insert(KAAttachmentUploadOperation::imageKey(idText, name));
   }
-  const bool nothingStored = tries.keys.empty();
-  if (onImagesTried && !nothingStored) {
-    tries.onImagesTried = onImagesTried;
+  if (onFilesTried) {
+    tries.onFilesTried = onFilesTried;
     std::lock_guard lock(mutex_);
     firstTries_[idText] = std::move(tries);
   }
-  platform::PropertyValue::Dictionary info{{"feedbackId", platform::PropertyValue(idText)},
-                                           {"images", platform::PropertyValue(std::move(names))}};
-  main->async([idText, info] {
-    KAFileManager::archiveFeedback(info);
-    sharedManager().uploadAttachmentsForFeedback(idText);
+  // The logs move first, then the pictures' list is kept and every file scheduled; the sender hears
+  // once each has been tried.
+  platform::DispatchQueue::main()->async([idText, attachLog, names = std::move(names)] {
+    auto& manager = sharedManager();
+    if (attachLog) manager.uploadCustomLogs(idText, KASystemProperties::getLogsDirPath());
+    if (!names.empty()) {
+      KAFileManager::archiveFeedback(
+          {{"feedbackId", platform::PropertyValue(idText)}, {"images", platform::PropertyValue(names)}});
+      manager.uploadAttachmentsForFeedback(idText);
+    }
+    manager.filesScheduled(idText);
   });
   onSuccess(true);
-  if (onImagesTried && nothingStored) onImagesTried(false);
+}
+
+bool KABugNetworkManager::isStoredFeedback(const std::string& feedbackId) {
+  // Only a folder the SDK made under the report's id: a link in its place leads elsewhere.
+  return KeptName::entryAt(KAFileManager::dirPathForFeedback(), feedbackId) == KeptName::Entry::folder;
 }
 
 void KABugNetworkManager::uploadAttachmentsForFeedback(const std::string& feedbackId) {
+  if (!isStoredFeedback(feedbackId)) return;
   const auto folder = feedbackFolder(feedbackId);
-  std::error_code error;
-  if (fs::exists(folder / kLogFolder, error)) uploadCustomLogs(feedbackId, folder / kLogFolder);
+  if (KeptName::entryAt(folder, kLogFolder) == KeptName::Entry::folder) uploadCustomLogs(feedbackId, folder / kLogFolder);
   const auto info = KAFileManager::unarchiveFeedback(feedbackId);
   if (!info) return;
   bool anyStored = false;
+  std::vector<std::string> refused;
   const auto names = storedImageNames(*info);
   for (std::size_t index = 0; index < names.size(); ++index) {
-    if (!fs::exists(folder / names[index], error)) continue;
+    switch (KeptName::entryAt(folder, names[index])) {
+      case KeptName::Entry::missing:
+        continue;
+      case KeptName::Entry::unreachable:
+        // It may well be there: a later pass looks again.
+        anyStored = true;
+        continue;
+      case KeptName::Entry::folder:
+      case KeptName::Entry::notOurs:
+        // No picture the SDK stored: a path, a link or a folder names nothing to send or delete.
+        refused.push_back(names[index]);
+        continue;
+      case KeptName::Entry::file:
+        break;
+    }
     anyStored = true;
     auto upload = KAAttachmentUploadOperation::withAttachmentId(feedbackId, names[index]);
     schedule(feedbackId, upload->key(), upload, index);
   }
-  if (!anyStored) removeFeedbackImages(feedbackId);
+  if (!anyStored) return removeFeedbackImages(feedbackId);
+  forgetImages(feedbackId, refused);
 }
 
 void KABugNetworkManager::uploadCustomLogs(const std::string& feedbackId, const fs::path& logDirPath) {
@@ -295,47 +310,70 @@ void KABugNetworkManager::uploadCustomLogs(const std::string& feedbackId, const 
   std::error_code error;
   for (std::size_t index = 0; index < names.size(); ++index) {
     platform::PrivateFolder::create(folder, error);
-    if (!fs::exists(logs / names[index], error)) {
+    if (KeptName::entryAt(logs, names[index]) == KeptName::Entry::missing) {
       error.clear();
-      fs::copy(logDirPath, logs, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+      // A link among the host's logs is not copied: what it leads to is no log of the app's.
+      fs::copy(logDirPath, logs,
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::skip_symlinks,
+               error);
       // The host's logs go only once their copy is whole.
       if (!error) fs::remove_all(logDirPath, error);
     }
+    if (KeptName::entryAt(logs, names[index]) != KeptName::Entry::file) continue;
     auto upload = KAAttachmentUploadOperation::withLogFilePath(feedbackId, (logs / names[index]).string());
     schedule(feedbackId, upload->key(), upload, index);
   }
   if (names.empty()) fs::remove_all(logs, error);
 }
 
-void KABugNetworkManager::schedule(const std::string&, const std::string& key,
+void KABugNetworkManager::schedule(const std::string& feedbackId, const std::string& key,
                                    std::shared_ptr<KAAttachmentUploadOperation> upload, std::size_t index) {
   {
     std::lock_guard lock(mutex_);
+    if (const auto report = firstTries_.find(feedbackId); report != firstTries_.end() && report->second.scheduling)
+      report->second.underWay.emplace(key, upload->type() == KAAttachmentUploadOperation::kLogType);
     // Queued or under way already: one upload of a file at a time.
     if (!scheduled_.insert(key).second) return;
   }
   operationQueue_->addOperationAfterDelay(std::move(upload), static_cast<int>(index) * kAttachmentSpacing);
 }
 
-void KABugNetworkManager::uploadEnded(const std::string& key, bool taken) {
-  Completion tell;
-  bool allTaken = true;
+void KABugNetworkManager::filesScheduled(const std::string& feedbackId) {
+  FirstTries done;
+  {
+    std::lock_guard lock(mutex_);
+    const auto report = firstTries_.find(feedbackId);
+    if (report == firstTries_.end()) return;
+    report->second.scheduling = false;
+    if (!report->second.underWay.empty()) return;
+    done = std::move(report->second);
+    firstTries_.erase(report);
+  }
+  done.onFilesTried(done.tried);
+}
+
+void KABugNetworkManager::uploadEnded(const std::string& key, Upload outcome) {
+  FirstTries done;
   {
     std::lock_guard lock(mutex_);
     scheduled_.erase(key);
     for (auto report = firstTries_.begin(); report != firstTries_.end(); ++report) {
       auto& tries = report->second;
-      if (tries.keys.erase(key) == 0) continue;
-      tries.allTaken = tries.allTaken && taken;
-      if (tries.keys.empty()) {
-        tell = std::move(tries.onImagesTried);
-        allTaken = tries.allTaken;
+      const auto file = tries.underWay.find(key);
+      if (file == tries.underWay.end()) continue;
+      const bool isLog = file->second;
+      tries.underWay.erase(file);
+      auto& tried = tries.tried;
+      if (outcome == Upload::waiting) ++(isLog ? tried.logsWaiting : tried.picturesWaiting);
+      if (outcome == Upload::dropped) ++(isLog ? tried.logsDropped : tried.picturesDropped);
+      if (tries.underWay.empty() && !tries.scheduling) {
+        done = std::move(tries);
         firstTries_.erase(report);
       }
       break;
     }
   }
-  if (tell) tell(allTaken);
+  if (done.onFilesTried) done.onFilesTried(done.tried);
 }
 
 std::size_t KABugNetworkManager::pendingUploads() const {
@@ -346,46 +384,54 @@ std::size_t KABugNetworkManager::pendingUploads() const {
 void KABugNetworkManager::imageUploadSuccess(const nlohmann::json& info) {
   const auto feedbackId = info.value("feedbackId", "");
   const auto attachmentId = info.value("attachmentId", "");
-  if (feedbackId.empty() || attachmentId.empty()) return;
+  if (attachmentId.empty() || !isStoredFeedback(feedbackId)) return;
   const auto folder = feedbackFolder(feedbackId);
-  std::error_code error;
-  fs::remove(folder / attachmentId, error);
+  KeptName::removeFile(folder, attachmentId);
   const auto left = folderListing(folder);
+  std::error_code error;
   // Only the info file is left; logs still waiting keep the folder.
   if (left.size() == 1 && left.front() != kLogFolder) fs::remove_all(folder, error);
 }
 
-void KABugNetworkManager::dropUnreadableImage(const std::string& feedbackId, const std::string& attachmentId) {
-  std::error_code error;
-  fs::remove(feedbackFolder(feedbackId) / attachmentId, error);
+void KABugNetworkManager::dropImage(const std::string& feedbackId, const std::string& attachmentId) {
+  if (!isStoredFeedback(feedbackId)) return;
+  KeptName::removeFile(feedbackFolder(feedbackId), attachmentId);
+  forgetImages(feedbackId, {attachmentId});
+}
+
+void KABugNetworkManager::forgetImages(const std::string& feedbackId, const std::vector<std::string>& forgotten) {
+  if (forgotten.empty()) return;
   auto info = KAFileManager::unarchiveFeedback(feedbackId);
   if (!info) return;
   platform::PropertyValue::Array kept;
   for (const auto& name : storedImageNames(*info)) {
-    if (name != attachmentId) kept.emplace_back(name);
+    if (std::ranges::find(forgotten, name) == forgotten.end()) kept.emplace_back(name);
   }
   if (kept.empty()) {
     removeFeedbackImages(feedbackId);
     return;
   }
   (*info)["images"] = platform::PropertyValue(std::move(kept));
+  // Written back where it was read, whatever id the file itself holds.
+  (*info)["feedbackId"] = platform::PropertyValue(feedbackId);
   KAFileManager::archiveFeedback(*info);
 }
 
-void KABugNetworkManager::dropUnreadableLog(const fs::path& logFilePath) {
-  std::error_code error;
-  fs::remove(logFilePath, error);
+void KABugNetworkManager::dropLog(const fs::path& logFilePath) {
+  KeptName::removeFile(logFilePath.parent_path(), logFilePath.filename().string());
 }
 
 void KABugNetworkManager::removeFeedbackImages(const std::string& feedbackId) {
+  if (!isStoredFeedback(feedbackId)) return;
   const auto folder = feedbackFolder(feedbackId);
   std::error_code error;
   if (!folderHasEntries(folder / kLogFolder)) {
+    // The folder's own entries go with it, a link as a link: nothing it leads to.
     fs::remove_all(folder, error);
     return;
   }
   if (const auto info = KAFileManager::unarchiveFeedback(feedbackId)) {
-    for (const auto& name : storedImageNames(*info)) fs::remove(folder / name, error);
+    for (const auto& name : storedImageNames(*info)) KeptName::removeFile(folder, name);
   }
   fs::remove(folder / kFeedbackInfoFile, error);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/foundation/NotificationToken.h"
+#include "platform/foundation/PropertyValue.h"
 #include "platform/net/URLSession.h"
 
 namespace platform {
@@ -43,6 +44,19 @@ class KABugNetworkManager {
 
   using Images = std::vector<std::shared_ptr<const platform::ui::Image>>;
   using Completion = std::function<void(bool)>;
+  // What became of a stored file's upload: the server took it, it waits for the next pass, or it
+  // was given up (it could not be read, or the server refused it for good) and is gone.
+  enum class Upload { taken, waiting, dropped };
+  // What became of a new report's pictures and logs at their first try: those the server did not
+  // take, still waiting or given up.
+  struct FilesTried {
+    std::size_t picturesWaiting = 0;
+    std::size_t logsWaiting = 0;
+    std::size_t picturesDropped = 0;
+    std::size_t logsDropped = 0;
+    bool allTaken() const { return picturesWaiting + logsWaiting + picturesDropped + logsDropped == 0; }
+  };
+  using FilesTriedCompletion = std::function<void(const FilesTried&)>;
 
   static KABugNetworkManager& sharedManager();
   // A fresh manager for a new process in tests.
@@ -50,14 +64,14 @@ class KABugNetworkManager {
   ~KABugNetworkManager();
 
   // Exactly one of the blocks is called, on the answer's thread, or on the caller's when nothing
-  // was sent. After `onSuccess`, `onImagesTried` (when given) hears once each of the report's images
-  // has been tried once, on the thread that ended the last try, whether the server took every one;
-  // one it did not take stays for the next pass. A report without images hears true at once.
+  // was sent. After `onSuccess`, `onFilesTried` (when given) hears once each of the report's files,
+  // pictures and logs alike, has been tried once, on the thread that ended the last try, what
+  // became of those the server did not take.
   void sendFeedback(const std::string& report, const Images& withImages,
                     const std::optional<std::string>& screenName, const std::optional<std::string>& email,
                     bool attachLog, bool attachDignoInfo, std::int64_t actionType, std::int64_t feedbackType,
                     const std::optional<std::string>& tag, Completion onSuccess, Completion onFailure,
-                    Completion onImagesTried = {});
+                    FilesTriedCompletion onFilesTried = {});
   // Main thread: schedules every stored file of the feedback not already on its way.
   void uploadAttachmentsForFeedback(const std::string& feedbackId);
   // Main thread: moves the logs of `logDirPath` beside the feedback (unless they are there) and
@@ -69,6 +83,9 @@ class KABugNetworkManager {
   std::string setNewDefaultParams() const;
   static std::string encodeURLParams(const std::string& text);
   static std::string newImageName();
+  // The names a stored report's info lists, as they are kept; each names a file only once it is
+  // taken as a plain name of the report's folder.
+  static std::vector<std::string> storedImageNames(const platform::PropertyValue::Dictionary& info);
   // The feedback's folder under the stored-feedback root.
   static std::filesystem::path feedbackFolder(const std::string& feedbackId);
 
@@ -80,31 +97,40 @@ class KABugNetworkManager {
   static void postMultipart(const std::string& url, const std::string& body, const std::optional<Header>& address,
                             platform::net::URLSession::DataCompletion completion);
 
-  // Called by an upload when its request is over, whatever the answer, `taken` when the server
-  // confirmed it: its file may be scheduled again.
-  void uploadEnded(const std::string& key, bool taken);
-  // An image or log that cannot be read is dropped from its feedback so that it is not tried again.
-  void dropUnreadableImage(const std::string& feedbackId, const std::string& attachmentId);
-  void dropUnreadableLog(const std::filesystem::path& logFilePath);
+  // Called by an upload when its request is over, whatever the answer: its file, unless taken or
+  // dropped, may be scheduled again.
+  void uploadEnded(const std::string& key, Upload outcome);
+  // An image or log that cannot be read, or that the server refused for good, is dropped from its
+  // feedback so that it is not tried again; only a regular file of the report's folder is deleted.
+  void dropImage(const std::string& feedbackId, const std::string& attachmentId);
+  void dropLog(const std::filesystem::path& logFilePath);
   // How many uploads are queued or under way.
   std::size_t pendingUploads() const;
 
  private:
   KABugNetworkManager();
   void handleFeedbackAnswer(std::int64_t feedbackId, const Images& images, bool attachLog,
-                            const Completion& onSuccess, const Completion& onImagesTried);
+                            const Completion& onSuccess, const FilesTriedCompletion& onFilesTried);
   void schedule(const std::string& feedbackId, const std::string& key, std::shared_ptr<class KAAttachmentUploadOperation> upload,
                 std::size_t index);
   void imageUploadSuccess(const nlohmann::json& info);
+  // Whether the report's folder is one the SDK stored: a plain id naming a folder, not a link.
+  static bool isStoredFeedback(const std::string& feedbackId);
+  // Takes the names off the report's list; the report's images go with the last.
+  void forgetImages(const std::string& feedbackId, const std::vector<std::string>& forgotten);
   // Removes the feedback's images and info; the folder too unless logs still wait in it.
   void removeFeedbackImages(const std::string& feedbackId);
 
-  // A new report's images, each until its first upload ends, and the sender to tell then.
+  // A new report's files, each until its first upload ends, and the sender to tell then. Files are
+  // added as they are scheduled, until the report's scheduling is over.
   struct FirstTries {
-    std::set<std::string> keys;
-    bool allTaken = true;
-    Completion onImagesTried;
+    std::map<std::string, bool> underWay;  // key → whether it is a log
+    FilesTried tried;
+    bool scheduling = true;
+    FilesTriedCompletion onFilesTried;
   };
+  // Main thread: the report's files are all scheduled; the sender hears once the last has ended.
+  void filesScheduled(const std::string& feedbackId);
 
   std::shared_ptr<platform::OperationQueue> operationQueue_;
   std::vector<platform::NotificationToken> observations_;

@@ -28,15 +28,15 @@ std::vector<std::string> KASystemLogListViewController::getFilesList() const {
 
 namespace {
 
-std::string logFileText(const std::filesystem::path& path, std::uint64_t encoding) {
-  const auto bytes = KALogText::readFile(path.string());
+std::string logFileText(const std::filesystem::path& folder, const std::string& name, std::uint64_t encoding) {
+  const auto bytes = KALogText::readFile(folder, name);
   return bytes ? KALogText::decode(*bytes, encoding).value_or("") : std::string();
 }
 
 }  // namespace
 
 std::string KASystemLogListViewController::getLogs(const std::string& fileName) const {
-  return logFileText(logsDirPath_ / fileName, logEncoding_);
+  return logFileText(logsDirPath_, fileName, logEncoding_);
 }
 
 void KASystemLogListViewController::viewDidLoad() {
@@ -96,7 +96,7 @@ void KASystemLogListViewController::didSelectRow(platform::ui::TableView& table,
   const auto path = logsDirPath_;
   const auto encoding = logEncoding_;
   platform::DispatchQueue::global()->async([weak, viewer, path, encoding, name] {
-    auto text = logFileText(path / name, encoding);
+    auto text = logFileText(path, name, encoding);
     platform::DispatchQueue::main()->async([weak, viewer, text = std::move(text)]() mutable {
       viewer->setLogText(std::move(text));
       const auto list = weak.lock();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
 #include "KAnalytics/BugSquashKit/KACanvasView.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImagePickerDelegate.h"
 #include "KAnalytics/BugSquashKit/Picker/KAImageRecord.h"
@@ -183,7 +184,10 @@ class NewBugViewController : public platform::ui::ViewController,
   // `closed` runs once the form is gone.
   void dismissCardViewWithZoom(std::function<void()> closed = {});
   // The thanks for a report the server took; when it did not take every image, it says they go later.
-  static void sentSuccessfullyAlert(bool imagesTaken);
+  // The thanks for a sent report, with each of its files the server did not take: still to send at
+  // the next start, or given up.
+  static std::string sentText(const KABugNetworkManager::FilesTried& tried);
+  static void sentSuccessfullyAlert(const KABugNetworkManager::FilesTried& tried);
   // The images the report carries: each attachment's annotated picture, else its own; in kind 0 the
   // annotated screenshot. A record without a picture adds nothing.
   std::vector<std::shared_ptr<const platform::ui::Image>> imagesToSend() const;

@@ -42,27 +42,41 @@ std::string trimmed(const std::string& text) {
   return std::string(platform::TextMatching::trimming(text, platform::WhitespaceSet::whitespacesAndNewlines));
 }
 
-// The thanks for a sent report come once the form has closed and the report's images have each
-// been tried, whichever is last, so that they say whether all went. Main queue only.
+// The thanks for a sent report come once the form has closed and the report's files have each
+// been tried, whichever is last, so that they say what went. Main queue only.
 class SentThanks {
  public:
   void formClosed() {
     closed_ = true;
     showWhenDue();
   }
-  void imagesTried(bool allTaken) {
-    imagesTaken_ = allTaken;
+  void filesTried(const KABugNetworkManager::FilesTried& tried) {
+    tried_ = tried;
     showWhenDue();
   }
 
  private:
   void showWhenDue() {
-    if (closed_ && imagesTaken_) NewBugViewController::sentSuccessfullyAlert(*imagesTaken_);
+    if (closed_ && tried_) NewBugViewController::sentSuccessfullyAlert(*tried_);
   }
 
   bool closed_ = false;
-  std::optional<bool> imagesTaken_;
+  std::optional<KABugNetworkManager::FilesTried> tried_;
 };
+
+// "1 picture, 2 logs": the files of a kind, counted.
+std::string countedFiles(std::size_t pictures, std::size_t logs) {
+  const auto counted = [](std::size_t count, const char* one, const char* many) {
+    return count == 1 ? bugSquashText(one) : bugSquashText(many, {std::to_string(count)});
+  };
+  std::string text;
+  if (pictures > 0) text = counted(pictures, "kanalytics.feedback.files.picture", "kanalytics.feedback.files.pictures");
+  if (logs > 0) {
+    if (!text.empty()) text += ", ";
+    text += counted(logs, "kanalytics.feedback.files.log", "kanalytics.feedback.files.logs");
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -128,8 +142,8 @@ void NewBugViewController::sendPressed(const std::shared_ptr<platform::ui::BarBu
       if (const auto form = weak.lock()) form->dismissCardViewWithZoom([thanks] { thanks->formClosed(); });
     });
   };
-  auto onImagesTried = [thanks](bool allTaken) {
-    platform::DispatchQueue::main()->async([thanks, allTaken] { thanks->imagesTried(allTaken); });
+  auto onFilesTried = [thanks](const KABugNetworkManager::FilesTried& tried) {
+    platform::DispatchQueue::main()->async([thanks, tried] { thanks->filesTried(tried); });
   };
   auto onFailure = [item](bool) {
     KACustomHandlerManager::sendFeedbackEndWithFailure();
@@ -140,7 +154,7 @@ void NewBugViewController::sendPressed(const std::shared_ptr<platform::ui::BarBu
   KABugNetworkManager::sharedManager().sendFeedback(
       feedbackTextView_->text(), images, topViewControllername_, email, isLogEnabled_, isDiagnoEnabled_,
       actionType_, feedbackType_, KACustomHandlerManager::setFeedbackTag(), std::move(onSuccess),
-      std::move(onFailure), std::move(onImagesTried));
+      std::move(onFailure), std::move(onFilesTried));
 }
 
 void NewBugViewController::goBack() {
@@ -161,10 +175,18 @@ void NewBugViewController::dismissCardViewWithZoom(std::function<void()> closed)
   if (const auto kit = delegate()) kit->didFinishEditing(true);
 }
 
-void NewBugViewController::sentSuccessfullyAlert(bool imagesTaken) {
-  const char* said = imagesTaken ? "kanalytics.feedback.success.alert.description"
-                                 : "kanalytics.feedback.pending.alert.description";
-  auto alert = createAlertView(bugSquashText(""), bugSquashText(said));
+std::string NewBugViewController::sentText(const KABugNetworkManager::FilesTried& tried) {
+  if (tried.allTaken()) return bugSquashText("kanalytics.feedback.success.alert.description");
+  auto text = bugSquashText("kanalytics.feedback.sent.alert.description");
+  if (const auto waiting = countedFiles(tried.picturesWaiting, tried.logsWaiting); !waiting.empty())
+    text += " " + bugSquashText("kanalytics.feedback.pending.alert.description", {waiting});
+  if (const auto dropped = countedFiles(tried.picturesDropped, tried.logsDropped); !dropped.empty())
+    text += " " + bugSquashText("kanalytics.feedback.dropped.alert.description", {dropped});
+  return text;
+}
+
+void NewBugViewController::sentSuccessfullyAlert(const KABugNetworkManager::FilesTried& tried) {
+  auto alert = createAlertView(bugSquashText(""), sentText(tried));
   alert->addAction(platform::ui::AlertAction::make(
       bugSquashText("kanalytics.feedback.common.button.title.ok"), platform::ui::AlertActionStyle::standard));
   KAPresenter().showAlert(alert);

@@ -7,6 +7,7 @@
 #include "KAnalytics/common/KAFileManager.h"
 #include "KAnalytics/common/KAKeyChainWrapper.h"
 #include "KAnalytics/common/KAPIIManager.h"
+#include "platform/foundation/KeptName.h"
 
 namespace kanalytics {
 namespace {
@@ -31,8 +32,9 @@ std::filesystem::path KACrashReporter::filePath(const std::string& fileName) con
   return KAFileManager::dirPathForCrash() / fileName;
 }
 
+// Only a report file of the folder goes, never what a name or a link leads to.
 bool KACrashReporter::removeCrashReport(const std::string& fileName) const {
-  return KAFileManager::removeFileFromPath(filePath(fileName));
+  return platform::KeptName::removeFile(KAFileManager::dirPathForCrash(), fileName);
 }
 
 nlohmann::ordered_json KACrashReporter::toAnalyticsFormat(const std::string& crash, const std::string& lastFunction,

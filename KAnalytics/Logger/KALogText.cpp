@@ -69,8 +69,9 @@ std::optional<std::string> KALogText::decode(const platform::Data& bytes, std::u
   }
 }
 
-std::optional<platform::Data> KALogText::readFile(const std::string& path) {
-  const auto contents = platform::AtomicFile::read(path, platform::AtomicFile::kDocumentBytes);
+std::optional<platform::Data> KALogText::readFile(const std::filesystem::path& folder, const std::string& name,
+                                                 platform::KeptName::ReadFailure* failure) {
+  const auto contents = platform::KeptName::readFile(folder, name, platform::AtomicFile::kDocumentBytes, failure);
   if (!contents) return std::nullopt;
   return platform::dataFromString(*contents);
 }

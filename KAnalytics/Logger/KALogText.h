@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "platform/foundation/Data.h"
+#include "platform/foundation/KeptName.h"
 
 namespace kanalytics {
 
@@ -18,8 +20,10 @@ class KALogText {
   static constexpr std::uint64_t kLatin1 = 5;
 
   static std::optional<std::string> decode(const platform::Data& bytes, std::uint64_t encoding);
-  // The whole file, or absent when it cannot be read.
-  static std::optional<platform::Data> readFile(const std::string& path);
+  // The whole log file `name` of `folder`, a name from the folder's listing or what the SDK keeps;
+  // absent, with why in `failure`, when it is no plain name of a regular file or cannot be read.
+  static std::optional<platform::Data> readFile(const std::filesystem::path& folder, const std::string& name,
+                                                platform::KeptName::ReadFailure* failure = nullptr);
 };
 
 }  // namespace kanalytics

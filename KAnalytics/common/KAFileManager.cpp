@@ -5,6 +5,7 @@
 #include "KAnalytics/common/KASystemInfo.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/KeptName.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/PrivateFolder.h"
 
@@ -33,8 +34,11 @@ bool isOutOfReach(const KAFileManager::Path& path, const std::optional<std::stri
   return !contents && !platform::AtomicFile::isMissing(path);
 }
 
-std::optional<platform::PropertyValue::Dictionary> readArchivedDictionary(const KAFileManager::Path& path) {
-  const auto root = readArchiveFile(path);
+// The archive `name` of `folder`, a name read back from what the SDK keeps: only a plain name, and
+// only a regular file, never one a link leads to.
+std::optional<platform::PropertyValue::Dictionary> readKeptDictionary(const KAFileManager::Path& folder,
+                                                                      const std::string& name) {
+  const auto root = unarchiveContents(platform::KeptName::readFile(folder, name, platform::AtomicFile::kDocumentBytes));
   if (!root || !root->dictionaryValue()) return std::nullopt;
   return *root->dictionaryValue();
 }
@@ -244,13 +248,16 @@ KAFileManager::Path KAFileManager::filePathForFeedback(const std::string& feedba
 
 bool KAFileManager::archiveFeedback(const platform::PropertyValue::Dictionary& feedback) {
   const auto id = feedback.find("feedbackId");
-  if (id == feedback.end() || !id->second.stringValue()) return false;
+  if (id == feedback.end() || !id->second.stringValue() || !platform::KeptName::isPlain(*id->second.stringValue()))
+    return false;
   return writeArchiveFile(filePathForFeedback(*id->second.stringValue()), feedback);
 }
 
 std::optional<platform::PropertyValue::Dictionary> KAFileManager::unarchiveFeedback(
     const std::string& feedbackId) {
-  return readArchivedDictionary(filePathForFeedback(feedbackId));
+  if (platform::KeptName::entryAt(dirPathForFeedback(), feedbackId) != platform::KeptName::Entry::folder)
+    return std::nullopt;
+  return readKeptDictionary(dirPathForFeedback() / feedbackId, filePathForFeedback(feedbackId).filename());
 }
 
 std::size_t KAFileManager::filesCount(const std::string& subPath) {
@@ -271,12 +278,12 @@ std::vector<std::string> KAFileManager::getListOfCrashes() { return directoryEnt
 
 bool KAFileManager::archiveCrashReport(const platform::PropertyValue::Dictionary& report,
                                        const std::string& fileName) {
-  return writeArchiveFile(dirPathForCrash() / fileName, report);
+  return platform::KeptName::isPlain(fileName) && writeArchiveFile(dirPathForCrash() / fileName, report);
 }
 
 std::optional<platform::PropertyValue::Dictionary> KAFileManager::unarchiveCrashReportForFileName(
     const std::string& fileName) {
-  return readArchivedDictionary(dirPathForCrash() / fileName);
+  return readKeptDictionary(dirPathForCrash(), fileName);
 }
 
 }  // namespace kanalytics

@@ -74,6 +74,7 @@ class KAFileManager {
   static bool removeFileFromPath(const Path& path);
 
   static Path filePathForFeedback(const std::string& feedbackId);
+  // Kept under its "feedbackId", which must be a plain name; false when it is none.
   static bool archiveFeedback(const platform::PropertyValue::Dictionary& feedback);
   static std::optional<platform::PropertyValue::Dictionary> unarchiveFeedback(const std::string& feedbackId);
   static std::size_t filesCount(const std::string& subPath);

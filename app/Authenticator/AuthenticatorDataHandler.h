@@ -91,6 +91,12 @@ class AuthenticatorDataHandler {
   // passphrase does not open is left as it is, with the error "Invalid passphrase".
   void changeBackupPassphrase(const std::string& kuid, const std::string& oldPassphrase,
                               const std::string& newPassphrase, ReplyCompletion completion);
+  // The backup of `kuid`, written under `oldPassphrase`, goes up under `newPassphrase` as it is,
+  // and the phone's list stays as it is: the account's codes need not be the phone's. No list, or
+  // one under the new passphrase already, has nothing to move; one neither opens is left as it is,
+  // with the error "Invalid passphrase".
+  void moveBackup(const std::string& kuid, const std::string& oldPassphrase, const std::string& newPassphrase,
+                  ReplyCompletion completion);
   // A backup synced by an earlier version says nothing of each code's rules: while sync is on and
   // the preferred sync account holds a passphrase, the first call syncs once so that the backup
   // says them; once a backup said them, nothing.
@@ -111,6 +117,8 @@ class AuthenticatorDataHandler {
 
  private:
   void setTPSync(ChangesUnderWay::Change& change, bool enabled, BackupCompletion completion);
+  void startMove(const std::string& kuid, const std::string& oldPassphrase, const std::string& newPassphrase,
+                 bool backupOnly, ReplyCompletion completion);
 
   std::unique_ptr<SecretSync> sync_;
 };

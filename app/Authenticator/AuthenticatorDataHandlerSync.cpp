@@ -4,6 +4,7 @@
 #include "app/AccountsClientSupport.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/AuthenticatorSecretsItem.h"
+#include "app/Authenticator/LastSyncedBackup.h"
 #include "app/Authenticator/PreferredSyncAccount.h"
 #include "app/Authenticator/SecretSync.h"
 #include "app/Authenticator/SecretSyncMerge.h"
@@ -40,13 +41,33 @@ void withAccount(SyncAccount::Fallback fallback, AuthenticatorDataHandler::Backu
 }  // namespace
 
 void AuthenticatorDataHandler::syncAuthenticatorCodesWithServer(ReplyCompletion completion) {
-  sync_->start(std::move(completion));
+  withAccount(SyncAccount::Fallback::None, std::move(completion),
+              [this](const SyncAccount& account, ReplyCompletion completion) {
+                sync_->start({account, std::nullopt, std::move(completion)});
+              });
 }
 
 void AuthenticatorDataHandler::changeBackupPassphrase(const std::string& kuid, const std::string& oldPassphrase,
                                                       const std::string& newPassphrase,
                                                       ReplyCompletion completion) {
-  sync_->start(std::move(completion), SecretSync::CheckedPassphrase{kuid, newPassphrase}, oldPassphrase);
+  startMove(kuid, oldPassphrase, newPassphrase, false, std::move(completion));
+}
+
+void AuthenticatorDataHandler::moveBackup(const std::string& kuid, const std::string& oldPassphrase,
+                                          const std::string& newPassphrase, ReplyCompletion completion) {
+  startMove(kuid, oldPassphrase, newPassphrase, true, std::move(completion));
+}
+
+void AuthenticatorDataHandler::startMove(const std::string& kuid, const std::string& oldPassphrase,
+                                         const std::string& newPassphrase, bool backupOnly,
+                                         ReplyCompletion completion) {
+  auto account = SyncAccount::of(kuid);
+  if (auto* error = std::get_if<platform::Error>(&account)) {
+    return AccountsClientSupport::failOnMain(std::move(completion), std::move(*error));
+  }
+  auto& moving = std::get<SyncAccount>(account);
+  moving.passPhrase = newPassphrase;
+  sync_->start({std::move(moving), oldPassphrase, std::move(completion), backupOnly});
 }
 
 void AuthenticatorDataHandler::bringBackupToCurrentForm() {
@@ -58,31 +79,35 @@ void AuthenticatorDataHandler::bringBackupToCurrentForm() {
   const auto account = SyncAccount::resolve(SyncAccount::Fallback::None);
   const auto* found = std::get_if<SyncAccount>(&account);
   if (!found || !found->passPhrase) return;
-  sync_->start([](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-    if (error) platform::Console::log("The backup stays in its earlier form: " + error->description());
-  });
+  sync_->start({*found, std::nullopt, [](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+                  if (error) platform::Console::log("The backup stays in its earlier form: " + error->description());
+                }});
 }
 
 void AuthenticatorDataHandler::verifyPassphrase(const std::string& passphrase, CheckCompletion completion) {
   withAccount(SyncAccount::Fallback::None, std::move(completion),
               [this, passphrase](const SyncAccount& account, CheckCompletion completion) {
-                TPSecretClient::fetch(
-                    account, [this, checked = SecretSync::CheckedPassphrase{account.kuid, passphrase},
-                              completion = std::move(completion)](const auto& reply, const auto& error, const auto&) {
-                      const bool noList = TPSecretClient::isNoListAnswer(error);
-                      // A list that could not be read says nothing of the passphrase.
-                      if (error && !noList) return completion(false, error);
-                      if (!noList && !TPSecretList::passphraseOpens(reply, checked.passphrase))
-                        return completion(false, std::nullopt);
-                      // The screen keeps the passphrase on the account's record only once it hears
-                      // of the acceptance: the sync is handed it, or would find none to encrypt with.
-                      // The answer waits for the sync, whose failure the person must hear of.
-                      platform::DispatchQueue::global()->async([this, checked, completion] {
-                        sync_->start(
-                            [completion](auto, auto syncError) { completion(true, std::move(syncError)); },
-                            checked);
-                      });
-                    });
+                auto checked = account;
+                checked.passPhrase = passphrase;
+                TPSecretClient::fetch(account, [this, checked = std::move(checked), completion = std::move(completion)](
+                                                   const auto& reply, const auto& error, const auto&) {
+                  const bool noList = TPSecretClient::isNoListAnswer(error);
+                  // A list that could not be read says nothing of the passphrase.
+                  if (error && !noList) return completion(false, error);
+                  if (!noList && !TPSecretList::passphraseOpens(reply, *checked.passPhrase))
+                    return completion(false, std::nullopt);
+                  // The list the typed passphrase opens may be another than the one the phone last
+                  // synced with: its first sync removes nothing it lacks.
+                  LastSyncedBackup::forgetIfOf(checked);
+                  // The screen keeps the passphrase on the account's record only once it hears of
+                  // the acceptance: the sync is handed it, or would find none to encrypt with. The
+                  // answer waits for the sync, whose failure the person must hear of.
+                  platform::DispatchQueue::global()->async([this, checked, completion] {
+                    sync_->start({checked, std::nullopt, [completion](auto, auto syncError) {
+                                    completion(true, std::move(syncError));
+                                  }});
+                  });
+                });
               });
 }
 
@@ -135,7 +160,11 @@ void AuthenticatorDataHandler::setTPSync(ChangesUnderWay::Change& change, bool e
 void AuthenticatorDataHandler::deleteAllTPSecrets(ChangesUnderWay::Change& change, BackupCompletion completion) {
   withAccount(SyncAccount::Fallback::CurrentAccount, std::move(completion),
               [&change](const SyncAccount& account, BackupCompletion completion) {
-                TPSecretClient::deleteAll(change, account, std::move(completion));
+                TPSecretClient::deleteAll(change, account, [account, completion = std::move(completion)](
+                                                               auto reply, auto error, const std::string& kuid) {
+                  if (!error) LastSyncedBackup::forgetIfOf(account);
+                  completion(std::move(reply), std::move(error), kuid);
+                });
               });
 }
 

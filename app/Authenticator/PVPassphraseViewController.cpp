@@ -112,26 +112,37 @@ void Screen::save() {
 
 bool Screen::holdsUnsentInput() const {
   const auto field = fieldPassphrase.lock();
-  return field && !StringExtension::removingSpaces(field->text()).empty() && field->text() != passphraseString;
+  return field && !StringExtension::removingSpaces(field->text()).empty() &&
+         field->text() != sentPassphrase_;
 }
 
 void Screen::setPassphrase(const std::string& passphrase) {
   // The passphrase is set for the account current now; its answer is that account's.
+  const auto current = PVUserHandler::shared()->getCurrentUser();
   auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::passphrase(ChangesUnderWay::currentKuid()),
                                                             view());
   if (!change) return;
   passphraseString = passphrase;
+  sentPassphrase_ = passphrase;
+  // A change that moves the codes' backup is pending before its request goes: an app that ends
+  // while the answer is under way leaves it for the account's next start to finish or say.
+  std::optional<PendingPassphraseChange> pending;
+  if (current && PassphraseChange::movesBackup(*current, passphrase))
+    pending = PassphraseChange::ask(*current, passphrase);
   PVUserPrefAPIHandler::shared()->setPassphraseEnabled(
-      *change, passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), passphrase, change](
+      *change, passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), passphrase, pending, change](
                                std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
                                const std::string& kuid) {
+        const auto taken = pending ? PassphraseChange::answered(*pending, reply, error) : std::nullopt;
         // The server holds the passphrase from now on: the account's record takes it also when the
         // screen has gone meanwhile (an account switch closes it); only its own screens say so.
         const auto screen = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
         if (error) {
           change->end();
           platform::Console::log("Setting the passphrase failed: " + error->description());
-          if (screen) UIViewControllerExtension::showFailure(screen, *error);
+          if (!screen) return;
+          screen->sendFailed(passphrase);
+          UIViewControllerExtension::showFailure(screen, *error);
           return;
         }
         const auto user = PVUserHandler::shared()->getUser(kuid);
@@ -142,12 +153,10 @@ void Screen::setPassphrase(const std::string& passphrase) {
         }
         PassphraseChange::takeServerTime(*user, reply);
         // The codes sync under the passphrase this account's record holds: their backup goes up
-        // under the new one before the record takes it, or the record keeps the old one. Until the
-        // move ends the change is pending, for the next start to finish should the app end first.
-        if (PassphraseChange::movesBackup(*user, passphrase)) {
-          const auto syncedUnder = *user->passPhrase;
-          PassphraseChange::keepPending(*user, passphrase);
-          return moveBackupToNewPassphrase(weak, *user, syncedUnder, passphrase, change);
+        // under the new one before the record takes it, or the record keeps the old one.
+        if (taken) {
+          user->save();
+          return moveBackupToNewPassphrase(weak, *taken, change);
         }
         PassphraseChange::keep(*user, passphrase);
         change->end();
@@ -157,21 +166,17 @@ void Screen::setPassphrase(const std::string& passphrase) {
       });
 }
 
-void Screen::moveBackupToNewPassphrase(const std::weak_ptr<Screen>& screen, PVUser& user,
-                                       const std::string& syncedUnder, const std::string& passphrase,
+void Screen::moveBackupToNewPassphrase(const std::weak_ptr<Screen>& screen, const PendingPassphraseChange& pending,
                                        std::shared_ptr<ChangesUnderWay::Change> change) {
   AuthenticatorDataHandler::shared()->changeBackupPassphrase(
-      user.kuid, syncedUnder, passphrase,
-      [weak = screen, kuid = user.kuid, passphrase, change](std::optional<nlohmann::json>,
-                                                             std::optional<platform::Error> error) {
+      pending.kuid, pending.from, pending.to,
+      [weak = screen, pending, change](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
         // A move that failed stays pending, as one the app's end cut short: the server holds the new
         // passphrase, so the next start moves the backup after it; meanwhile the codes sync under
         // the one the backup is under.
-        if (const auto user = PVUserHandler::shared()->getUser(kuid); user && !error) {
-          PassphraseChange::keep(*user, passphrase);
-        }
+        if (!error) PassphraseChange::moved(pending);
         change->end();
-        const auto screen = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
+        const auto screen = PVUserHandler::isCurrentKUID(pending.kuid) ? weak.lock() : nullptr;
         if (!screen) return;
         if (error) {
           platform::Console::log("The backup stays under the old passphrase for now: " +
@@ -188,6 +193,11 @@ void Screen::moveBackupToNewPassphrase(const std::weak_ptr<Screen>& screen, PVUs
       });
 }
 
+void Screen::sendFailed(const std::string& passphrase) {
+  // The server took nothing: what is in the field is the person's again, unless a later Save sent it.
+  if (sentPassphrase_ == passphrase) sentPassphrase_.reset();
+}
+
 void Screen::closeAfterSet() {
   if (const auto navigation = navigationController()) {
     navigation->popViewController(true);
@@ -198,15 +208,17 @@ void Screen::closeAfterSet() {
 
 void Screen::verifyPassphraseforTPA(const std::string& passphrase) {
   passphraseString = passphrase;
+  sentPassphrase_ = passphrase;
   const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   AuthenticatorDataHandler::shared()->verifyPassphrase(
-      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), overlay](bool accepted,
-                                                                              std::optional<platform::Error> error) {
+      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), overlay, passphrase](
+                      bool accepted, std::optional<platform::Error> error) {
         PVUIUtil::shared()->removeLoadingScreen(overlay);
         const auto screen = weak.lock();
         if (!screen) return;
         // A list that could not be fetched is told as that failure, never as a wrong passphrase.
         if (!accepted) {
+          screen->sendFailed(passphrase);
           if (error) return UIViewControllerExtension::showFailure(screen, *error);
           return screen->showToast("Invalid passphrase", false);
         }

@@ -16,8 +16,8 @@ class TextField;
 
 namespace keyvant {
 
-class PVUser;
 class ReloadAuthCodes;
+struct PendingPassphraseChange;
 
 // The sync passphrase: set mode registers a new one for the current account; verify mode checks
 // the typed one against the preferred sync account's server list, or clears that list and turns
@@ -45,7 +45,7 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   void viewDidLoad() override;
 
   void save();
-  // A passphrase typed and not saved.
+  // A passphrase typed and not sent, or whose Save failed: one under way or taken is not held.
   bool holdsUnsentInput() const override;
   void clearSecretsAndResetPassphrase();
   void dismissScreen();
@@ -55,15 +55,21 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   void setLabels();
   void setPassphrase(const std::string& passphrase);
   void verifyPassphraseforTPA(const std::string& passphrase);
-  // The codes' backup, written under `syncedUnder`, goes up under `passphrase`, and the record
-  // takes it; a move that failed stays pending for the next start, and the screen, while it is up,
-  // says so. The passphrase's change runs on until the move ends.
-  static void moveBackupToNewPassphrase(const std::weak_ptr<PVPassphraseViewController>& screen, PVUser& user,
-                                        const std::string& syncedUnder, const std::string& passphrase,
+  // The codes' backup moves under the pending change's passphrase, and the record takes it; a move
+  // that failed stays pending for the next start, and the screen, while it is up, says so. The
+  // passphrase's change runs on until the move ends.
+  static void moveBackupToNewPassphrase(const std::weak_ptr<PVPassphraseViewController>& screen,
+                                        const PendingPassphraseChange& pending,
                                         std::shared_ptr<ChangesUnderWay::Change> change);
   // Closes the screen after a successful set: pops a pushed screen, dismisses a presented one.
   void closeAfterSet();
   void showToast(const std::string& message, bool isSuccess);
+
+  // A Save of `passphrase` failed, and sent nothing.
+  void sendFailed(const std::string& passphrase);
+
+  // The passphrase sent, under way or taken by the server; none once its Save failed.
+  std::optional<std::string> sentPassphrase_;
 };
 
 }  // namespace keyvant

@@ -4,6 +4,8 @@
 
 #include "app/AccountsClientSupport.h"
 #include "app/Authenticator/AuthenticatorSecretsItem.h"
+#include "app/Authenticator/AuthenticatorSyncMarker.h"
+#include "app/Authenticator/LastSyncedBackup.h"
 #include "app/Authenticator/PreferredSyncAccount.h"
 #include "app/Authenticator/SecretSyncMerge.h"
 #include "app/Authenticator/SyncAccount.h"
@@ -18,17 +20,6 @@
 
 namespace keyvant {
 namespace {
-
-// The account the sync reads and writes for, with the passphrase every record needs.
-std::variant<SyncAccount, platform::Error> accountWithPassphrase(
-    const std::optional<SecretSync::CheckedPassphrase>& checked) {
-  auto account = SyncAccount::resolve(SyncAccount::Fallback::None);
-  auto* found = std::get_if<SyncAccount>(&account);
-  if (!found) return account;
-  if (checked && checked->kuid == found->kuid) found->passPhrase = checked->passphrase;
-  if (!found->passPhrase) return AccountsClientSupport::error("No passphrase is set for the secret sync");
-  return account;
-}
 
 std::string tooManySecretsMessage() {
   return "Your backup holds more than " + std::to_string(TPSecretList::kMaximumEntries) +
@@ -48,11 +39,42 @@ std::string backupChangingMessage() {
   return "Your backup is being changed from another screen. Nothing was synced: try again once it is done.";
 }
 
-void keepUploaded(SecretSyncMerge::Secrets merged, const SecretSyncMerge::Secrets& readAtMerge) {
+// What the phone knows of the backup from the fetch, for the entries it holds unchanged since its
+// last sync: none unless that sync was with this backup and the fetch read every element.
+std::optional<SecretSyncMerge::SyncedBefore> syncedBefore(const SyncAccount& account,
+                                                          const TPSecretList::Fetched& fetched) {
+  if (!fetched.hadElements || fetched.unreadable.size() != fetched.setAside.size() ||
+      !LastSyncedBackup::is(account))
+    return std::nullopt;
+  SecretSyncMerge::SyncedBefore synced;
+  for (const auto& element : fetched.setAside) synced.secretsSetAside.push_back(element.secret);
+  return synced;
+}
+
+// Replaces the account's backup with `records`: the upload runs once, apart from the backup's
+// switch and removal. `uploaded` runs, before the completion, once it went through. Main queue.
+void replaceBackup(const SyncAccount& account, const nlohmann::json& records, SecretSync::Completion completion,
+                   std::function<void()> uploaded = {}) {
+  const auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::syncedCodes(account.kuid), nullptr);
+  if (!change) {
+    return AccountsClientSupport::failOnMain(std::move(completion),
+                                             AccountsClientSupport::notSent(backupChangingMessage()));
+  }
+  TPSecretClient::upload(*change, account, records,
+                         [uploaded = std::move(uploaded), completion = std::move(completion)](
+                             auto reply, auto error, const auto&) {
+                           if (!error && uploaded) uploaded();
+                           completion(std::move(reply), std::move(error));
+                         });
+}
+
+void keepUploaded(const SyncAccount& account, SecretSyncMerge::Secrets merged,
+                  const SecretSyncMerge::Secrets& readAtMerge) {
   auto& defaults = platform::UserDefaults::standard();
   defaults.set(PVUtil::shared()->currentTimeMillis(), PreferredSyncAccount::kLastSyncedTime);
   defaults.set(true, SecretSync::kBackupHoldsCodeRules);
   defaults.synchronize();
+  LastSyncedBackup::record(account);
   // Copies: the merged list shares its device entries with `readAtMerge`, which must still tell
   // what the device held at the merge.
   for (auto& entry : merged) {
@@ -68,9 +90,7 @@ void keepUploaded(SecretSyncMerge::Secrets merged, const SecretSyncMerge::Secret
 
 }  // namespace
 
-void SecretSync::start(Completion completion, std::optional<CheckedPassphrase> checked,
-                       std::optional<std::string> fetchedUnder) {
-  Request request{std::move(completion), std::move(checked), std::move(fetchedUnder)};
+void SecretSync::start(Request request) {
   {
     std::lock_guard lock(mutex_);
     if (running_) {
@@ -83,11 +103,11 @@ void SecretSync::start(Completion completion, std::optional<CheckedPassphrase> c
 }
 
 void SecretSync::runThenNext(Request request) {
-  run({[this, completion = std::move(request.completion)](auto reply, auto error) {
-         completion(std::move(reply), std::move(error));
-         finished();
-       },
-       std::move(request.checked), std::move(request.fetchedUnder)});
+  request.completion = [this, completion = std::move(request.completion)](auto reply, auto error) {
+    completion(std::move(reply), std::move(error));
+    finished();
+  };
+  run(std::move(request));
 }
 
 void SecretSync::finished() {
@@ -105,79 +125,76 @@ void SecretSync::finished() {
 }
 
 void SecretSync::run(Request request) {
-  auto account = accountWithPassphrase(request.checked);
-  if (auto* error = std::get_if<platform::Error>(&account)) {
-    return AccountsClientSupport::failOnMain(std::move(request.completion), std::move(*error));
+  // A sync that waited behind another may find its account gone.
+  if (!request.account.stillSignedIn()) {
+    return AccountsClientSupport::failOnMain(std::move(request.completion), TPSecretClient::accountLeft());
   }
-  TPSecretClient::fetch(
-      std::get<SyncAccount>(account), [checked = std::move(request.checked), fetchedUnder = std::move(request.fetchedUnder),
-                                       completion = std::move(request.completion)](auto reply, auto error, const auto&) {
-        if (!error) return postCodestoServer(reply, checked, fetchedUnder, completion);
-        if (TPSecretClient::isNoListAnswer(error))
-          return postCodestoServer(std::nullopt, checked, fetchedUnder, completion);
-        platform::Console::log("The secret list could not be fetched: " + error->description());
-        completion(std::nullopt, std::move(error));
-      });
+  if (!request.account.passPhrase) {
+    return AccountsClientSupport::failOnMain(std::move(request.completion),
+                                             AccountsClientSupport::error("No passphrase is set for the secret sync"));
+  }
+  const auto account = request.account;
+  TPSecretClient::fetch(account, [request = std::move(request)](auto reply, auto error, const auto&) mutable {
+    if (!error) return postCodestoServer(reply, std::move(request));
+    if (TPSecretClient::isNoListAnswer(error)) return postCodestoServer(std::nullopt, std::move(request));
+    platform::Console::log("The secret list could not be fetched: " + error->description());
+    request.completion(std::nullopt, std::move(error));
+  });
 }
 
-void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response,
-                                   const std::optional<CheckedPassphrase>& checked,
-                                   const std::optional<std::string>& fetchedUnder, Completion completion) {
-  auto resolved = accountWithPassphrase(checked);
-  if (auto* error = std::get_if<platform::Error>(&resolved)) {
-    return AccountsClientSupport::failOnMain(std::move(completion), std::move(*error));
-  }
-  const auto account = std::get<SyncAccount>(resolved);
-  auto fetched = TPSecretList::decrypt(response, fetchedUnder.value_or(*account.passPhrase),
+void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response, Request request) {
+  const auto& account = request.account;
+  const auto& passphrase = *account.passPhrase;
+  const auto fail = [&request](const std::string& message) {
+    AccountsClientSupport::failOnMain(std::move(request.completion), AccountsClientSupport::error(message));
+  };
+  auto fetched = TPSecretList::decrypt(response, request.fetchedUnder.value_or(passphrase),
                                        TPSecretList::UndecryptableElement::Skip);
   // A move of the backup cut short after its upload (the app ended) finds it under the new
-  // passphrase already: then it is a plain sync.
-  if (fetchedUnder && fetched->hadElements && !fetched->holdsMarker) {
-    fetched = TPSecretList::decrypt(response, *account.passPhrase, TPSecretList::UndecryptableElement::Skip);
+  // passphrase already: then it is a plain sync, and a move of the backup alone is done.
+  bool movedAlready = false;
+  if (request.fetchedUnder && fetched->hadElements && !fetched->holdsMarker) {
+    fetched = TPSecretList::decrypt(response, passphrase, TPSecretList::UndecryptableElement::Skip);
+    movedAlready = fetched->holdsMarker;
   }
   // A list none of whose elements opens with this passphrase was made under another one: uploading
   // would replace it with this device's list.
-  if (fetched->hadElements && !fetched->holdsMarker) {
-    return AccountsClientSupport::failOnMain(std::move(completion),
-                                             AccountsClientSupport::error("Invalid passphrase"));
+  if (fetched->hadElements && !fetched->holdsMarker) return fail("Invalid passphrase");
+  if (request.backupOnly && (movedAlready || !fetched->hadElements)) {
+    return request.completion(std::nullopt, std::nullopt);
   }
   // Uploading replaces the server's whole list: a cut one would delete the secrets past the bound.
-  if (fetched->cut) {
-    return AccountsClientSupport::failOnMain(std::move(completion),
-                                             AccountsClientSupport::error(tooManySecretsMessage()));
-  }
+  if (fetched->cut) return fail(tooManySecretsMessage());
+  if (request.backupOnly) return moveBackupOnly(response, *fetched, std::move(request));
   auto stored = AuthenticatorSecretsItem::read();
   // Merged without the phone's entries, the upload and the list kept after it would stand for a
   // phone that holds none.
-  if (stored.state == AuthenticatorSecretsItem::State::OutOfReach) {
-    return AccountsClientSupport::failOnMain(std::move(completion),
-                                             AccountsClientSupport::error(unreadableListMessage()));
-  }
+  if (stored.state == AuthenticatorSecretsItem::State::OutOfReach) return fail(unreadableListMessage());
   auto readAtMerge = std::move(stored.records);
-  auto merged = SecretSyncMerge::withDeviceEntries(fetched->entries, readAtMerge);
+  // A move reads the backup under a passphrase the phone no longer keeps: it removes nothing.
+  auto merged = SecretSyncMerge::withDeviceEntries(
+      fetched->entries, readAtMerge, request.fetchedUnder ? std::nullopt : syncedBefore(account, *fetched));
   // A backup past the bound would be refused by every sync and restore from then on.
-  if (!TPSecretList::withinBound(merged)) {
-    return AccountsClientSupport::failOnMain(std::move(completion),
-                                             AccountsClientSupport::error(tooManyToUploadMessage()));
-  }
+  if (!TPSecretList::withinBound(merged)) return fail(tooManyToUploadMessage());
   SecretSyncMerge::addMarker(merged);
-  const auto records = TPSecretList::encrypt(merged, *account.passPhrase, response, *fetched);
+  const auto records = TPSecretList::encrypt(merged, passphrase, response, *fetched);
+  if (!records) return fail("The secrets could not be encrypted");
+  replaceBackup(account, *records, std::move(request.completion),
+                [account, merged = std::move(merged), readAtMerge = std::move(readAtMerge)]() mutable {
+                  keepUploaded(account, std::move(merged), readAtMerge);
+                });
+}
+
+void SecretSync::moveBackupOnly(const std::optional<nlohmann::json>& response, const TPSecretList::Fetched& fetched,
+                                Request request) {
+  auto entries = fetched.entries;
+  entries.push_back(AuthenticatorSyncMarker::makeEntry());
+  const auto records = TPSecretList::encrypt(entries, *request.account.passPhrase, response, fetched);
   if (!records) {
-    return AccountsClientSupport::failOnMain(
-        std::move(completion), AccountsClientSupport::error("The secrets could not be encrypted"));
+    return AccountsClientSupport::failOnMain(std::move(request.completion),
+                                             AccountsClientSupport::error("The secrets could not be encrypted"));
   }
-  // The upload replaces the backup: it runs once, apart from the backup's switch and removal.
-  const auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::syncedCodes(account.kuid), nullptr);
-  if (!change) {
-    return AccountsClientSupport::failOnMain(std::move(completion),
-                                             AccountsClientSupport::notSent(backupChangingMessage()));
-  }
-  TPSecretClient::upload(*change, account, *records,
-                         [merged = std::move(merged), readAtMerge = std::move(readAtMerge),
-                          completion = std::move(completion)](auto reply, auto error, const auto&) mutable {
-                           if (!error) keepUploaded(std::move(merged), readAtMerge);
-                           completion(std::move(reply), std::move(error));
-                         });
+  replaceBackup(request.account, *records, std::move(request.completion));
 }
 
 }  // namespace keyvant

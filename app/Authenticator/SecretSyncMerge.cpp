@@ -108,7 +108,8 @@ void takeDefaultCodeRules(PVAuthenticatorSecret& fromServer) {
 
 }  // namespace
 
-Secrets SecretSyncMerge::withDeviceEntries(Secrets fromServer, const Secrets& stored) {
+Secrets SecretSyncMerge::withDeviceEntries(Secrets fromServer, const Secrets& stored,
+                                           const std::optional<SyncedBefore>& syncedBefore) {
   const DeviceList device(stored);
   std::set<Key> taken;
   Secrets merged;
@@ -160,13 +161,22 @@ Secrets SecretSyncMerge::withDeviceEntries(Secrets fromServer, const Secrets& st
     }
   }
   merged.insert(merged.end(), replacements.begin(), replacements.end());
+  std::unordered_set<std::string> heldAside;
+  if (syncedBefore) {
+    for (const auto& secret : syncedBefore->secretsSetAside) heldAside.insert(UnicodeText::lowercased(secret));
+  }
   for (const auto& deviceEntry : stored) {
     if (deletedHere(*deviceEntry) || taken.contains(Key(*deviceEntry))) continue;
-    // Unchanged since an earlier sync, while the backup holds its secret under other names or code
-    // rules only: another phone renamed or removed this entry, and the backup stands.
     if (!changedHere(*deviceEntry) && deviceEntry->secret &&
-        serverSecrets.contains(UnicodeText::lowercased(*deviceEntry->secret)))
-      continue;
+        !AuthenticatorSyncMarker::isMarkerSecret(*deviceEntry->secret)) {
+      const auto secret = UnicodeText::lowercased(*deviceEntry->secret);
+      // Unchanged since an earlier sync, while the backup holds its secret under other names or code
+      // rules only: another phone renamed or removed this entry, and the backup stands.
+      if (serverSecrets.contains(secret)) continue;
+      // Unchanged since the phone last synced with this backup, which no longer holds it: another
+      // phone removed it.
+      if (syncedBefore && !heldAside.contains(secret)) continue;
+    }
     taken.insert(Key(*deviceEntry));
     merged.push_back(deviceEntry);
   }

@@ -30,12 +30,21 @@ std::variant<SyncAccount, platform::Error> SyncAccount::resolve(Fallback fallbac
   auto kuid = platform::UserDefaults::standard().stringForKey(k_PreferredSyncAccountKUID);
   if (!kuid) kuid = fallbackKuid(fallback);
   if (!kuid) return AccountsClientSupport::error("No account is chosen for the secret sync");
-  const auto user = PVUserHandler::shared()->getUser(*kuid);
+  return of(*kuid);
+}
+
+std::variant<SyncAccount, platform::Error> SyncAccount::of(const std::string& kuid) {
+  const auto user = PVUserHandler::shared()->getUser(kuid);
   if (!user) return AccountsClientSupport::error("The secret sync account is not signed in");
   if (!user->device) return AccountsClientSupport::noDevice();
   // An account signed in before servers were kept on the record belongs to the configuration's.
   auto baseURL = user->baseURL.value_or(PVUtil::shared()->appConfig().accountsBaseURL());
-  return SyncAccount{*kuid, std::move(baseURL), user->device->deviceToken, user->passPhrase};
+  return SyncAccount{kuid, std::move(baseURL), user->device->deviceToken, user->passPhrase, user->newPassphraseTime};
+}
+
+bool SyncAccount::stillSignedIn() const {
+  const auto user = PVUserHandler::shared()->getUser(kuid);
+  return user && user->encryptedDeviceToken() == deviceToken;
 }
 
 }  // namespace keyvant

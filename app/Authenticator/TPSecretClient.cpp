@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AccountsClientSupport.h"
+#include "app/AccountsServerReply.h"
 #include "app/Authenticator/SyncAccount.h"
 #include "app/NSObjectExtension.h"
 #include "app/PVAPIMethods.h"
@@ -24,19 +25,30 @@ bool sentFor(const TPSecretClient::Change& change, const SyncAccount& account, T
   return false;
 }
 
+// An answer is the account's own, or no answer at all once the account has left the phone (or
+// left and signed in again): what it carries must land in no other sign-in's codes, and what the
+// sign-out said speaks for it.
+TPSecretClient::Completion forTheAccount(const SyncAccount& account, TPSecretClient::Completion completion) {
+  return [account, completion = std::move(completion)](auto reply, auto error, const std::string& kuid) {
+    if (!account.stillSignedIn()) return completion(std::nullopt, TPSecretClient::accountLeft(), kuid);
+    completion(std::move(reply), std::move(error), kuid);
+  };
+}
+
 }  // namespace
 
 void TPSecretClient::fetch(const SyncAccount& account, Completion completion) {
   PVNetworkManager::shared()->GETOAuthRequest(
       tpsecretURL(account), account.kuid, AccountsClientSupport::signedWith(account.deviceToken),
-      [completion = std::move(completion)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
-                                           const std::string& kuid) {
+      forTheAccount(account, [completion = std::move(completion)](std::optional<nlohmann::json> reply,
+                                                                  std::optional<platform::Error> error,
+                                                                  const std::string& kuid) {
         // A reply without the list is not a server without secrets: an upload after it would
         // replace the list the server keeps.
         const auto list = ReplyMember::of(reply, error, "tpsecret", ReplyMember::Shape::list);
         if (!list) return completion(std::nullopt, list.error, kuid);
         completion(std::move(reply), std::nullopt, kuid);
-      });
+      }));
 }
 
 void TPSecretClient::upload(Change& change, const SyncAccount& account, const nlohmann::json& records,
@@ -44,7 +56,7 @@ void TPSecretClient::upload(Change& change, const SyncAccount& account, const nl
   if (!sentFor(change, account, completion)) return;
   PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(change, tpsecretURL(account), {{"tpsecret_all", records}},
                                                         AccountsClientSupport::signedWith(account.deviceToken),
-                                                        std::move(completion));
+                                                        forTheAccount(account, std::move(completion)));
 }
 
 void TPSecretClient::setSyncEnabled(Change& change, const SyncAccount& account, bool enabled, Completion completion) {
@@ -52,14 +64,18 @@ void TPSecretClient::setSyncEnabled(Change& change, const SyncAccount& account, 
   const nlohmann::json body = {{"tpsecret", {{"sync_tpsecret", enabled ? "true" : "false"}}}};
   PVNetworkManager::shared()->PUTOAuthJSONRequest(change, tpsecretURL(account), body,
                                                   AccountsClientSupport::signedWith(account.deviceToken),
-                                                  std::move(completion));
+                                                  forTheAccount(account, std::move(completion)));
 }
 
 void TPSecretClient::deleteAll(Change& change, const SyncAccount& account, Completion completion) {
   if (!sentFor(change, account, completion)) return;
   PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
       change, tpsecretURL(account), nullptr, AccountsClientSupport::signedWith(account.deviceToken),
-      std::move(completion));
+      forTheAccount(account, std::move(completion)));
+}
+
+platform::Error TPSecretClient::accountLeft() {
+  return AccountsServerReply::refusedAuthorisation(AccountsClientSupport::noAccount());
 }
 
 bool TPSecretClient::isNoListAnswer(const std::optional<platform::Error>& error) {

@@ -11,7 +11,8 @@ struct SyncAccount;
 // The requests to an account's secret store on its own accounts server. Each carries the account's
 // access token and is signed with its device record; a change goes under the account's
 // ChangesUnderWay::syncedCodes change. The completion comes once, on the main queue, with the
-// account.
+// account: with the server's answer while the account is still signed in as it was when asked,
+// else with the error of an account no longer signed in, whatever the server did.
 class TPSecretClient {
  public:
   using Completion = PVNetworkManager::AccountCompletion;
@@ -30,6 +31,9 @@ class TPSecretClient {
   static void deleteAll(Change& change, const SyncAccount& account, Completion completion);
 
   static bool isNoListAnswer(const std::optional<platform::Error>& error);
+  // What a request of an account that has left the phone since it was asked ends with: a refused
+  // session, which no screen says again.
+  static platform::Error accountLeft();
 };
 
 }  // namespace keyvant

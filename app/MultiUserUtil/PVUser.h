@@ -50,8 +50,9 @@ class PVUser {
   bool isPasswordless = false;
   bool isRestrictSigninEnabled = false;
   std::optional<std::string> passPhrase;
-  // A new passphrase the server took whose move of the codes' backup has not ended: `passPhrase`
-  // keeps the one the backup is under until it has.
+  // A new passphrase the server took whose move of the codes' backup had not ended, as an earlier
+  // version kept it (a change now waits in PendingPassphraseChanges, which outlives the record):
+  // the account's next tabs take it up.
   std::optional<std::string> pendingPassphrase;
   // This device's own TOTP secret for the account.
   std::optional<std::string> totpSecret;

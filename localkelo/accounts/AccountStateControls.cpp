@@ -95,6 +95,13 @@ Response addSession(Server& server, const std::shared_ptr<AccountsData>& data,
   return AccountsReplies::json(200, {{"session_id", id}});
 }
 
+Response signInNext(const std::shared_ptr<AccountsData>& data, const RecordedRequest& request) {
+  auto named = ControlRequest::read(*data, request, "The sign-in needs an account's KUID");
+  if (auto* refusal = std::get_if<Response>(&named)) return std::move(*refusal);
+  data->signIns.queue(std::get<ControlRequest>(named).kuid);
+  return AccountsReplies::json(200, nlohmann::json::object());
+}
+
 Response addDevice(Server& server, const std::shared_ptr<AccountsData>& data,
                    const std::shared_ptr<DeviceState>& state, const RecordedRequest& request) {
   auto named = ControlRequest::read(*data, request, "The device needs an account's KUID");
@@ -197,6 +204,8 @@ void AccountStateControls::install(Server& server, std::shared_ptr<AccountsData>
   server.handle("POST", kRecoveryNumbersPath, [&server, data, state](const RecordedRequest& request) {
     return addRecoveryNumber(server, data, state, request);
   });
+  server.handle("POST", kNextSignInPath,
+                [data](const RecordedRequest& request) { return signInNext(data, request); });
   server.handle("POST", kSamplesPath,
                 [data, state](const RecordedRequest& request) { return addSamples(data, state, request); });
 }

@@ -18,6 +18,8 @@ namespace localkelo {
 //   {"device_token"};
 // - "/accounts/recovery-numbers" {"number", "country_code"?}: a verified recovery number; answers
 //   {"encrypted_mobile"};
+// - "/accounts/next-sign-in" {}: the sign-in page signs the account in next, before the others'
+//   turns, as it does a person who names the account on it;
 // - "/accounts/samples" {"count"}: that many new accounts, signed in to by turn with the others,
 //   approving by push; answers {"kuids": [...]}.
 class AccountStateControls {
@@ -26,6 +28,7 @@ class AccountStateControls {
   static constexpr const char* kSessionsPath = "/accounts/sessions";
   static constexpr const char* kDevicesPath = "/accounts/devices";
   static constexpr const char* kRecoveryNumbersPath = "/accounts/recovery-numbers";
+  static constexpr const char* kNextSignInPath = "/accounts/next-sign-in";
   static constexpr const char* kSamplesPath = "/accounts/samples";
   // The most sample accounts one request adds.
   static constexpr int kMaxSamples = 50;

@@ -32,7 +32,7 @@ AccountsService::AccountsService(Server& server) : server_(server), data_(std::m
   SelfUserEndpoints::install(server_, data_);
   TPSecretEndpoints::install(server_, data_);
   SignInEndpoints::install(server_, data_);
-  SignInAttemptEndpoints::install(server_, data_, deviceState_);
+  SignInAttemptEndpoints::install(server_, data_);
   PhoneElsewhereEndpoint::install(server_, data_, deviceState_);
   UnfinishedSetupEndpoint::install(server_, data_, deviceState_);
   AccountStateControls::install(server_, data_, deviceState_);

@@ -149,7 +149,6 @@ json encodeSecurity(const AccountSecurity& security) {
                   {"tpSecretSync", security.tpSecretSync},
                   {"hasBackupNumber", security.hasBackupNumber},
                   {"restrictSignin", security.restrictSignin}};
-  if (security.totpSecret) encoded["totpSecret"] = *security.totpSecret;
   if (security.passwordPolicy) encoded["passwordPolicy"] = *security.passwordPolicy;
   if (security.mfaPolicy) encoded["mfaPolicy"] = *security.mfaPolicy;
   return encoded;
@@ -168,11 +167,11 @@ std::optional<std::string> servablePolicy(const std::string& kuid, const json& s
 }
 
 AccountSecurity decodeSecurity(const std::string& kuid, const json& security) {
-  return {integer<std::int64_t>(security.at("mode")),       integer<std::int64_t>(security.at("modePref")),
-          integer<std::int64_t>(security.at("bioType")),    security.at("setupCompleted").get<bool>(),
-          security.at("tpSecretSync").get<bool>(),          security.at("hasBackupNumber").get<bool>(),
-          security.at("restrictSignin").get<bool>(),        optionalText(security, "totpSecret"),
-          servablePolicy(kuid, security, "passwordPolicy"), servablePolicy(kuid, security, "mfaPolicy")};
+  return {integer<std::int64_t>(security.at("mode")),    integer<std::int64_t>(security.at("modePref")),
+          integer<std::int64_t>(security.at("bioType")), security.at("setupCompleted").get<bool>(),
+          security.at("tpSecretSync").get<bool>(),       security.at("hasBackupNumber").get<bool>(),
+          security.at("restrictSignin").get<bool>(),     servablePolicy(kuid, security, "passwordPolicy"),
+          servablePolicy(kuid, security, "mfaPolicy")};
 }
 
 json encodeSecret(const TPSecretRecord& secret) {
@@ -266,13 +265,15 @@ json encodeAccount(const SavedAccount& account) {
         {{"token", token.accessToken}, {"expiresAt", token.expiresAtMilliseconds}, {"scopes", token.scopes}});
   }
   for (const auto& device : account.devices) {
-    encoded["devices"].push_back({{"deviceToken", device.deviceToken},
-                                  {"pushToken", device.pushToken},
-                                  {"publicKey", base64(device.publicKeyPkcs1)},
-                                  {"description", encodeDescription(device.description)},
-                                  {"isPrimary", device.isPrimary},
-                                  {"createdTime", device.createdTimeMilliseconds},
-                                  {"mode", device.mode}});
+    json encodedDevice = {{"deviceToken", device.deviceToken},
+                          {"pushToken", device.pushToken},
+                          {"publicKey", base64(device.publicKeyPkcs1)},
+                          {"description", encodeDescription(device.description)},
+                          {"isPrimary", device.isPrimary},
+                          {"createdTime", device.createdTimeMilliseconds},
+                          {"mode", device.mode}};
+    encodedDevice["totpSecret"] = device.totpSecret;
+    encoded["devices"].push_back(std::move(encodedDevice));
   }
   if (account.password) encoded["password"] = *account.password;
   if (account.lastPasswordChange) {
@@ -314,12 +315,22 @@ SavedAccount decodeAccount(const json& account) {
                                     integer<std::int64_t>(token.at("expiresAt")),
                                     token.at("scopes").get<std::vector<std::string>>()});
   }
+  // An earlier version kept one TOTP secret for all the account's devices, or none: each device it
+  // kept goes on with that one as its own (or, with none, with a new one of the registry's).
+  const auto accountSecret =
+      account.contains("security") ? optionalText(account.at("security"), "totpSecret") : std::nullopt;
   for (const auto& device : account.at("devices")) {
     decoded.devices.push_back(
         {kuid, device.at("deviceToken").get<std::string>(), device.at("pushToken").get<std::string>(),
          bytes(device.at("publicKey")), decodeDescription(device.at("description")),
          device.at("isPrimary").get<bool>(), integer<std::int64_t>(device.at("createdTime"))});
-    if (const auto mode = optionalField(device, "mode")) decoded.devices.back().mode = integer<std::int64_t>(*mode);
+    auto& decodedDevice = decoded.devices.back();
+    if (const auto mode = optionalField(device, "mode")) decodedDevice.mode = integer<std::int64_t>(*mode);
+    if (auto secret = optionalText(device, "totpSecret")) {
+      decodedDevice.totpSecret = std::move(*secret);
+    } else if (accountSecret) {
+      decodedDevice.totpSecret = *accountSecret;
+    }
   }
   decoded.password = optionalText(account, "password");
   if (const auto change = optionalField(account, "lastPasswordChange")) {

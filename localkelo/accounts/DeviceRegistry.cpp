@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "localkelo/OpenSsl.h"
+#include "localkelo/accounts/RandomToken.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Clock.h"
 
@@ -42,22 +43,28 @@ RegisteredDevice DeviceRegistry::replaceOnPhone(const DeviceSeed& seed,
                           seed.description,
                           false,
                           platform::Clock::current()->nowMilliseconds(),
-                          seed.mode};
+                          seed.mode,
+                          seed.totpSecret.value_or("")};
   std::lock_guard lock(mutex_);
   std::erase_if(devices_, [&](const auto& entry) {
     const auto& former = entry.second;
     const bool replaced = former.deviceToken == seed.deviceToken ||
                           (former.kuid == seed.kuid &&
                            std::ranges::find(formerPushTokens, former.pushToken) != formerPushTokens.end());
-    if (replaced && former.kuid == seed.kuid && former.isPrimary) device.isPrimary = true;
+    if (replaced && former.kuid == seed.kuid) {
+      device.isPrimary = device.isPrimary || former.isPrimary;
+      if (device.totpSecret.empty()) device.totpSecret = former.totpSecret;
+    }
     return replaced;
   });
+  if (device.totpSecret.empty()) device.totpSecret = randomTOTPSecret();
   devices_.emplace(seed.deviceToken, device);
   keepOnePrimary(seed.kuid);
   return devices_.at(seed.deviceToken);
 }
 
 void DeviceRegistry::restore(RegisteredDevice device) {
+  if (device.totpSecret.empty()) device.totpSecret = randomTOTPSecret();
   std::lock_guard lock(mutex_);
   const auto token = device.deviceToken;
   devices_.insert_or_assign(token, std::move(device));

@@ -24,6 +24,8 @@ struct DeviceSeed {
   DeviceDescription description = {};
   // 0 for a device kept for recovery only, which can take no role.
   std::int64_t mode = 1;
+  // The device's own TOTP secret (Base32); none: a new one is made for it.
+  std::optional<std::string> totpSecret = std::nullopt;
 };
 
 struct RegisteredDevice {
@@ -39,6 +41,9 @@ struct RegisteredDevice {
   std::int64_t createdTimeMilliseconds = 0;
   // 0 for a device kept for recovery only, which can take no role.
   std::int64_t mode = 1;
+  // The device's own TOTP secret (Base32), which its offline codes come from; it goes with the
+  // device. The registry gives each device one.
+  std::string totpSecret = {};
 };
 
 // The registered devices by device token, shared by the server's worker threads and the test.
@@ -48,10 +53,11 @@ class DeviceRegistry {
   // Base64 RSA SubjectPublicKeyInfo, so that a bad seed shows at once.
   RegisteredDevice add(const DeviceSeed& seed);
   // The account's registration from a phone that registers again: replaces its registrations
-  // under any of `formerPushTokens`, keeping their primary role. Throws as add() does, and then
-  // leaves the registry as it was.
+  // under any of `formerPushTokens`, keeping their primary role and TOTP secret. Throws as add() does, and
+  // then leaves the registry as it was.
   RegisteredDevice replaceOnPhone(const DeviceSeed& seed, const std::vector<std::string>& formerPushTokens);
-  // Puts back a device as it was registered, its primary role and time included.
+  // Puts back a device as it was registered, its primary role and time included; one kept
+  // without a TOTP secret gets a new one.
   void restore(RegisteredDevice device);
   std::optional<RegisteredDevice> find(const std::string& deviceToken) const;
   // The account's registration made from the phone with this push token.

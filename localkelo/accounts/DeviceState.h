@@ -25,8 +25,6 @@ struct AccountSecurity {
   bool tpSecretSync = false;
   bool hasBackupNumber = false;
   bool restrictSignin = false;
-  // The account's own TOTP secret on its phones.
-  std::optional<std::string> totpSecret = std::nullopt;
   // The policies of the account's company, as the JSON objects the launch sync sends, in text;
   // none while it has none.
   std::optional<std::string> passwordPolicy = std::nullopt;

@@ -26,12 +26,11 @@ std::optional<std::string> primaryDeviceName(const DeviceRegistry& devices, cons
 nlohmann::json deviceDetails(const RegisteredDevice& device, const AccountSecurity& security) {
   const auto& description = device.description;
   nlohmann::json details = {
-      {"device_token", device.deviceToken},        {"raw_device_token", device.pushToken},
-      {"device_name", description.deviceName},     {"device_info", description.deviceInfo},
-      {"os_version", description.osVersion},       {"app_version", description.appVersion},
-      {"apns_mode", description.apnsMode},         {"is_primary", device.isPrimary},
-      {"setup_completed", security.setupCompleted}};
-  if (security.totpSecret) details["secret"] = *security.totpSecret;
+      {"device_token", device.deviceToken},         {"raw_device_token", device.pushToken},
+      {"device_name", description.deviceName},      {"device_info", description.deviceInfo},
+      {"os_version", description.osVersion},        {"app_version", description.appVersion},
+      {"apns_mode", description.apnsMode},          {"is_primary", device.isPrimary},
+      {"setup_completed", security.setupCompleted}, {"secret", device.totpSecret}};
   return details;
 }
 

@@ -5,6 +5,7 @@
 
 #include "localkelo/accounts/AccountsReplies.h"
 #include "localkelo/accounts/RequestAuthentication.h"
+#include "localkelo/accounts/SignInAttemptEndpoints.h"
 #include "localkelo/accounts/TOTPCodeCheck.h"
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/Clock.h"
@@ -79,7 +80,7 @@ Server::Handler PushStatusEndpoint::handler(std::shared_ptr<AccountsData> data, 
               attempt.answeringDevice = caller.device.deviceToken;
             });
         if (const auto* refusal = std::get_if<SignInAttempts::Refusal>(&answered)) {
-          return AccountsReplies::errorList(400, "Z151", *refusal);
+          return SignInAttemptEndpoints::refused(*refusal);
         }
         return AccountsReplies::resource(200, "pushstatus", {{"pushstatus", {{"token_id", answer->tokenId}}}});
       });

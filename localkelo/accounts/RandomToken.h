@@ -7,5 +7,7 @@ namespace localkelo {
 
 // Lower-case hex of `bytes` random bytes: tokens, secrets and codes the server makes up.
 std::string randomToken(std::size_t bytes);
+// A fresh TOTP secret: 20 random bytes, the length of the codes' hash, in Base32.
+std::string randomTOTPSecret();
 
 }  // namespace localkelo

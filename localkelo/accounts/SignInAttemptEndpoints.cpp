@@ -1,5 +1,6 @@
 #include "localkelo/accounts/SignInAttemptEndpoints.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -152,7 +153,16 @@ Response read(const AccountsData& data, const RecordedRequest& request) {
   return AccountsReplies::json(200, describe(*attempt));
 }
 
-Response submitCode(AccountsData& data, const DeviceState& state, const RecordedRequest& request) {
+// Whether `code` is the current code of one of the account's devices: a device removed takes its
+// codes with it.
+bool isCurrentCodeOfADevice(const AccountsData& data, const std::string& kuid, const std::string& code) {
+  const auto devices = data.devices.devicesOf(kuid);
+  return std::ranges::any_of(devices, [&code](const RegisteredDevice& device) {
+    return TOTPCodeCheck::isCurrent(device.totpSecret, code);
+  });
+}
+
+Response submitCode(AccountsData& data, const RecordedRequest& request) {
   const auto body = platform::BoundedJSON::parse(request.body);
   if (!body.is_object()) return badRequest("The code is not a JSON object");
   const auto tokenId = textMember(body, "token_id");
@@ -164,31 +174,32 @@ Response submitCode(AccountsData& data, const DeviceState& state, const Recorded
       *tokenId, attempt->kuid, attemptTime(),
       [&](const SignInAttempt& pending) -> std::optional<SignInAttempts::Refusal> {
         if (pending.road != SignInRoad::totp) return "This sign-in request does not take a code";
-        const auto secret = state.security(pending.kuid).totpSecret;
-        if (!secret || !TOTPCodeCheck::isCurrent(*secret, *code)) return "The code is not valid";
+        if (!isCurrentCodeOfADevice(data, pending.kuid, *code)) return "The code is not valid";
         return std::nullopt;
       },
       [&](SignInAttempt& pending) {
         pending.status = 1;
         pending.totpCode = *code;
       });
-  if (const auto* refusal = std::get_if<SignInAttempts::Refusal>(&answered)) {
-    return AccountsReplies::errorList(400, "Z151", *refusal);
-  }
+  if (const auto* refusal = std::get_if<SignInAttempts::Refusal>(&answered))
+    return SignInAttemptEndpoints::refused(*refusal);
   return AccountsReplies::json(200, describe(std::get<SignInAttempt>(answered)));
 }
 
 }  // namespace
 
-void SignInAttemptEndpoints::install(Server& server, std::shared_ptr<AccountsData> data,
-                                     std::shared_ptr<DeviceState> state) {
+void SignInAttemptEndpoints::install(Server& server, std::shared_ptr<AccountsData> data) {
   server.handle("POST", kAttemptPath, [data, baseURL = server.baseURL()](const RecordedRequest& request) {
     return start(*data, baseURL, request);
   });
   server.handle("GET", kAttemptPath, [data](const RecordedRequest& request) { return read(*data, request); });
-  server.handle("POST", kCodePath, [data, state](const RecordedRequest& request) {
-    return submitCode(*data, *state, request);
-  });
+  server.handle("POST", kCodePath,
+                [data](const RecordedRequest& request) { return submitCode(*data, request); });
+}
+
+Response SignInAttemptEndpoints::refused(const SignInAttempts::Refusal& refusal) {
+  return AccountsReplies::errorList(400, refusal == SignInAttempts::kAnsweredBefore ? "Z156" : "Z151",
+                                    refusal);
 }
 
 void SignInAttemptEndpoints::serveTexts(Server& server, std::shared_ptr<AccountsData> data) {

@@ -4,7 +4,7 @@
 
 #include "localkelo/LocalKelo.h"
 #include "localkelo/accounts/AccountsData.h"
-#include "localkelo/accounts/DeviceState.h"
+#include "localkelo/accounts/SignInAttempts.h"
 
 namespace localkelo {
 
@@ -16,8 +16,8 @@ namespace localkelo {
 //   pushes it to each phone the account registered (not for a link); answers {"token_id"} and, for
 //   QR and link, the "text" the page shows: "code=<token id>&url=<base URL>&kuid=<KUID>".
 // - GET "/signin/attempt?token_id=ID": the attempt and its answer.
-// - POST "/signin/attempt/code" {"token_id", "code"}: the account's TOTP code typed on the page
-//   answers a pending TOTP attempt.
+// - POST "/signin/attempt/code" {"token_id", "code"}: a TOTP code of one of the account's devices,
+//   typed on the page, answers a pending TOTP attempt.
 // And, only where the process serving it stands in for the phones too (serveTexts):
 // - GET "/texts": the text messages the server sent, oldest first, as {"texts": [{"number",
 //   "text"}]}, as the phones they went to received them.
@@ -27,7 +27,10 @@ class SignInAttemptEndpoints {
   static constexpr const char* kCodePath = "/signin/attempt/code";
   static constexpr const char* kTextsPath = "/texts";
 
-  static void install(Server& server, std::shared_ptr<AccountsData> data, std::shared_ptr<DeviceState> state);
+  static void install(Server& server, std::shared_ptr<AccountsData> data);
+  // The reply to an answer of an attempt refused: 400 with code "Z156" for an attempt answered
+  // before, whose notifications a phone may clear, else "Z151".
+  static Response refused(const SignInAttempts::Refusal& refusal);
   static void serveTexts(Server& server, std::shared_ptr<AccountsData> data);
 };
 

@@ -31,7 +31,7 @@ std::variant<SignInAttempt, SignInAttempts::Refusal> SignInAttempts::answer(
   // Another account's attempt reads as none: its existence is not the caller's business.
   if (found == attempts_.end() || found->second.kuid != kuid) return Refusal("No such sign-in request");
   auto& attempt = found->second;
-  if (attempt.status) return Refusal("This sign-in request has already been answered");
+  if (attempt.status) return Refusal(kAnsweredBefore);
   if (now >= attempt.expiresAtMilliseconds) return Refusal("This sign-in request has expired");
   if (auto refusal = acceptable(attempt)) return std::move(*refusal);
   record(attempt);

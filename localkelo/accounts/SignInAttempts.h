@@ -57,6 +57,8 @@ class SignInAttempts {
 
   // Why an attempt cannot be answered now: the message for the answering side.
   using Refusal = std::string;
+  // The refusal of an attempt answered before, from any phone or the page.
+  static constexpr const char* kAnsweredBefore = "This sign-in request has already been answered";
   // Answers the account's pending attempt once, when `acceptable` finds nothing wrong with it.
   std::variant<SignInAttempt, Refusal> answer(
       const std::string& tokenId, const std::string& kuid, std::int64_t now,

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,6 +20,7 @@
 
 #include "platform/foundation/JSONText.h"
 #include "platform/foundation/PrivateFolder.h"
+#include "platform/foundation/UnreadableFile.h"
 
 namespace platform::crashreport {
 namespace {
@@ -172,6 +174,19 @@ void publishOpening(std::string opening) {
   reportOpening = publishedOpenings.back().get();
 }
 
+// The pending report, a regular file the phone's alone, as every kept file is. Whatever else a
+// process of the same number left in its place (a link, a pipe) is set aside unopened: a link
+// followed would cut the file it leads to short, a pipe would hold the open.
+int openPending(const std::filesystem::path& pending) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int descriptor = ::open(pending.c_str(), kFlags | O_TRUNC, 0600);
+  struct stat status {};
+  if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) return descriptor;
+  if (descriptor >= 0) ::close(descriptor);
+  if (!UnreadableFile::setAside(pending)) return -1;
+  return ::open(pending.c_str(), kFlags | O_EXCL, 0600);
+}
+
 }  // namespace
 
 void CrashCapture::install(const std::filesystem::path& store, std::string opening) {
@@ -180,8 +195,7 @@ void CrashCapture::install(const std::filesystem::path& store, std::string openi
   if (installed) return;
   PrivateFolder::create(store);
   const auto pending = store / (std::string(kPendingPrefix) + std::to_string(::getpid()));
-  // The report it becomes is the phone's alone, as every kept file is.
-  pendingDescriptor = ::open(pending.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  pendingDescriptor = openPending(pending);
   if (pendingDescriptor < 0) return;
   copyPath(pendingPath, pending);
   copyPath(storePath, store);

@@ -11,6 +11,7 @@
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/DeviceDirectory.h"
 #include "platform/foundation/JSONText.h"
+#include "platform/foundation/KeptName.h"
 
 namespace platform::crashreport {
 namespace {
@@ -24,8 +25,13 @@ std::optional<std::int64_t> reportIdOf(const std::filesystem::path& file) {
   return id;
 }
 
-std::filesystem::path reportFile(std::int64_t id) {
-  return CrashReporter::storeDirectory() / (std::to_string(id) + ".json");
+std::string reportName(std::int64_t id) { return std::to_string(id) + ".json"; }
+
+std::filesystem::path reportFile(std::int64_t id) { return CrashReporter::storeDirectory() / reportName(id); }
+
+// A report is a regular file of the store: a link in its place leads to no report of this phone's.
+std::optional<std::string> readReport(std::int64_t id, KeptName::ReadFailure* failure = nullptr) {
+  return KeptName::readFile(CrashReporter::storeDirectory(), reportName(id), AtomicFile::kDocumentBytes, failure);
 }
 
 std::string processName() {
@@ -70,7 +76,7 @@ std::vector<std::int64_t> CrashReporter::reportIDs() const {
 }
 
 std::optional<nlohmann::json> CrashReporter::reportWithID(std::int64_t id) const {
-  const auto text = AtomicFile::read(reportFile(id), AtomicFile::kDocumentBytes);
+  const auto text = readReport(id);
   if (!text) return std::nullopt;
   auto report = platform::BoundedJSON::parse(*text);
   if (!report.is_object()) return std::nullopt;
@@ -96,9 +102,11 @@ std::vector<std::int64_t> CrashReporter::completeReportIDs() const {
 void CrashReporter::deleteIncompleteReports() {
   for (const auto id : reportIDs()) {
     if (reportWithID(id)) continue;
-    AtomicFile::ReadFailure failure{};
-    const bool readable = AtomicFile::read(reportFile(id), AtomicFile::kDocumentBytes, &failure).has_value();
-    if (readable || failure == AtomicFile::ReadFailure::tooLarge) deleteReportWithID(id);
+    auto failure = KeptName::ReadFailure::unreadable;
+    const bool readable = readReport(id, &failure).has_value();
+    // A link in a report's place goes as a link: what it leads to stays.
+    if (readable || failure == KeptName::ReadFailure::tooLarge || failure == KeptName::ReadFailure::notOurs)
+      deleteReportWithID(id);
   }
 }
 

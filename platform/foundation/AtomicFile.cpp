@@ -38,10 +38,10 @@ std::optional<std::string> readUpTo(int descriptor, std::size_t limit, off_t siz
 // failure of memory a bound let through.
 template <typename Reader>
 std::optional<std::string> readOpened(const std::filesystem::path& path, AtomicFile::ReadFailure* failure,
-                                      Reader reader) {
+                                      Reader reader, int extraFlags = 0) {
   if (failure) *failure = AtomicFile::ReadFailure::unreadable;
   // Not blocking keeps a pipe put in the file's place from holding the caller; a file ignores it.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | extraFlags);
   if (descriptor < 0) return std::nullopt;
   std::optional<std::string> contents;
   struct stat status {};
@@ -55,22 +55,35 @@ std::optional<std::string> readOpened(const std::filesystem::path& path, AtomicF
   return contents;
 }
 
+std::optional<std::string> readWhole(const std::filesystem::path& path, std::size_t maximumBytes,
+                                     AtomicFile::ReadFailure* failure, int extraFlags) {
+  bool tooLarge = false;
+  auto contents = readOpened(
+      path, failure,
+      [&](int descriptor, off_t size) -> std::optional<std::string> {
+        tooLarge = size > 0 && static_cast<std::uintmax_t>(size) > maximumBytes;
+        if (tooLarge) return std::nullopt;
+        // One byte past the bound tells a file that grew past it while read.
+        auto read = readUpTo(descriptor, maximumBytes + 1, size);
+        tooLarge = read && read->size() > maximumBytes;
+        if (tooLarge) return std::nullopt;
+        return read;
+      },
+      extraFlags);
+  if (tooLarge && failure) *failure = AtomicFile::ReadFailure::tooLarge;
+  return contents;
+}
+
 }  // namespace
 
 std::optional<std::string> AtomicFile::read(const std::filesystem::path& path, std::size_t maximumBytes,
                                             ReadFailure* failure) {
-  bool tooLarge = false;
-  auto contents = readOpened(path, failure, [&](int descriptor, off_t size) -> std::optional<std::string> {
-    tooLarge = size > 0 && static_cast<std::uintmax_t>(size) > maximumBytes;
-    if (tooLarge) return std::nullopt;
-    // One byte past the bound tells a file that grew past it while read.
-    auto read = readUpTo(descriptor, maximumBytes + 1, size);
-    tooLarge = read && read->size() > maximumBytes;
-    if (tooLarge) return std::nullopt;
-    return read;
-  });
-  if (tooLarge && failure) *failure = ReadFailure::tooLarge;
-  return contents;
+  return readWhole(path, maximumBytes, failure, 0);
+}
+
+std::optional<std::string> AtomicFile::readWithoutFollowing(const std::filesystem::path& path,
+                                                            std::size_t maximumBytes, ReadFailure* failure) {
+  return readWhole(path, maximumBytes, failure, O_NOFOLLOW);
 }
 
 std::optional<std::string> AtomicFile::readPrefix(const std::filesystem::path& path,

@@ -28,6 +28,9 @@ class AtomicFile {
   // there from one that cannot be read now; `failure`, when given, why it was not read.
   static std::optional<std::string> read(const std::filesystem::path& path, std::size_t maximumBytes,
                                          ReadFailure* failure = nullptr);
+  // The same, except that a link at `path` is not followed: it is no file to read.
+  static std::optional<std::string> readWithoutFollowing(const std::filesystem::path& path, std::size_t maximumBytes,
+                                                         ReadFailure* failure = nullptr);
   // At most the first `maximumBytes` of the file, for one shown in part; absent as `read` is,
   // but never for its size.
   static std::optional<std::string> readPrefix(const std::filesystem::path& path, std::size_t maximumBytes);

@@ -16,7 +16,8 @@ constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 
 bool DatabaseFile::isOtherThanAFile(const std::filesystem::path& file) {
   struct stat status {};
-  return ::stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+  // A link is looked at, not followed: SQLite would write the store where it leads, outside the phone.
+  return ::lstat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
 bool DatabaseFile::prepare(const std::filesystem::path& file) {

@@ -9,8 +9,8 @@ namespace platform {
 // file, or of one of its journals, would hold the caller for good.
 class DatabaseFile {
  public:
-  // Whether something other than a plain file (a pipe, a device, a folder) is at `file`: no store
-  // can be read from it, and it is set aside as a damaged one is. Opens nothing.
+  // Whether something other than a plain file (a pipe, a device, a folder, a link) is at `file`: no
+  // store can be read from it, and it is set aside as a damaged one is. Opens nothing.
   static bool isOtherThanAFile(const std::filesystem::path& file);
   // Readies `file` for SQLite: made when missing, its owner's alone; a journal beside it that is no
   // plain file holds nothing SQLite wrote, and is set aside. False, with nothing opened, when the

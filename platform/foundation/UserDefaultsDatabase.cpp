@@ -1,7 +1,10 @@
 #include "platform/foundation/UserDefaultsDatabase.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -65,7 +68,27 @@ void setAside(const std::filesystem::path& file) {
                aside->string() + " and a new one is started");
 }
 
+// A new store takes its name only once its table is made, so that no process meets it empty: an
+// empty file in a store's place is none SQLite wrote, and is set aside as one that cannot be read.
+// When another process made it first, theirs stays.
+void makeStore(const std::filesystem::path& file) {
+  std::string temporary = file.string() + ".XXXXXX";
+  const int descriptor = ::mkstemp(temporary.data());
+  if (descriptor < 0) return;
+  ::close(descriptor);
+  if (tryOpen(temporary).connection) ::link(temporary.c_str(), file.c_str());
+  ::unlink(temporary.c_str());
+}
+
+bool isEmptyFile(const std::filesystem::path& file) {
+  struct stat status {};
+  return ::lstat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0;
+}
+
 Connection open(const std::filesystem::path& file) {
+  if (isEmptyFile(file)) setAside(file);
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) makeStore(file);
   if (!DatabaseFile::prepare(file)) {
     setAside(file);
     if (!DatabaseFile::prepare(file)) return nullptr;

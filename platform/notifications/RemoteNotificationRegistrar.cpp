@@ -28,13 +28,22 @@ std::optional<Data> tokenIn(const std::optional<std::string>& text) {
   return token;
 }
 
-std::optional<Data> newToken() {
-  auto token = crypto::secureRandomBytes(kTokenLength);
-  if (!token) return std::nullopt;
+bool keep(const Data& token) {
   std::error_code error;
   PrivateFolder::create(tokenFile().parent_path(), error);
-  if (!AtomicFile::write(tokenFile(), crypto::Hex::encode(*token))) return std::nullopt;
+  return AtomicFile::write(tokenFile(), crypto::Hex::encode(token));
+}
+
+std::optional<Data> newToken() {
+  auto token = crypto::secureRandomBytes(kTokenLength);
+  if (!token || !keep(*token)) return std::nullopt;
   return token;
+}
+
+// One token per device even when several threads ask first at once.
+std::mutex& making() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 }  // namespace
@@ -53,14 +62,17 @@ void RemoteNotificationRegistrar::install(ui::Application& application) {
 }
 
 std::optional<Data> RemoteNotificationRegistrar::deviceToken() {
-  // One token per device even when several threads ask first at once.
-  static std::mutex making;
-  std::lock_guard lock(making);
+  std::lock_guard lock(making());
   const auto stored = AtomicFile::read(tokenFile(), AtomicFile::kIdentifierBytes);
   if (auto token = tokenIn(stored)) return token;
   // A token that cannot be read now is still the one the servers know: it is not replaced.
   if (!stored && !AtomicFile::isMissing(tokenFile())) return std::nullopt;
   return newToken();
+}
+
+bool RemoteNotificationRegistrar::replaceDeviceToken(const Data& token) {
+  std::lock_guard lock(making());
+  return token.size() == kTokenLength && keep(token);
 }
 
 }  // namespace platform::notifications

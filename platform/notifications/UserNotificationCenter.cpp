@@ -113,6 +113,20 @@ void UserNotificationCenter::removeAllDeliveredNotifications() {
   delivered_.clear();
 }
 
+void UserNotificationCenter::removePendingNotificationRequests(const std::vector<std::string>& identifiers) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(pending_, [&](const Pending& each) {
+    return std::ranges::find(identifiers, each.request.identifier) != identifiers.end();
+  });
+}
+
+void UserNotificationCenter::removeDeliveredNotifications(const std::vector<std::string>& identifiers) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(delivered_, [&](const Notification& each) {
+    return std::ranges::find(identifiers, each.request.identifier) != identifiers.end();
+  });
+}
+
 void UserNotificationCenter::reset() {
   std::lock_guard lock(mutex_);
   requestedOptions_.reset();

@@ -46,6 +46,8 @@ class UserNotificationCenter {
   std::vector<Notification> deliveredNotifications() const;
   void removeAllPendingNotificationRequests();
   void removeAllDeliveredNotifications();
+  void removePendingNotificationRequests(const std::vector<std::string>& identifiers);
+  void removeDeliveredNotifications(const std::vector<std::string>& identifiers);
 
   // Forgets everything, as a freshly installed app.
   void reset();

@@ -35,7 +35,8 @@ class KPassgate {
   // without one (or without a KUID) gets the error "There is no Access Token".
   static void getOAuth2TokenForKUID(const std::optional<std::string>& kuid, TokenHandler tokenHandler);
   // Tries a refresh: true when the server refused it (the framework then forgets the account),
-  // false when the account has a live token again or nothing could be learnt.
+  // false when the account has a live token again, signed in again while the check ran, or nothing
+  // could be learnt.
   static void checkAndLogoutUserDuringInvalidOAuthForKUID(const std::string& kuid, LogoutHandler handler);
   // The account's data-centre information, {"location": name}; absent without a location.
   static std::optional<std::map<std::string, std::string>> getDCLInfoForKuid(const std::string& kuid);

@@ -99,7 +99,7 @@ void PassgateSession::issueToken(const std::optional<std::string>& kuid, bool fo
     handler(stored->accessToken, std::nullopt);
     return;
   }
-  refresh(*keychain, *kuid, [handler](RefreshOutcome outcome) {
+  refresh(*keychain, *kuid, keychain->refreshToken(*kuid), [handler](RefreshOutcome outcome) {
     if (outcome.kind == RefreshOutcome::Kind::granted) {
       handler(std::move(outcome.accessToken), std::nullopt);
     } else {
@@ -109,9 +109,8 @@ void PassgateSession::issueToken(const std::optional<std::string>& kuid, bool fo
 }
 
 void PassgateSession::refresh(const PassgateKeychain& keychain, const std::string& kuid,
-                              RefreshCompletion completion) {
+                              const std::optional<std::string>& refreshToken, RefreshCompletion completion) {
   const auto current = settings();
-  const auto refreshToken = keychain.refreshToken(kuid);
   const auto clientSecret = keychain.clientSecret(kuid);
   const auto dataCentre = keychain.dataCentre(kuid);
   const auto accountsServer =
@@ -150,10 +149,15 @@ void PassgateSession::checkAndLogout(const std::string& kuid, LogoutHandler hand
       handler(true);
       return;
     }
-    self->refresh(*keychain, kuid, [keychain, kuid, handler](RefreshOutcome outcome) {
-      const bool dead = outcome.kind == RefreshOutcome::Kind::refused;
-      if (dead) keychain->dropAccount(kuid);
-      handler(dead);
+    // The verdict is on the sign-in whose grant is tried: one made since (the account signed in
+    // again while the refusal was on its way) stands, with all it keeps.
+    const auto checked = keychain->refreshToken(kuid);
+    self->refresh(*keychain, kuid, checked, [keychain, kuid, checked, handler](RefreshOutcome outcome) {
+      if (outcome.kind != RefreshOutcome::Kind::refused) return handler(false);
+      const auto now = keychain->refreshToken(kuid);
+      if (now && now != checked) return handler(false);
+      keychain->dropAccount(kuid);
+      handler(true);
     });
   });
 }

@@ -74,8 +74,10 @@ class PassgateSession : public std::enable_shared_from_this<PassgateSession> {
 
   std::optional<PassgateSettings> settings() const;
   std::optional<PassgateKeychain> keychain() const;
-  // Runs on the queue: refreshes the account's token with the set-up scopes and stores it.
-  void refresh(const PassgateKeychain& keychain, const std::string& kuid, RefreshCompletion completion);
+  // Runs on the queue: refreshes the account's token with the set-up scopes and `refreshToken` (the
+  // one read for it), and stores the token granted.
+  void refresh(const PassgateKeychain& keychain, const std::string& kuid,
+               const std::optional<std::string>& refreshToken, RefreshCompletion completion);
   // Runs on the queue.
   void issueToken(const std::optional<std::string>& kuid, bool forceRefresh, TokenHandler handler);
 

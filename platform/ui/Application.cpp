@@ -175,7 +175,11 @@ void Application::terminate() {
 void Application::receiveMemoryWarning() { post(kDidReceiveMemoryWarningNotification); }
 
 bool Application::handleOpenURL(const URL& url, const nlohmann::json& options) {
-  return delegate_ && delegate_->openURL(*this, url, options);
+  if (state_ != ApplicationState::background) return delegate_ && delegate_->openURL(*this, url, options);
+  willComeToFront();
+  const bool handled = delegate_ && delegate_->openURL(*this, url, options);
+  becomeActive();
+  return handled;
 }
 
 void Application::handleShortcutItem(const ShortcutItem& item, std::function<void(bool)> completion) {

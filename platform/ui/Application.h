@@ -125,6 +125,8 @@ class Application {
   void terminate();
   // The system running low on memory: only the notification, as the app has no entry point for it.
   void receiveMemoryWarning();
+  // A link opened elsewhere while the app is in the background brings the app to the front: its
+  // entry point takes the link while the app is still inactive.
   bool handleOpenURL(const URL& url, const nlohmann::json& options);
   void handleShortcutItem(const ShortcutItem& item, std::function<void(bool succeeded)> completion);
   // Whether the app took the activity up again.

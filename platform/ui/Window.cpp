@@ -177,6 +177,11 @@ void Window::showWhenFree(Show show) {
   waiting_.push_back(std::move(show));
 }
 
+void Window::showFirstWhenFree(Show show) {
+  if (!keptByRoot()) return show(*this);
+  waiting_.push_front(std::move(show));
+}
+
 void Window::showWaiting() {
   // A waiting show that replaces the root comes back here; the loop below goes on with the rest.
   if (showingWaiting_) return;

@@ -43,6 +43,8 @@ class Window : public View {
   // window, once it lets go and calls showWaiting. Presentations and new roots wait this way too.
   using Show = std::function<void(Window& window)>;
   void showWhenFree(Show show);
+  // The same, before everything that waits already: what the person must hear before anything else.
+  void showFirstWhenFree(Show show);
   // Runs `show`, a way into the app that opens something in place of what shows or over it, now;
   // or, while a screen here keeps its place or holds what the person entered and has not sent,
   // wherever it stands (another tab, under a pushed screen), or the root keeps the window, once

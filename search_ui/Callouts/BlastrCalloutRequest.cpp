@@ -9,6 +9,7 @@
 #include "search_client/Networks/KSAPIClient.h"
 #include "search_ui/Models/ViewModel/BlastrResultViewModal.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/RequestUser.h"
 
 namespace searchkit {
 namespace {
@@ -45,18 +46,18 @@ std::shared_ptr<const searchclient::CalloutRequestParams> BlastrCalloutRequest::
 void BlastrCalloutRequest::fetch(std::shared_ptr<const searchclient::CalloutRequestParams> params,
                                  Reply reply) {
   searchclient::KeloSearchClientKit::sharedInstance()->getCalloutAPI()->fetchCalloutData(
-      std::move(params), [reply = std::move(reply)](std::shared_ptr<searchclient::CalloutResponse> response,
-                                                    std::optional<searchclient::CalloutError> error) {
-        const auto* record =
-            error || !response
-                ? nullptr
-                : dynamic_cast<const searchclient::BlastrCallout*>(&response->getCalloutData());
-        if (!record) {
-          // A failure may come on the network's thread.
-          performUIUpdatesOnMain([reply] { reply(std::nullopt); });
-          return;
-        }
-        reply(record->calloutFeilds);
+      std::move(params), [reply = std::move(reply), user = RequestUser::current()](
+                             std::shared_ptr<searchclient::CalloutResponse> response,
+                             std::optional<searchclient::CalloutError> error) {
+        // On the main queue, shown to the user it was asked for alone: after a switch or a sign-out
+        // it is dropped.
+        performUIUpdatesOnMain([reply, user, response, error] {
+          if (!user.isStillCurrent()) return;
+          const auto* record =
+              error || !response ? nullptr : dynamic_cast<const searchclient::BlastrCallout*>(&response->getCalloutData());
+          if (!record) return reply(std::nullopt);
+          reply(record->calloutFeilds);
+        });
       });
 }
 

@@ -27,6 +27,7 @@
 #include "search_ui/Models/ViewModel/TriboResultViewModel.h"
 #include "search_ui/Utils/DateUtils.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/RequestUser.h"
 
 namespace searchkit {
 namespace {
@@ -329,10 +330,14 @@ void CalloutVCData::setUpHelpPageCallout() {
 
 void CalloutVCData::fetch(std::shared_ptr<const searchclient::CalloutRequestParams> params, Applier apply) {
   searchclient::KeloSearchClientKit::sharedInstance()->getCalloutAPI()->fetchCalloutData(
-      std::move(params), [self = shared_from_this(), apply = std::move(apply)](
+      std::move(params), [self = shared_from_this(), apply = std::move(apply), user = RequestUser::current()](
                              std::shared_ptr<searchclient::CalloutResponse> response,
                              std::optional<searchclient::CalloutError> error) {
-        if (error || !response || !apply(response->getCalloutData())) self->postFailure();
+        // Shown to the user it was asked for alone: after a switch or a sign-out it is dropped.
+        performUIUpdatesOnMain([self, apply, user, response, error] {
+          if (!user.isStillCurrent()) return;
+          if (error || !response || !apply(response->getCalloutData())) self->postFailure();
+        });
       });
 }
 

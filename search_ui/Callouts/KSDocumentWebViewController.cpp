@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/foundation/DeviceDirectory.h"
+#include "platform/foundation/PrivateFolder.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
@@ -18,9 +18,11 @@
 #include "search_client/Callout/CalloutAPI.h"
 #include "search_client/KeloSearchClientKit.h"
 #include "search_client/Model/APIRequestErrorCode.h"
+#include "search_ui/Callouts/AccountDownloads.h"
 #include "search_ui/Constants/I18NUtil.h"
 #include "search_ui/ThemeService.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/RequestUser.h"
 #include "search_ui/Utils/ViewExtensions.h"
 #include "search_ui/Utils/WebViewExtensions.h"
 #include "search_ui/Views/KOSActivityIndicatorView.h"
@@ -51,25 +53,43 @@ std::string cutAtCharacter(std::string text, std::size_t bytes) {
   return text;
 }
 
-// On the download's queue, before the downloaded file goes: moves it into the temporary folder,
-// replacing one of the same name; true when it is there afterwards. A copy the folder could not
+// On the download's queue, before the downloaded file goes: moves it into `folder`, the folder of
+// the user it was downloaded for, replacing one of the same name; true when it is there afterwards.
+// A download whose screen has closed is not kept: nobody will see it. A copy the folder could not
 // take whole (it filled) is removed: part of a file is no file to show.
 template <class Download>
 bool keep(platform::Guarded<Download>& download, const std::filesystem::path& downloaded,
-          const std::optional<platform::net::HTTPURLResponse>& response) {
-  const auto file =
-      platform::DeviceDirectory::temporaryDirectory() / KSDocumentWebViewController::fileNameFor(response);
+          const std::optional<platform::net::HTTPURLResponse>& response, const std::filesystem::path& folder) {
+  return download.with([&](Download& state) {
+    if (state.screenClosed) return false;
+    std::error_code error;
+    platform::PrivateFolder::create(folder, error);
+    const auto file = folder / KSDocumentWebViewController::fileNameFor(response);
+    std::filesystem::rename(downloaded, file, error);
+    // Another file system: copied instead, while the download's own file still stands.
+    if (error) {
+      std::error_code ignored;
+      // Whatever stands at the name goes first, so that the copy never writes through a link.
+      if (std::filesystem::is_symlink(file, ignored)) std::filesystem::remove(file, ignored);
+      std::filesystem::copy_file(downloaded, file, std::filesystem::copy_options::overwrite_existing, error);
+      if (error && std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);
+    }
+    if (error) return false;
+    state.tmpURL = platform::URL::fileURL(file.string());
+    return std::filesystem::exists(file, error);
+  });
+}
+
+// On the main queue: the kept file of a download nobody is shown, with its user's folder when it is
+// left empty.
+template <class Download>
+void discard(platform::Guarded<Download>& download) {
+  const auto kept = download.with([](Download& state) { return std::exchange(state.tmpURL, std::nullopt); });
+  if (!kept) return;
+  const std::filesystem::path file = kept->path();
   std::error_code error;
-  std::filesystem::rename(downloaded, file, error);
-  // Another file system: copied instead, while the download's own file still stands.
-  if (error) {
-    std::filesystem::copy_file(downloaded, file, std::filesystem::copy_options::overwrite_existing, error);
-    std::error_code ignored;
-    if (error && std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);
-  }
-  if (error) return false;
-  download.set({platform::URL::fileURL(file.string())});
-  return std::filesystem::exists(file, error);
+  std::filesystem::remove(file, error);
+  std::filesystem::remove(file.parent_path(), error);
 }
 
 bool isEmptyFile(const std::filesystem::path& file) {
@@ -79,6 +99,10 @@ bool isEmptyFile(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+KSDocumentWebViewController::~KSDocumentWebViewController() {
+  download_->with([](Download& state) { state.screenClosed = true; });
+}
 
 std::optional<platform::URL> KSDocumentWebViewController::tmpURL() const {
   return download_->with([](const Download& download) { return download.tmpURL; });
@@ -169,11 +193,18 @@ void KSDocumentWebViewController::presentPreview() {
   }
   const auto api = searchclient::KeloSearchClientKit::sharedInstance()->getCalloutAPI();
   if (!api) return;
+  // The file is the user's the screen was opened for, and kept in that user's folder alone.
+  const auto user = RequestUser::current();
+  const auto account = user.kuid();
+  if (!account) {
+    activityIndicator->stopAnimating();
+    return showFetchFailure();
+  }
   std::weak_ptr<KSDocumentWebViewController> weak = sharedAs<KSDocumentWebViewController>();
   api->fetchAttachmentData(
-      *previewURL, [weak, download = download_](std::optional<std::filesystem::path> location,
-                                                std::optional<platform::net::HTTPURLResponse> response,
-                                                std::optional<searchclient::APIRequestError> error) {
+      *previewURL, [weak, download = download_, user, folder = AccountDownloads::folderOf(*account)](std::optional<std::filesystem::path> location,
+                                                             std::optional<platform::net::HTTPURLResponse> response,
+                                                             std::optional<searchclient::APIRequestError> error) {
         // An empty file is as good as none: there is nothing to show.
         auto outcome = Outcome::unsupported;
         if (error) {
@@ -182,10 +213,13 @@ void KSDocumentWebViewController::presentPreview() {
                         : Outcome::notFetched;
         } else if (location && !isEmptyFile(*location)) {
           // It came whole; where it could not be kept, the download has to be made again.
-          outcome = keep(*download, *location, response) ? Outcome::written : Outcome::notFetched;
+          outcome = keep(*download, *location, response, folder) ? Outcome::written : Outcome::notFetched;
         }
-        performUIUpdatesOnMain([weak, outcome] {
-          if (const auto screen = weak.lock()) screen->downloadEnded(outcome);
+        performUIUpdatesOnMain([weak, download, user, outcome] {
+          const auto screen = weak.lock();
+          // Its screen gone, or its user no longer the one signed in: shown to nobody, kept for nobody.
+          if (!screen || !user.isStillCurrent()) return discard(*download);
+          screen->downloadEnded(outcome);
         });
       });
 }

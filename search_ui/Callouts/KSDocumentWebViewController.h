@@ -21,8 +21,9 @@ namespace searchkit {
 
 class KOSActivityIndicatorView;
 
-// Shows one file: downloads the address with the user's token into the temporary folder, as it
-// comes, under the name the server suggests, loads it and offers it to the share sheet. A download
+// Shows one file: downloads the address with the user's token into that user's folder of the
+// temporary folder, as it comes, under the name the server suggests, loads it and offers it to the
+// share sheet. A download that ends after its screen closed, or after its user left, is not kept. A download
 // that fails says so with a way to try again; a file past the download's bound says it is too
 // large. Opened with `previewURL` set, pushed on the navigation showing.
 class KSDocumentWebViewController : public platform::ui::ViewController,
@@ -47,6 +48,7 @@ class KSDocumentWebViewController : public platform::ui::ViewController,
   // it; no response, or nothing left of the name, gives "fileName.pdf".
   static std::string fileNameFor(const std::optional<platform::net::HTTPURLResponse>& response);
 
+  ~KSDocumentWebViewController() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
@@ -60,6 +62,8 @@ class KSDocumentWebViewController : public platform::ui::ViewController,
  private:
   struct Download {
     std::optional<platform::URL> tmpURL;
+    // Set as the screen goes: a download that ends later is not kept.
+    bool screenClosed = false;
   };
   enum class Outcome { written, unsupported, notFetched, tooLarge };
 

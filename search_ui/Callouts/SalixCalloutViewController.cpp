@@ -22,6 +22,7 @@
 #include "search_ui/SearchResults/TableViewHelper.h"
 #include "search_ui/Utils/CircularImageView.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/RequestUser.h"
 #include "search_ui/Views/KOSActivityIndicatorView.h"
 #include "search_ui/Views/SearchResultsTableCells/ResultIconUtils.h"
 #include "search_ui/Views/ShimmerCells/ShimmerCells.h"
@@ -77,37 +78,36 @@ void SalixCalloutViewController::searchAndLoadData() {
   builder.setSalixEntityID(salixResult->getEntityID()).setSalixModule(salixResult->getModuleName());
   builder.setClickPostion(0);
   searchclient::KeloSearchClientKit::sharedInstance()->getCalloutAPI()->fetchCalloutData(
-      builder.build(), [weak = weakSelf(), module = salixResult->getModuleName()](
+      builder.build(), [weak = weakSelf(), module = salixResult->getModuleName(), user = RequestUser::current()](
                            std::shared_ptr<searchclient::CalloutResponse> response,
                            std::optional<searchclient::CalloutError> error) {
-        const auto* record =
-            error || !response ? nullptr
-                               : dynamic_cast<const searchclient::SalixCallout*>(&response->getCalloutData());
-        if (!record) {
-          // A failure may come on another thread: the screen is only touched on the main queue.
-          performUIUpdatesOnMain([weak] {
-            if (const auto self = weak.lock()) self->showUnknownError();
-          });
-          return;
-        }
-        const auto self = weak.lock();
-        if (!self) return;
-        self->titleNameKey = searchclient::SalixCallout::getTitleFieldName(module);
-        for (const auto& field : record->impFields) {
-          self->appendLater(&SalixCalloutViewController::bussinessCardDataPairs,
-                            {field.displayLabel, field.displayValue});
-        }
-        for (const auto& field : record->extraFields) {
-          self->appendLater(&SalixCalloutViewController::resultDataPairs,
-                            {field.displayLabel, field.displayValue});
-        }
-        performUIUpdatesOnMain([weak] {
-          const auto shown = weak.lock();
-          if (!shown) return;
-          if (shown->activityIndicator) shown->activityIndicator->stopAnimating();
-          shown->tableView()->reloadData();
+        performUIUpdatesOnMain([weak, module, user, response, error] {
+          // Shown to the user it was asked for alone: after a switch or a sign-out it is dropped.
+          const auto self = weak.lock();
+          if (self && user.isStillCurrent()) self->showRecord(module, response, error);
         });
       });
+}
+
+void SalixCalloutViewController::showRecord(const std::string& module,
+                                            const std::shared_ptr<searchclient::CalloutResponse>& response,
+                                            const std::optional<searchclient::CalloutError>& error) {
+  const auto* record =
+      error || !response ? nullptr : dynamic_cast<const searchclient::SalixCallout*>(&response->getCalloutData());
+  if (!record) return showUnknownError();
+  titleNameKey = searchclient::SalixCallout::getTitleFieldName(module);
+  for (const auto& field : record->impFields) {
+    appendLater(&SalixCalloutViewController::bussinessCardDataPairs, {field.displayLabel, field.displayValue});
+  }
+  for (const auto& field : record->extraFields) {
+    appendLater(&SalixCalloutViewController::resultDataPairs, {field.displayLabel, field.displayValue});
+  }
+  performUIUpdatesOnMain([weak = weakSelf()] {
+    const auto shown = weak.lock();
+    if (!shown) return;
+    if (shown->activityIndicator) shown->activityIndicator->stopAnimating();
+    shown->tableView()->reloadData();
+  });
 }
 
 void SalixCalloutViewController::showLoading() {

@@ -9,8 +9,13 @@
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
+#include "search_client/Callout/CalloutError.h"
 #include "search_ui/Callouts/AbstractCalloutViewController.h"
 #include "search_ui/Callouts/CallOutResult.h"
+
+namespace searchclient {
+class CalloutResponse;
+}
 
 namespace searchkit {
 
@@ -67,6 +72,9 @@ class SalixCalloutViewController : public AbstractCalloutTableViewController,
   std::weak_ptr<SalixCalloutViewController> weakSelf() { return sharedAs<SalixCalloutViewController>(); }
   void showLoading();
   void showUnknownError();
+  // On the main queue, while the user the record was asked for is still the one signed in.
+  void showRecord(const std::string& module, const std::shared_ptr<searchclient::CalloutResponse>& response,
+                  const std::optional<searchclient::CalloutError>& error);
   // Queued behind the loading step, in the reply's order.
   void appendLater(std::vector<DataLabelAndValue> SalixCalloutViewController::*pairs, DataLabelAndValue pair);
 };

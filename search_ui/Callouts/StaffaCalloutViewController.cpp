@@ -17,6 +17,7 @@
 #include "search_ui/Utils/ApplicationExtensions.h"
 #include "search_ui/Utils/ColorExtensions.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/RequestUser.h"
 
 namespace searchkit {
 namespace {
@@ -59,14 +60,15 @@ void StaffaCalloutViewController::fetchStaffaInOutStatus() {
   builder.setAction(Params::ServiceDataActionName::FetchUserAvailability);
   searchclient::KeloSearchClientKit::sharedInstance()->getWidgetDataAPI()->fetchWidgetData(
       builder.build(),
-      [weak = std::weak_ptr<StaffaCalloutViewController>(sharedAs<StaffaCalloutViewController>())](
-          std::shared_ptr<searchclient::WidgetDataResponse> response,
-          std::optional<searchclient::WidgetDataError> error) {
+      [weak = std::weak_ptr<StaffaCalloutViewController>(sharedAs<StaffaCalloutViewController>()),
+       user = RequestUser::current()](std::shared_ptr<searchclient::WidgetDataResponse> response,
+                                      std::optional<searchclient::WidgetDataError> error) {
         // A reply without its service-data part tells nothing either.
         if (error || !response || !response->serviceDataResponse) return;
         const bool available = response->serviceDataResponse->isStaffaUserAvailable;
-        performUIUpdatesOnMain([weak, available] {
-          if (const auto self = weak.lock()) self->showInOutStatus(available);
+        performUIUpdatesOnMain([weak, user, available] {
+          // Shown to the user it was asked for alone.
+          if (const auto self = weak.lock(); self && user.isStillCurrent()) self->showInOutStatus(available);
         });
       });
 }

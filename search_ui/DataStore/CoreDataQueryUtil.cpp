@@ -12,6 +12,7 @@
 #include "search_ui/DataStore/QuilloAcntTags.h"
 #include "search_ui/KeloSearchKit.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/RequestUser.h"
 #include "search_ui/Utils/SearchKitLogger.h"
 
 namespace searchkit {
@@ -56,10 +57,12 @@ void fetchOrDownload(std::int64_t key, OptionList list, CoreDataQueryUtil::Compl
   auto [stored, failure] = storedRows(stack, list.entity, list.keyAttribute, key);
   if (!stored || !stored->empty()) return completion(std::move(stored), std::move(failure));
   searchclient::KeloSearchClientKit::sharedInstance()->getWidgetDataAPI()->fetchWidgetData(
-      list.request, [stack, key, list, completion = std::move(completion)](
+      list.request, [stack, key, list, completion = std::move(completion), user = RequestUser::current()](
                         std::shared_ptr<searchclient::WidgetDataResponse> response,
                         std::optional<searchclient::WidgetDataError> error) {
-        performUIUpdatesOnMain([stack, key, list, completion, response, error] {
+        performUIUpdatesOnMain([stack, key, list, completion, user, response, error] {
+          // The tables hold the signed-in user's data alone: another user's answer is not stored.
+          if (!user.isStillCurrent()) return;
           if (!response) {
             return completion(std::nullopt, platform::Error::withDescription(
                                                 kErrorDomain, kStoreFailed,

@@ -32,6 +32,7 @@
 #include "search_ui/UserPrefManager.h"
 #include "search_ui/Utils/ApplicationExtensions.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/RequestUser.h"
 #include "search_ui/Utils/SearchKitLogger.h"
 #include "search_ui/Utils/SnackbarUtils.h"
 #include "search_ui/Views/LoadingViewTableViewCell.h"
@@ -100,13 +101,16 @@ void TableViewController::sendSearch(const PageRequest& request, client::SearchA
       .setSearchType(request.searchType)
       .setSearchFilter(request.filter)
       .setServicesToSearch(request.services);
+  // Results are shown to the user they were searched for alone: once another is signed in (a
+  // switch, a sign-out), a late reply is dropped.
   // The client answers a failure on the thread that found it.
-  api->search(
-      *builder.build(), [callback = std::move(callback)](std::shared_ptr<client::SearchResponse> response,
-                                                         std::optional<client::SearchError> error) {
-        platform::DispatchQueue::main()->async([callback, response = std::move(response),
-                                                error = std::move(error)] { callback(response, error); });
-      });
+  api->search(*builder.build(), [callback = std::move(callback), user = RequestUser::current()](
+                                    std::shared_ptr<client::SearchResponse> response,
+                                    std::optional<client::SearchError> error) {
+    platform::DispatchQueue::main()->async([callback, user, response = std::move(response), error = std::move(error)] {
+      if (user.isStillCurrent()) callback(response, error);
+    });
+  });
 }
 
 bool TableViewController::isCurrentDispatch(std::uint64_t dispatch) {

@@ -160,26 +160,26 @@ void WidgetDataDownloader::handleWidgetReply(std::int64_t askedFor,
                                              std::shared_ptr<searchclient::WidgetDataResponse> response,
                                              const std::optional<searchclient::WidgetDataError>& error) {
   IsWidgetSyncInProgress = false;
-  // Asked with another account's token: it is no data of the account now current.
+  // Asked with another account's token: it is no data of the account now current, whose tables
+  // the reply would fill. What it brings is kept for the account it was asked for alone.
   if (currentUserKuid() != askedFor) return dropReplyOfAnotherAccount();
-  if (!response && error) return widgetDownloadFailed(error->getErrorCause());
+  if (!response && error) return widgetDownloadFailed(askedFor, error->getErrorCause());
   SearchKitLogger::debugLog("WIDGET :- WidgetData Downloading Completed");
-  const auto kuid = currentUserKuid();
   // Checked before anything is wiped: such a reply must not cost the user the data they have.
-  if (!response || !response->userAccount || !kuid) return widgetDownloadFailed("The reply has no user account");
-  UserPrefManager::setWidgetForceSync(false, *kuid);
+  if (!response || !response->userAccount) return widgetDownloadFailed(askedFor, "The reply has no user account");
+  UserPrefManager::setWidgetForceSync(false, askedFor);
   SearchResultsViewModel::FilterSections.clear();
   const auto services = response->accessibleServices.value_or(std::vector<std::string>());
   std::string printed;
   for (const auto& service : services) printed += (printed.empty() ? "" : ", ") + service;
   EventTracker::debugLog(__FILE__, __LINE__, __func__, "Services in the widget data: [" + printed + "]");
   if (!services.empty()) {
-    UserPrefManager::setUserAccessableServiceList(services, *kuid);
-    recordServiceOrder(*response, *kuid);
+    UserPrefManager::setUserAccessableServiceList(services, askedFor);
+    recordServiceOrder(*response, askedFor);
   }
-  if (response->vaultoWidgetData) UserPrefManager::set(response->vaultoWidgetData->edition, *kuid);
+  if (response->vaultoWidgetData) UserPrefManager::set(response->vaultoWidgetData->edition, askedFor);
 
-  const auto finish = [self = shared_from_this(), user = *kuid](bool recorded) {
+  const auto finish = [self = shared_from_this(), user = askedFor](bool recorded) {
     if (recorded) {
       UserPrefManager::setWidgetDataDownloadCompleted(user);
       UserPrefManager::setLastWidgetDataSyncTime(nowMilliseconds(), user);
@@ -200,10 +200,8 @@ void WidgetDataDownloader::handleWidgetReply(std::int64_t askedFor,
   });
 }
 
-void WidgetDataDownloader::widgetDownloadFailed(const std::string& cause) {
-  if (const auto kuid = currentUserKuid()) {
-    UserPrefManager::setWidgetForceSync(UserPrefManager::isWidgetDataDownloadCompleted(*kuid), *kuid);
-  }
+void WidgetDataDownloader::widgetDownloadFailed(std::int64_t askedFor, const std::string& cause) {
+  UserPrefManager::setWidgetForceSync(UserPrefManager::isWidgetDataDownloadCompleted(askedFor), askedFor);
   postEnd(Notifications::WidgetDataDownloadComplete, false);
   postEnd(Notifications::ContactsDownloadComplete, false);
   SearchKitLogger::debugLog("WIDGET :- WidgetData Downloading Failed :Error - " + cause);

@@ -100,7 +100,7 @@ class WidgetDataDownloader : public std::enable_shared_from_this<WidgetDataDownl
   // Screens waiting for the widget data stop; nothing is written or recorded, for either account,
   // and no contacts run follows.
   void dropReplyOfAnotherAccount();
-  void widgetDownloadFailed(const std::string& cause);
+  void widgetDownloadFailed(std::int64_t askedFor, const std::string& cause);
   void recordServiceOrder(const searchclient::WidgetDataResponse& reply, std::int64_t kuid);
   // The contacts of one page past the filter, written on the private context's queue.
   void writeContacts(std::int64_t userKUID, const std::vector<ContactsPage::Contact>& contacts);

@@ -9,6 +9,7 @@ target_sources(test_app PRIVATE
   shell/DamagedKeychainTests.cpp
   shell/DemoScriptFixture.cpp
   shell/DemoScriptTests.cpp
+  shell/DeviceLifeRoadTests.cpp
   shell/KeptPhoneTests.cpp
   shell/FailedRequestRoadTests.cpp
   shell/IncompleteReplyRoadTests.cpp
@@ -17,6 +18,7 @@ target_sources(test_app PRIVATE
   shell/PVUIUtilTests.cpp
   shell/ReadmeSnippetTests.cpp
   shell/RoutingQueryTests.cpp
+  shell/ScreenLanding.cpp
   shell/PhoneStateRoadTests.cpp
   shell/ShellRoadTests.cpp
   shell/AnalyticsDemoTests.cpp
@@ -24,6 +26,7 @@ target_sources(test_app PRIVATE
   shell/UpdateDemoTests.cpp
   shell/FeedbackDemoTests.cpp
   shell/FailingDiskTests.cpp
+  shell/WaysBackTests.cpp
   shell/WaysInTests.cpp
 )
 # A kept phone's shell is killed outright, as its own process; a crashed one dies of a fault.
@@ -35,7 +38,7 @@ set_source_files_properties(shell/ReadmeSnippetTests.cpp PROPERTIES COMPILE_DEFI
   "KEYVANT_README=\"${PROJECT_SOURCE_DIR}/README.md\";KEYVANT_NOTIFICATION_EXTENSION=\"$<TARGET_FILE:PVNotificationContentExtension>\"")
 set_source_files_properties(shell/DemoScriptFixture.cpp PROPERTIES
                             COMPILE_DEFINITIONS KEYVANT_SCRIPTS_DIR="${PROJECT_SOURCE_DIR}/scripts")
-set_source_files_properties(shell/DemoScriptTests.cpp PROPERTIES
+set_source_files_properties(shell/DemoScriptTests.cpp shell/DeviceLifeRoadTests.cpp shell/WaysBackTests.cpp PROPERTIES
                             COMPILE_DEFINITIONS "KEYVANT_NOTIFICATION_EXTENSION=\"$<TARGET_FILE:PVNotificationContentExtension>\"")
 # The extension the demo loads binds to the app's platform, as it does in the shell.
 add_dependencies(test_app PVNotificationContentExtension)

@@ -412,6 +412,27 @@ TEST_F(DeviceShellRun, PushToTheExtensionShowsTheNotificationAndHandsItTheTapped
   EXPECT_EQ(delivered.front().request.identifier, "push-1");
 }
 
+// With the app's notifications denied in the phone's settings the phone shows none, to expand or to
+// tap; allowed again, a push shows as before.
+TEST_F(DeviceShellRun, NotificationsDeniedShowNoneUntilAllowedAgain) {
+  auto options = withoutServers();
+  options.extension = DEVICE_TEST_NOTIFICATION_EXTENSION;
+  const std::string push =
+      R"({"aps": {"alert": {"title": "Sign-in attempt"}, "category": "SIGNIN_PUSH"}, "rfid": "tokenid=t3"})";
+
+  const auto denied = runScript("notifications deny\npush --extension " + push + "\n", options);
+  const auto untapped = runScript("notifications deny\nbackground\ntap-notification " + push + "\n", options);
+  const auto allowed =
+      runScript("notifications deny\nnotifications allow\npush --extension " + push + "\n", options);
+
+  EXPECT_EQ(denied.status, DeviceShell::kStepFailed);
+  EXPECT_THAT(denied.errors, HasSubstr("the app's notifications are denied: the phone shows none of them"));
+  EXPECT_EQ(untapped.status, DeviceShell::kStepFailed);
+  EXPECT_THAT(untapped.errors, HasSubstr("the app's notifications are denied: the phone shows none of them"));
+  EXPECT_EQ(allowed.status, DeviceShell::kSucceeded) << allowed.errors;
+  EXPECT_THAT(allowed.output, HasSubstr("Notification \"Sign-in attempt\""));
+}
+
 // An expanded notification lies over the app: nothing behind it is in reach until one of its
 // actions or a tap beside it closes it.
 TEST_F(DeviceShellRun, AnExpandedNotificationCoversTheAppUntilATapBesideItClosesIt) {

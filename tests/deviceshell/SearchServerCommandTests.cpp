@@ -221,6 +221,21 @@ TEST_F(AccountsServerCommand, SampleAccountsCountOnFromEveryNumericKuidAndStopAt
   EXPECT_TRUE(accounts.account("999999999999999999"));
 }
 
+// The sign-in page signs the named account in at its next opening, ahead of the turns, which then
+// go on as before; an account the server does not know is refused in its words, and queues nothing.
+TEST_F(AccountsServerCommand, NextSignInPutsTheAccountAheadOfTheTurns) {
+  auto& signIns = kelo.accountsService().signIns();
+  const auto accounts = kelo.accountsService().accounts().kuids();
+  ASSERT_TRUE(run("accounts-server next-sign-in 1003"));
+  const auto refused = run("accounts-server next-sign-in 4242");
+
+  EXPECT_EQ(signIns.nextAccount(accounts), "1003");
+  EXPECT_EQ(signIns.nextAccount(accounts), "1001");
+  EXPECT_EQ(signIns.nextAccount(accounts), "1002");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.failureReason(), "the accounts server did not sign 4242 in next: No such account");
+}
+
 // A policy the launch sync could not send within the depth a phone reads is refused when set, and
 // the one set before stays.
 TEST_F(AccountsServerCommand, APolicyTheLaunchSyncCannotSendIsRefusedWhenSet) {

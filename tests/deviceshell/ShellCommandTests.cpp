@@ -62,7 +62,10 @@ std::string summary(const ShellCommand& command) {
                                       "phone-search",
 
                                       "time-zone",
-                                      "tap-notification"};
+                                      "tap-notification",
+                                      "notifications",
+                                      "push-token",
+                                      "attempt-code"};
   static const char* const answers[] = {"allow", "deny", "cancel", "systemCancel"};
   std::string text = kinds[static_cast<int>(command.kind)];
   if (!command.argument.empty()) text += " [" + command.argument + "]";
@@ -97,8 +100,10 @@ std::string summary(const ShellCommand& command) {
 constexpr const char* kOwnerCheckNeeds = "owner-check needs allow, deny, cancel, lockout or unlock";
 constexpr const char* kAccountsServerNeeds =
     "accounts-server needs unfinished-setup KUID, sign-out KUID, password-policy KUID JSON, mfa-policy KUID "
-    "JSON, add-session KUID [NAME], add-device KUID NAME, add-recovery-number KUID NUMBER or sample-accounts "
-    "COUNT, hold PATH-PART or release";
+    "JSON, add-session KUID [NAME], add-device KUID NAME, add-recovery-number KUID NUMBER, next-sign-in KUID "
+    "or sample-accounts COUNT, hold PATH-PART or release";
+constexpr const char* kPushTokenNeeds =
+    "push-token takes a token of 64 hexadecimal digits, or nothing for a new one";
 constexpr const char* kSampleAccountsNeeds = "accounts-server sample-accounts needs a COUNT from 1 to 50";
 constexpr const char* kTimeZoneNeeds = "time-zone needs the name of a time zone, such as Asia/Kolkata or UTC";
 constexpr const char* kClockNeeds =
@@ -212,6 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{
             "AccountsServerAddsARecoveryNumber", "accounts-server add-recovery-number 1001 +91 98450 00003",
             R"(accounts-server [1001] text [add-recovery-number] payload {"kuid":"1001","number":"+91 98450 00003"})"},
+        LineCase{"AccountsServerSignsAnAccountInNext", "accounts-server next-sign-in 1001",
+                 R"(accounts-server [1001] text [next-sign-in] payload {"kuid":"1001"})"},
         LineCase{"AccountsServerAddsSampleAccounts", "accounts-server sample-accounts 5",
                  R"(accounts-server text [sample-accounts] payload {"count":5})"},
         LineCase{"TimeZone", "time-zone Asia/Kolkata", "time-zone [Asia/Kolkata]"},
@@ -225,6 +232,14 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Background", "background", "background"},
         LineCase{"MemoryWarning", "memory-warning", "memory-warning"},
         LineCase{"NetworkOffline", "network offline", "network [offline]"},
+        LineCase{"NotificationsDenied", "notifications deny", "notifications [deny]"},
+        LineCase{"NotificationsAllowed", "notifications allow", "notifications [allow]"},
+        LineCase{"PushTokenOfThePushServicesOwn", "push-token", "push-token"},
+        // Written as the app keeps it, in lower case.
+        LineCase{"PushTokenGiven",
+                 "push-token 00112233445566778899AABBCCDDEEFF00112233445566778899aabbccddeeff",
+                 "push-token [00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff]"},
+        LineCase{"CodeOnTheSignInPage", "attempt-code t1 123456", "attempt-code [t1] text [123456]"},
         LineCase{"Foreground", "foreground\r", "foreground"}, LineCase{"Reinstall", "reinstall", "reinstall"},
         LineCase{"Screen", "screen", "screen"}, LineCase{"WaitUntilIdle", "wait", "wait"},
         LineCase{"WaitSeconds", "wait 2", "wait 2000 ms"}, LineCase{"Help", "help", "help"},
@@ -298,6 +313,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PickWithoutRow", "pick", "pick needs a number or a text"},
         LineCase{"AlertWithoutAction", "alert", "alert needs an action"},
         LineCase{"BackWithArguments", "back twice", "back takes no arguments"},
+        LineCase{"NotificationsOfNeither", "notifications off", "notifications needs allow or deny"},
+        LineCase{"PushTokenTooShort", "push-token 0011", kPushTokenNeeds},
+        LineCase{"PushTokenNotHexadecimal",
+                 "push-token 0011223344556677889900112233445566778899001122334455667788990g",
+                 kPushTokenNeeds},
+        LineCase{"PushTokenTwice",
+                 "push-token 00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff "
+                 "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff",
+                 kPushTokenNeeds},
+        LineCase{"CodeWithoutAttempt", "attempt-code 123456", "attempt-code needs a token id and a code"},
         LineCase{"SwipeWithoutDirection", "swipe",
                  "swipe needs down, left, right or a row (N, S.R or its text in quotes)"},
         LineCase{"SwipeUp", "swipe up",

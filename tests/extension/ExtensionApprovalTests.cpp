@@ -30,10 +30,13 @@ using namespace extensiontest;
 class ExtensionApprovalTest : public extensiontest::LoadedExtensionFixture {};
 
 // How the server takes the answer, and what the extension leaves behind: an answer the server did
-// not take, an approval or a denial, leaves the notifications, the badge and the interface.
+// not take, an approval or a denial, leaves the notifications, the badge and the interface, unless
+// the server found the request decided already, which leaves nothing to answer.
 enum class ServerSide {
   takesIt,
   alreadyAnswered,
+  // Refused as over, not as decided: another phone may not have seen it either.
+  expired,
   failsWithTheNotSentCode,
   failsWithAServerError,
   // Nothing answers: the connection is refused.
@@ -61,6 +64,10 @@ class OutcomeTable : public ExtensionApprovalTest, public ::testing::WithParamIn
         return startAttempt();
       case ServerSide::alreadyAnswered:
         return startAttempt(0);
+      case ServerSide::expired:
+        startAttempt();
+        clock->advance(std::chrono::milliseconds(localkelo::SignInAttempts::kLifetimeMilliseconds));
+        return;
       case ServerSide::failsWithTheNotSentCode:
         return failAnswers(keyvant::AccountsClientSupport::notSent("").code);
       case ServerSide::failsWithAServerError:
@@ -138,27 +145,27 @@ TEST_P(OutcomeTable, ClearsFlagsAndDismissesAsTheAnswerWent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, OutcomeTable,
-    ::testing::Values(OutcomeCase{"Approved", "Allow", ServerSide::takesIt, true, true},
-                      OutcomeCase{"Denied", "Deny", ServerSide::takesIt, true, true},
-                      OutcomeCase{"ApprovalRefused", "Allow", ServerSide::alreadyAnswered, false, false},
-                      OutcomeCase{"DenialRefused", "Deny", ServerSide::alreadyAnswered, false, false},
-                      OutcomeCase{"ApprovalFailed", "Allow", ServerSide::failsWithAServerError, false, false},
-                      // A server error that happens to carry the code of an answer never sent.
-                      OutcomeCase{"DenialFailedWithTheNotSentCode", "Deny",
-                                  ServerSide::failsWithTheNotSentCode, false, false},
-                      OutcomeCase{"DenialFailed", "Deny", ServerSide::failsWithAServerError, false, false},
-                      OutcomeCase{"ApprovalFailedInTransport", "Allow", ServerSide::unreachable, false, false},
-                      OutcomeCase{"DenialFailedInTransport", "Deny", ServerSide::unreachable, false, false},
-                      OutcomeCase{"ApprovalFailedOnTheAccessToken", "Allow", ServerSide::failsTheTokenRefresh,
-                                  false, false},
-                      OutcomeCase{"DenialFailedOnTheAccessToken", "Deny", ServerSide::failsTheTokenRefresh, false,
-                                  false},
-                      // The extension reaches the phone's key only through the copy in the extension
-                      // group: a key left where the app alone reaches it signs nothing.
-                      OutcomeCase{"ApprovalWithoutTheKeyCopy", "Allow", ServerSide::keyOutOfTheExtensionsReach,
-                                  false, false},
-                      OutcomeCase{"DenialWithoutTheKeyCopy", "Deny", ServerSide::keyOutOfTheExtensionsReach, false,
-                                  false}),
+    ::testing::Values(
+        OutcomeCase{"Approved", "Allow", ServerSide::takesIt, true, true},
+        OutcomeCase{"Denied", "Deny", ServerSide::takesIt, true, true},
+        OutcomeCase{"ApprovalOfARequestDecidedAlready", "Allow", ServerSide::alreadyAnswered, true, false},
+        OutcomeCase{"DenialOfARequestDecidedAlready", "Deny", ServerSide::alreadyAnswered, true, false},
+        OutcomeCase{"ApprovalOfAnExpiredRequest", "Allow", ServerSide::expired, false, false},
+        OutcomeCase{"ApprovalFailed", "Allow", ServerSide::failsWithAServerError, false, false},
+        // A server error that happens to carry the code of an answer never sent.
+        OutcomeCase{"DenialFailedWithTheNotSentCode", "Deny", ServerSide::failsWithTheNotSentCode, false,
+                    false},
+        OutcomeCase{"DenialFailed", "Deny", ServerSide::failsWithAServerError, false, false},
+        OutcomeCase{"ApprovalFailedInTransport", "Allow", ServerSide::unreachable, false, false},
+        OutcomeCase{"DenialFailedInTransport", "Deny", ServerSide::unreachable, false, false},
+        OutcomeCase{"ApprovalFailedOnTheAccessToken", "Allow", ServerSide::failsTheTokenRefresh, false,
+                    false},
+        OutcomeCase{"DenialFailedOnTheAccessToken", "Deny", ServerSide::failsTheTokenRefresh, false, false},
+        // The extension reaches the phone's key only through the copy in the extension
+        // group: a key left where the app alone reaches it signs nothing.
+        OutcomeCase{"ApprovalWithoutTheKeyCopy", "Allow", ServerSide::keyOutOfTheExtensionsReach, false,
+                    false},
+        OutcomeCase{"DenialWithoutTheKeyCopy", "Deny", ServerSide::keyOutOfTheExtensionsReach, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExtensionApprovalTest, TheApprovalIsSignedByThePhoneForTheNamedAttempt) {

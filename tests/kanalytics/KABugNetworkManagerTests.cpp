@@ -11,12 +11,14 @@
 #include "KAnalytics/common/KAFileManager.h"
 #include "localkelo/analytics/FeedbackService.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/PropertyValue.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageJPEGEncoding.h"
 #include "platform/ui/Application.h"
 #include "tests/kanalytics/FeedbackUploadFixture.h"
-#include "tests/support/FailingReads.h"
+#include "tests/support/HeldFile.h"
 
 using namespace std::chrono_literals;
 
@@ -313,6 +315,74 @@ TEST_F(StoredFeedbackTest, AMissingImageIsSkippedAndAFolderWithNoneLeftGoes) {
   EXPECT_FALSE(fs::exists(KABugNetworkManager::feedbackFolder(empty)));
 }
 
+// A report's list given a name that leads out of its folder, up or from the root, or a link in a
+// picture's place: the picture outside is neither sent nor deleted, the name leaves the list, and
+// the report's own picture goes as before.
+TEST_F(StoredFeedbackTest, AStoredNameIsOnlyANameOfTheReportsFolder) {
+  const auto outside = device.path() / "Keychain" / "keychain.sqlite";
+  fs::create_directories(outside.parent_path());
+  ASSERT_TRUE(platform::AtomicFile::write(outside, png(6)));
+  struct Case {
+    const char* what;
+    std::string name;
+    bool link;
+  };
+  const auto up = fs::relative(outside, KABugNetworkManager::feedbackFolder("7001")).string();
+  ASSERT_TRUE(up.starts_with("../"));
+  const Case cases[] = {{"a path up", up, false}, {"a path from the root", outside.string(), false},
+                        {"a link", "LINK", true}};
+  for (std::size_t report = 0; report < std::size(cases); ++report) {
+    const auto& row = cases[report];
+    SCOPED_TRACE(row.what);
+    const auto id = storeFeedback({row.name, "KEPT"}, {{"KEPT", png(8)}});
+    const auto folder = KABugNetworkManager::feedbackFolder(id);
+    if (row.link) fs::create_symlink(outside, folder / row.name);
+    KABugNetworkManager::sharedManager().uploadAttachmentsForFeedback(id);
+    advance(5s);
+    ASSERT_TRUE(pumpUntil([&] { return attachmentsOf(report) == 1; }));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(feedbackServer().reports()[report].attachments[0].filename, "KEPT");
+    EXPECT_EQ(platform::AtomicFile::read(outside, platform::AtomicFile::kDocumentBytes), png(6));
+    const auto info = kanalytics::KAFileManager::unarchiveFeedback(id);
+    if (info) EXPECT_EQ(info->at("images"), platform::PropertyValue(platform::PropertyValue::Array{"KEPT"}));
+  }
+  EXPECT_EQ(requestsTo("attachment"), std::size(cases));
+}
+
+// A report's info file whose own id was changed to a path out of the feedback folder, or to another
+// report's id: when a name leaves its list, the list is written back in that report's folder alone,
+// neither beside the keychain nor over the other report's.
+TEST_F(StoredFeedbackTest, AReportsListIsWrittenBackInItsOwnFolderWhateverIdItHolds) {
+  const auto keychain = device.path() / "Keychain";
+  fs::create_directories(keychain);
+  const auto other = storeFeedback({"OTHER"}, {{"OTHER", png(8)}});
+  const auto otherInfo = platform::AtomicFile::read(kanalytics::KAFileManager::filePathForFeedback(other),
+                                                    platform::AtomicFile::kDocumentBytes);
+  ASSERT_TRUE(otherInfo);
+  const auto up = fs::relative(keychain, kanalytics::KAFileManager::dirPathForFeedback()).string();
+  for (const auto& storedId : {up, other}) {
+    SCOPED_TRACE(storedId);
+    const auto id = storeFeedback({}, {{"KEPT", png(8)}});
+    const auto info = platform::KeyedArchiver::archivedData(platform::PropertyValue::Dictionary{
+        {"feedbackId", platform::PropertyValue(storedId)},
+        {"images", platform::PropertyValue(platform::PropertyValue::Array{"../SOMEWHERE", "KEPT"})}});
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(platform::AtomicFile::write(kanalytics::KAFileManager::filePathForFeedback(id),
+                                            platform::stringFromData(*info)));
+
+    KABugNetworkManager::sharedManager().uploadAttachmentsForFeedback(id);
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_FALSE(fs::exists(keychain / "feedbackInfo.plist"));
+    EXPECT_EQ(platform::AtomicFile::read(kanalytics::KAFileManager::filePathForFeedback(other),
+                                         platform::AtomicFile::kDocumentBytes),
+              otherInfo);
+    const auto kept = kanalytics::KAFileManager::unarchiveFeedback(id);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->at("images"), platform::PropertyValue(platform::PropertyValue::Array{"KEPT"}));
+    EXPECT_EQ(kept->at("feedbackId"), platform::PropertyValue(id));
+  }
+}
+
 TEST_F(StoredFeedbackTest, AnUnreadableImageIsDroppedInsteadOfSentEmpty) {
   const auto id = storeFeedback({"BAD", "GOOD"}, {{"BAD", "not an image"}, {"GOOD", png(8)}});
   KABugNetworkManager::sharedManager().uploadAttachmentsForFeedback(id);
@@ -328,34 +398,59 @@ TEST_F(StoredFeedbackTest, AnUnreadableImageIsDroppedInsteadOfSentEmpty) {
   EXPECT_FALSE(fs::exists(KABugNetworkManager::feedbackFolder(id)));
 }
 
-// An image and a log as a failing disk leaves them: they open, and their reads fail. Neither is sent
-// nor dropped; the next pass, once they can be read, sends both.
+// An image and a log that are there but cannot be read now, as another holder keeps them: neither is
+// sent nor dropped; the next pass, once they can be read, sends both.
 TEST_F(StoredFeedbackTest, FilesWhoseReadsFailAreKeptAndSentOnTheNextPass) {
   const auto id = storeFeedback({"IMAGE"}, {});
   const auto image = KABugNetworkManager::feedbackFolder(id) / "IMAGE";
   const auto log = KABugNetworkManager::feedbackFolder(id) / "Logfiles" / "app.log";
-  ASSERT_TRUE(keyvanttest::FailingReads::putAt(image));
-  ASSERT_TRUE(keyvanttest::FailingReads::putAt(log));
+  keyvanttest::HeldFile heldImage(image, png(8));
+  keyvanttest::HeldFile heldLog(log, "line\n");
+  ASSERT_TRUE(heldImage.held() && heldLog.held());
   auto& manager = KABugNetworkManager::sharedManager();
 
   manager.uploadAttachmentsForFeedback(id);
   ASSERT_TRUE(pumpUntil([&] { return manager.pendingUploads() == 0; }));
   ASSERT_TRUE(waitUntilIdle());
   EXPECT_EQ(requestsTo("attachment"), 0u);
-  EXPECT_TRUE(keyvanttest::FailingReads::stillAt(image));
-  EXPECT_TRUE(keyvanttest::FailingReads::stillAt(log));
+  heldImage.release();
+  heldLog.release();
+  EXPECT_EQ(platform::AtomicFile::read(image, platform::AtomicFile::kDocumentBytes), png(8));
+  EXPECT_EQ(platform::AtomicFile::read(log, platform::AtomicFile::kDocumentBytes), "line\n");
   const auto info = kanalytics::KAFileManager::unarchiveFeedback(id);
   ASSERT_TRUE(info);
   EXPECT_EQ(info->at("images"), platform::PropertyValue(platform::PropertyValue::Array{"IMAGE"}));
 
-  ASSERT_TRUE(platform::AtomicFile::write(image, png(8)));
-  ASSERT_TRUE(platform::AtomicFile::write(log, "line\n"));
   manager.uploadAttachmentsForFeedback(id);
   ASSERT_TRUE(pumpUntil([&] {
     return attachmentsOf(0) == 1 && feedbackServer().reports()[0].logs.size() == 1;
   }));
   EXPECT_EQ(feedbackServer().reports()[0].attachments[0].filename, "IMAGE");
   EXPECT_EQ(feedbackServer().reports()[0].logs[0].filename, "app.log");
+}
+
+// A stored picture the server will never take (its report is unknown to it), and one past what a
+// kept file may hold: each goes at its first try instead of coming back at every pass.
+TEST_F(StoredFeedbackTest, AFileRefusedForGoodOrPastTheBoundIsDroppedAtItsFirstTry) {
+  const std::string unknown = "999999";
+  kanalytics::KAFileManager::createFeedbackDir(unknown);
+  kanalytics::KAFileManager::archiveFeedback(
+      {{"feedbackId", platform::PropertyValue(unknown)}, {"images", platform::PropertyValue(platform::PropertyValue::Array{"LOST"})}});
+  ASSERT_TRUE(platform::AtomicFile::write(KABugNetworkManager::feedbackFolder(unknown) / "LOST", png(8)));
+  const auto big = storeFeedback({"BIG"}, {{"BIG", std::string(platform::AtomicFile::kDocumentBytes + 1, 'x')}});
+  auto& manager = KABugNetworkManager::sharedManager();
+
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    manager.uploadAttachmentsForFeedback(unknown);
+    manager.uploadAttachmentsForFeedback(big);
+    ASSERT_TRUE(pumpUntil([&] { return manager.pendingUploads() == 0; }));
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(requestsTo("attachment"), 1u) << "the unknown report's picture is refused once";
+    EXPECT_FALSE(fs::exists(KABugNetworkManager::feedbackFolder(unknown)));
+    EXPECT_FALSE(fs::exists(KABugNetworkManager::feedbackFolder(big)));
+  }
+  EXPECT_TRUE(feedbackServer().reports()[0].attachments.empty());
 }
 
 TEST_F(StoredFeedbackTest, FilesOnTheirWayAreNotScheduledAgain) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "platform/crashreport/CrashReporter.h"
 #include "platform/crypto/Hex.h"
@@ -163,8 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "none", R"({"id":7,"process_name":"keyvant"})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A store SQLite keeps, with a pipe put where it or a journal of it goes: SQLite opens and reads
-// blocking, so a pipe there held every launch for good.
+// A store SQLite keeps, with a pipe or a link put where it or a journal of it goes: SQLite opens and
+// reads blocking, so a pipe there held every launch for good, and through a link it wrote the
+// phone's secrets into a file outside the phone.
 struct StoreInPlaceOfAPipeCase {
   const char* name;
   fs::path (*store)();
@@ -182,26 +184,44 @@ std::ostream& operator<<(std::ostream& stream, const StoreInPlaceOfAPipeCase& ea
   return stream << each.name;
 }
 
+// What is put in the store's place: a pipe, or a link to an empty file outside the phone.
+enum class InPlace { pipe, link };
+
 class StoreInPlaceOfAPipe : public testsupport::PlatformFixture,
-                            public testing::WithParamInterface<StoreInPlaceOfAPipeCase> {};
+                            public testing::WithParamInterface<std::tuple<StoreInPlaceOfAPipeCase, InPlace>> {
+ protected:
+  const fs::path outside = device.path().parent_path() / (device.path().filename().string() + "-outside");
+  ~StoreInPlaceOfAPipe() override { fs::remove(outside); }
+};
 
-// The call returns, the pipe is set aside unopened (a pipe left held would block it), and a store
-// that was readable keeps what it held.
+// The call returns, the pipe or link is set aside unopened (a pipe left held would block it, a
+// link followed writes outside), what a link leads to stays as it was, and a store that was
+// readable keeps what it held.
 TEST_P(StoreInPlaceOfAPipe, IsSetAsideUnopenedAndTheStoreServesTheCall) {
-  const auto store = GetParam().store();
+  const auto& [row, inPlace] = GetParam();
+  const auto store = row.store();
   fs::create_directories(store.parent_path());
-  GetParam().keep();
+  row.keep();
   auto pipe = store;
-  pipe += GetParam().pipeSuffix;
+  pipe += row.pipeSuffix;
   fs::remove(pipe);
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  if (inPlace == InPlace::pipe) {
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  } else {
+    std::ofstream(outside).flush();
+    fs::create_symlink(outside, pipe);
+  }
+  const auto isPutInPlace = [inPlace](const fs::path& path) {
+    return inPlace == InPlace::pipe ? fs::is_fifo(fs::symlink_status(path)) : fs::is_symlink(path);
+  };
 
-  EXPECT_EQ(GetParam().seen(), GetParam().expected);
+  EXPECT_EQ(row.seen(), row.expected);
 
   auto aside = pipe;
   aside += ".unreadable";
-  EXPECT_EQ(fs::is_fifo(aside), GetParam().pipeSetAside) << aside;
-  EXPECT_EQ(fs::is_fifo(pipe), !GetParam().pipeSetAside) << pipe;
+  EXPECT_EQ(isPutInPlace(aside), row.pipeSetAside) << aside;
+  EXPECT_EQ(isPutInPlace(pipe), !row.pipeSetAside) << pipe;
+  if (inPlace == InPlace::link) EXPECT_EQ(fs::file_size(outside), 0u) << "nothing is written outside the phone";
 }
 
 std::string passwordsSeen() {
@@ -217,7 +237,7 @@ const platform::objectstore::ObjectModel kObjectModel{1, {{"Note", {{"text"}}, n
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, StoreInPlaceOfAPipe,
-    testing::Values(
+    testing::Combine(testing::Values(
         StoreInPlaceOfAPipeCase{"Keychain", [] { return platform::DeviceDirectory::keychainDatabase(); }, "",
                                 [] {}, passwordsSeen, "new=added ", true},
         StoreInPlaceOfAPipeCase{"KeychainJournal",
@@ -246,6 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
                                                                                        : ", refused");
             },
             "damaged, refused", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                     testing::Values(InPlace::pipe, InPlace::link)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == InPlace::pipe ? "Pipe" : "Link");
+    });
 
 }  // namespace

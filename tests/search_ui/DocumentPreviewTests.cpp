@@ -28,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "search_client/Callout/AttachmentURLUtil.h"
 #include "search_client/KeloSearchClientKit.h"
+#include "search_ui/Callouts/AccountDownloads.h"
 #include "search_ui/Callouts/AttachmentCell.h"
 #include "search_ui/Callouts/AttachmentData.h"
 #include "search_ui/Callouts/AttachmentImageView.h"
@@ -183,7 +184,7 @@ TEST_F(DocumentPreviewTest, DownloadsWithTheTokenWritesTheServedNameAndSharesOnl
 
   ASSERT_TRUE(downloads.releaseHeld());
   ASSERT_TRUE(settled(*preview));
-  const auto file = platform::DeviceDirectory::temporaryDirectory() / "Quarterly plan.html";
+  const auto file = searchkit::AccountDownloads::folderOf(1001) / "Quarterly plan.html";
   EXPECT_EQ(fileText(file), "<p>Quarterly plan for the team</p>");
   EXPECT_EQ(preview->tmpURL(), platform::URL::fileURL(file.string()));
   EXPECT_EQ(preview->webView->url(), preview->tmpURL());
@@ -236,7 +237,7 @@ TEST_F(DocumentPreviewTest, ASecondFileOfTheSameServedNameReplacesTheFirst) {
   const auto second = open(documentAddress("5602"));
   ASSERT_TRUE(settled(*second));
   EXPECT_EQ(first->tmpURL(), second->tmpURL());
-  EXPECT_EQ(fileText(platform::DeviceDirectory::temporaryDirectory() / "same.html"), "<p>second</p>");
+  EXPECT_EQ(fileText(searchkit::AccountDownloads::folderOf(1001) / "same.html"), "<p>second</p>");
   EXPECT_EQ(second->webView->pageText(), "second");
 }
 
@@ -260,13 +261,39 @@ TEST_F(DocumentPreviewTest, EachKindOfFilePastTheViewsBoundIsReadNoFurtherThanIt
   }
 }
 
+// Another user signed in while the file came (a switch, a sign-out): the preview, still standing,
+// shows it not, and nothing of it is kept, in the first user's folder or anywhere else.
+TEST_F(DocumentPreviewTest, AFileThatEndsAfterItsUserLeftIsNeitherShownNorKept) {
+  kelo->searchService().setRereverovDocument("o1", "5503", "12",
+                                             servedDocument(200, "<p>Asha's plan</p>",
+                                                            "attachment; filename=\"plan.html\""));
+  auto& downloads = kelo->searchService().fileScript();
+  downloads.holdNext();
+  const auto preview = open(documentAddress("5503"));
+  ASSERT_TRUE(pumpUntil([&] { return downloads.heldCount() == 1; }));
+  auto other = std::make_shared<searchkit::SearchKitConfig>();
+  other->setAuthAdapter(std::make_shared<TokenAdapter>("1002", kPreviewToken));
+  searchkit::KeloSearchKit::sharedInstance()->initialize(other, searchkit::SearchKitBuildType::unspecified);
+
+  ASSERT_TRUE(downloads.releaseHeld());
+  ASSERT_TRUE(waitUntilIdle());
+  EXPECT_EQ(documentRequests().size(), 1U);
+  EXPECT_FALSE(preview->tmpURL());
+  EXPECT_FALSE(preview->webView->url());
+  EXPECT_FALSE(preview->shareButton->isEnabled());
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(platform::DeviceDirectory::temporaryDirectory())) {
+    EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+  }
+}
+
 // The temporary folder could not take the file (it filled while it was copied, or the name is
 // taken by a folder): the download failed, with Retry, and no part of it stays.
 TEST_F(DocumentPreviewTest, AFileTheTemporaryFolderCouldNotTakeSaysTheDownloadFailedWithRetry) {
   kelo->searchService().setRereverovDocument(
       "o1", "5900", "12",
       servedDocument(200, "<p>kept at last</p>", "attachment; filename=\"blocked.html\""));
-  const auto blocked = platform::DeviceDirectory::temporaryDirectory() / "blocked.html";
+  const auto blocked = searchkit::AccountDownloads::folderOf(1001) / "blocked.html";
   std::filesystem::create_directories(blocked / "inside");
   const auto preview = open(documentAddress("5900"));
   ASSERT_TRUE(settled(*preview));

@@ -20,6 +20,7 @@
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/SplitViewController.h"
 #include "platform/ui/TableView.h"
+#include "search_ui/SearchKitConfig.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "search_ui/Callouts/NoPreViewVC.h"
 #include "search_ui/DataStore/CoreDataStack.h"
@@ -356,6 +357,23 @@ TEST_F(ResultsTableSearch, ARepliedQueryThatWasReplacedChangesNothing) {
   EXPECT_EQ(section("tribo"), current);
   EXPECT_FALSE(tribo->inCrementalSearchInProgress);
   EXPECT_FALSE(tribo->stopShimmerAnimation);
+}
+
+// Another user signed in while the search ran (a switch, a sign-out): the reply, searched with the
+// first user's token, is stored and shown for nobody.
+TEST_F(ResultsTableSearch, AReplyForAUserNoLongerSignedInIsNotShown) {
+  const auto tribo = table("tribo");
+  kelo.searchService().searchScript().holdNext();
+  tribo->searchAndGetData(kTopic, false, std::nullopt);
+  ASSERT_TRUE(pumpUntil([&] { return kelo.searchService().searchScript().heldCount() == 1; }));
+  auto other = std::make_shared<searchkit::SearchKitConfig>();
+  other->setAuthAdapter(std::make_shared<TokenAdapter>("1002", tokenOf("1002")));
+  searchkit::KeloSearchKit::sharedInstance()->initialize(other, searchkit::SearchKitBuildType::unspecified);
+
+  ASSERT_TRUE(kelo.searchService().searchScript().releaseHeld());
+  EXPECT_TRUE(waitUntilIdle());
+  EXPECT_EQ(searches().size(), 1u);
+  EXPECT_EQ(section("tribo"), nullptr);
 }
 
 TEST_F(ResultsTableSearch, ANextPageOfAReplacedQueryIsNotAppended) {

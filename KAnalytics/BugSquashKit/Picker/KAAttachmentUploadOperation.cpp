@@ -8,13 +8,14 @@
 #include "KAnalytics/Logger/KALogText.h"
 #include "KAnalytics/common/KANetworking.h"
 #include "KAnalytics/common/KASystemProperties.h"
-#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BoundedJSON.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageJPEGEncoding.h"
 
 namespace kanalytics {
+
+using Upload = KABugNetworkManager::Upload;
 
 std::shared_ptr<KAAttachmentUploadOperation> KAAttachmentUploadOperation::withAttachmentId(std::string feedbackId,
                                                                                            std::string attachmentId) {
@@ -45,9 +46,13 @@ std::string KAAttachmentUploadOperation::imageKey(const std::string& feedbackId,
 
 bool KAAttachmentUploadOperation::parseData(const nlohmann::json& answer) { return KANetworking::isSuccessStatus(answer); }
 
-std::filesystem::path KAAttachmentUploadOperation::storedFile() const {
-  return type_ == kImageType ? KABugNetworkManager::feedbackFolder(feedbackId_) / attachmentId_
-                             : std::filesystem::path(logFilePath_);
+std::filesystem::path KAAttachmentUploadOperation::storedFolder() const {
+  return type_ == kImageType ? KABugNetworkManager::feedbackFolder(feedbackId_)
+                             : std::filesystem::path(logFilePath_).parent_path();
+}
+
+std::string KAAttachmentUploadOperation::storedName() const {
+  return type_ == kImageType ? attachmentId_ : std::filesystem::path(logFilePath_).filename().string();
 }
 
 std::optional<std::string> KAAttachmentUploadOperation::body(const platform::Data& bytes) const {
@@ -65,63 +70,58 @@ std::optional<std::string> KAAttachmentUploadOperation::body(const platform::Dat
 }
 
 void KAAttachmentUploadOperation::main() {
-  auto& manager = KABugNetworkManager::sharedManager();
-  const auto file = storedFile();
-  if (type_ == kLogType && platform::AtomicFile::isMissing(file)) {
-    manager.uploadEnded(key(), false);
-    return;
-  }
-  const auto bytes = KALogText::readFile(file.string());
+  using Failure = platform::KeptName::ReadFailure;
+  auto failure = Failure::unreadable;
+  const auto bytes = KALogText::readFile(storedFolder(), storedName(), &failure);
   // A file that is there but cannot be read now (no descriptor left, a failing disk) is neither
   // sent nor dropped: the next activation tries it again.
-  if (!bytes && !platform::AtomicFile::isMissing(file)) {
-    manager.uploadEnded(key(), false);
+  if (!bytes && failure == Failure::unreadable) {
+    KABugNetworkManager::sharedManager().uploadEnded(key(), Upload::waiting);
     return;
   }
+  // One that holds no picture or no text, one past what a file may hold, and what is no file of
+  // the report are never sent: they would only come back at every activation.
   const auto data = bytes ? body(*bytes) : std::nullopt;
+  if (!data) return drop();
+  send(*data);
+}
+
+void KAAttachmentUploadOperation::drop() const {
+  auto& manager = KABugNetworkManager::sharedManager();
   if (type_ == kImageType) {
-    uploadImage(data);
+    manager.dropImage(feedbackId_, attachmentId_);
   } else {
-    uploadLogFile(data);
+    manager.dropLog(logFilePath_);
   }
+  manager.uploadEnded(key(), Upload::dropped);
 }
 
-void KAAttachmentUploadOperation::uploadImage(const std::optional<std::string>& body) {
-  auto& manager = KABugNetworkManager::sharedManager();
-  if (!body) {
-    // A file that holds no picture is never sent: it would only delete itself unsent, or come back
-    // at every activation.
-    manager.dropUnreadableImage(feedbackId_, attachmentId_);
-    manager.uploadEnded(key(), false);
-    return;
-  }
-  send(*body, KABugNetworkManager::bImageUploadSuccessNotification,
-       {{"feedbackId", feedbackId_}, {"attachmentId", attachmentId_}});
+bool KAAttachmentUploadOperation::isRefusedForGood(int httpStatus) {
+  // The key, a timeout and too many requests are for now; any other refusal of the request is for
+  // good, as a report the server does not know: the same file is refused again at every pass.
+  return httpStatus >= 400 && httpStatus < 500 && httpStatus != 401 && httpStatus != 408 && httpStatus != 429;
 }
 
-void KAAttachmentUploadOperation::uploadLogFile(const std::optional<std::string>& body) {
-  auto& manager = KABugNetworkManager::sharedManager();
-  if (!body) {
-    manager.dropUnreadableLog(logFilePath_);
-    manager.uploadEnded(key(), false);
-    return;
-  }
-  send(*body, KABugNetworkManager::bLogUploadSuccessNotification, {{"logFilePath", logFilePath_}});
-}
-
-void KAAttachmentUploadOperation::send(const std::string& body, const char* successNotification,
-                                       const nlohmann::json& info) {
+void KAAttachmentUploadOperation::send(const std::string& body) {
+  const bool image = type_ == kImageType;
+  const nlohmann::json info = image ? nlohmann::json{{"feedbackId", feedbackId_}, {"attachmentId", attachmentId_}}
+                                    : nlohmann::json{{"logFilePath", logFilePath_}};
+  const char* taken = image ? KABugNetworkManager::bImageUploadSuccessNotification
+                            : KABugNetworkManager::bLogUploadSuccessNotification;
   KABugNetworkManager::postMultipart(
       KABugNetworkManager::baseAddress(KABugNetworkManager::kDefaultAttachmentBase) +
           "/api/kanalytic/v3/attachment?feedid=" + feedbackId_,
-      body, std::nullopt, [key = key(), successNotification, info](auto data, auto response, auto error) {
-        bool taken = false;
+      body, std::nullopt,
+      [upload = std::shared_ptr<const KAAttachmentUploadOperation>(shared_from_this()), taken, info](
+          auto data, auto response, auto error) {
+        if (!error && response && isRefusedForGood(response->statusCode())) return upload->drop();
+        auto outcome = Upload::waiting;
         if (!error && response && data) {
           const auto answer = platform::BoundedJSON::parse(*data);
-          taken = !answer.is_discarded() && parseData(answer);
-          if (taken) platform::NotificationCenter::defaultCenter().post(successNotification, nullptr, info);
+          if (!answer.is_discarded() && parseData(answer)) outcome = Upload::taken;
         }
-        KABugNetworkManager::sharedManager().uploadEnded(key, taken);
+        if (outcome == Upload::taken) platform::NotificationCenter::defaultCenter().post(taken, nullptr, info);
+        KABugNetworkManager::sharedManager().uploadEnded(upload->key(), outcome);
       });
 }
 

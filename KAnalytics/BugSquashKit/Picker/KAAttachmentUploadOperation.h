@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -12,8 +13,10 @@ namespace kanalytics {
 
 // Uploads one stored file of a feedback, an image (re-encoded as JPEG at 0.25) or a log, on a
 // session of its own; a 2000 answer is announced with "ImageUploadSuccess" or "LogUploadSuccess"
-// so that the file goes. The manager hears when the request is over, whatever the answer.
-class KAAttachmentUploadOperation : public platform::Operation {
+// so that the file goes. A file that cannot be read, or that the server refuses for good, is
+// dropped. The manager hears when the request is over, whatever the answer.
+class KAAttachmentUploadOperation : public platform::Operation,
+                                    public std::enable_shared_from_this<KAAttachmentUploadOperation> {
  public:
   static constexpr const char* kImageType = "image";
   static constexpr const char* kLogType = "log";
@@ -33,16 +36,20 @@ class KAAttachmentUploadOperation : public platform::Operation {
 
   void main() override;
   static bool parseData(const nlohmann::json& answer);
+  // Whether an answer's HTTP status refuses the upload for good, so that sending it again is of no use.
+  static bool isRefusedForGood(int httpStatus);
 
   // The request's body for the stored file's `bytes`; absent when they hold no picture, or no text
   // in the log encoding (then nothing is sent).
   std::optional<std::string> body(const platform::Data& bytes) const;
 
  private:
-  std::filesystem::path storedFile() const;
-  void uploadImage(const std::optional<std::string>& body);
-  void uploadLogFile(const std::optional<std::string>& body);
-  void send(const std::string& body, const char* successNotification, const nlohmann::json& info);
+  // The folder of the stored file and its name there.
+  std::filesystem::path storedFolder() const;
+  std::string storedName() const;
+  void send(const std::string& body);
+  // Gives the file up: it goes from its report, and the manager hears so.
+  void drop() const;
 
   std::string type_;
   std::string feedbackId_;

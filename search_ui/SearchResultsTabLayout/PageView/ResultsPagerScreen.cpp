@@ -32,6 +32,7 @@
 #include "search_ui/SearchResultsTabLayout/TableViewController.h"
 #include "search_ui/ThemeService.h"
 #include "search_ui/Utils/DispatchHelpers.h"
+#include "search_ui/Utils/RequestUser.h"
 #include "search_ui/Views/KOSActivityIndicatorView.h"
 
 namespace searchkit {
@@ -312,42 +313,45 @@ void ResultsPagerScreen::sendSearch(const std::weak_ptr<TableViewController>& ta
       .setSearchFilter(filters)
       .setServicesToSearch(services);
   api->search(*builder.build(), [weak = std::weak_ptr(sharedAs<ResultsPagerScreen>()), tableRef, searchType,
-                                 searchText](std::shared_ptr<client::SearchResponse> response,
-                                             std::optional<client::SearchError> error) {
-    const auto stopIndicator = [weak] {
-      if (const auto self = weak.lock(); self && self->activityLoadingView) self->activityLoadingView->stopAnimating();
-    };
-    if (error) {
-      performUIUpdatesOnMain([stopIndicator, tableRef] {
-        stopIndicator();
-        const auto shown = tableRef.lock();
-        if (!shown) return;
-        TableViewHelper::SearchResultError(shown, SearchResultErrorType::unKnown);
-        shown->tableView()->setSeparatorStyle(ui::TableViewSeparatorStyle::none);
-      });
-      return;
-    }
-    if (response && response->searchResults()) {
-      for (const auto& [service, portals] : response->searchResults()->serviceToMultiPortalDataMap()) {
-        for (const auto& [portal, page] : portals) {
-          State::serviceSearchStatus[searchType] = platform::Clock::current()->nowMilliseconds();
-          if (page && !page->results().empty()) {
-            ResultViewModelUtil::storeServiceResultViewModel(portal, portal, service, searchText, page->results(),
-                                                             page->results().size() > kResultsPerPage - 1,
-                                                             page->metaData());
-          }
+                                 searchText, user = RequestUser::current()](std::shared_ptr<client::SearchResponse> response,
+                                                                            std::optional<client::SearchError> error) {
+    // Shown only to the user they were searched for: a late reply after a switch or a sign-out is dropped.
+    platform::DispatchQueue::main()->async([weak, tableRef, searchType, searchText, user, response, error] {
+      if (!user.isStillCurrent()) return;
+      if (const auto self = weak.lock()) self->showReply(tableRef, searchType, searchText, response, error);
+    });
+  });
+}
+
+void ResultsPagerScreen::showReply(const std::weak_ptr<TableViewController>& tableRef, const std::string& searchType,
+                                   const std::string& searchText,
+                                   const std::shared_ptr<client::SearchResponse>& response,
+                                   const std::optional<client::SearchError>& error) {
+  if (activityLoadingView) activityLoadingView->stopAnimating();
+  if (error) {
+    const auto shown = tableRef.lock();
+    if (!shown) return;
+    TableViewHelper::SearchResultError(shown, SearchResultErrorType::unKnown);
+    shown->tableView()->setSeparatorStyle(ui::TableViewSeparatorStyle::none);
+    return;
+  }
+  if (response && response->searchResults()) {
+    for (const auto& [service, portals] : response->searchResults()->serviceToMultiPortalDataMap()) {
+      for (const auto& [portal, page] : portals) {
+        State::serviceSearchStatus[searchType] = platform::Clock::current()->nowMilliseconds();
+        if (page && !page->results().empty()) {
+          ResultViewModelUtil::storeServiceResultViewModel(portal, portal, service, searchText, page->results(),
+                                                           page->results().size() > kResultsPerPage - 1,
+                                                           page->metaData());
         }
       }
     }
-    performUIUpdatesOnMain([stopIndicator, tableRef] {
-      stopIndicator();
-      const auto shown = tableRef.lock();
-      if (!shown) return;
-      shown->reload();
-      TableViewHelper::updateTableViewBGStatusAfterSearch(shown);
-      State::firstTimeSearch = false;
-    });
-  });
+  }
+  const auto shown = tableRef.lock();
+  if (!shown) return;
+  shown->reload();
+  TableViewHelper::updateTableViewBGStatusAfterSearch(shown);
+  State::firstTimeSearch = false;
 }
 
 }  // namespace searchkit

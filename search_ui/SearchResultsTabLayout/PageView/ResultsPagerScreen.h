@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/foundation/PropertyValue.h"
+#include "search_client/Search/SearchError.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
@@ -16,6 +17,10 @@
 #include "search_ui/SearchResultsTabLayout/PagerTabs.h"
 #include "search_ui/SearchResultsTabLayout/TabBarCollectionView.h"
 #include "search_ui/SearchResultsTabLayout/TabBarSwitchDelegate.h"
+
+namespace searchclient {
+class SearchResponse;
+}
 
 namespace searchkit {
 
@@ -122,6 +127,10 @@ class ResultsPagerScreen : public KSViewController,
   void showLoading(const std::shared_ptr<TableViewController>& table);
   void sendSearch(const std::weak_ptr<TableViewController>& table, const std::string& searchText,
                   const platform::PropertyValue::Dictionary& filters);
+  // On the main queue, while the user it was searched for is still the one signed in.
+  void showReply(const std::weak_ptr<TableViewController>& table, const std::string& searchType,
+                 const std::string& searchText, const std::shared_ptr<searchclient::SearchResponse>& response,
+                 const std::optional<searchclient::SearchError>& error);
 
   std::optional<std::vector<std::shared_ptr<TableViewController>>> viewControllers_;
 };

@@ -334,9 +334,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "PVPassphraseViewController", true},
         ScreenAtASwitch{"AddNumber", "row Recovery\nwait\ntap \"Add number\"\ntype phoneField \"2015550123\"\n",
                         "PVBackupPhoneViewController", true},
+        // The number was taken; nothing of its code is typed yet.
         ScreenAtASwitch{"TheNumbersTextedCode",
                         "row Recovery\nwait\ntap \"Add number\"\ntype phoneField \"2015550123\"\n"
                         "tap \"Send code\"\nwait\n",
+                        "PVBackupOTPViewController", false},
+        // Its last digit, which puts the keyboard away.
+        ScreenAtASwitch{"TheNumbersTextedCodeTyped",
+                        "row Recovery\nwait\ntap \"Add number\"\ntype phoneField \"2015550123\"\n"
+                        "tap \"Send code\"\nwait\ntype field7 4\n",
                         "PVBackupOTPViewController", true},
         ScreenAtASwitch{"Recovery", "row Recovery\nwait\n", "PVSettingsRecoveryController", false},
         ScreenAtASwitch{"BackupCodes", "row Recovery\nwait\ntap \"Get codes\"\nowner-check allow\nwait\ntap OK\n",

@@ -10,6 +10,7 @@
 
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/AuthenticatorSyncMarker.h"
+#include "app/Authenticator/PendingPassphraseChanges.h"
 #include "app/Authenticator/SecretCipher.h"
 #include "app/Authenticator/SecretSync.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
@@ -300,23 +301,29 @@ class CodesSyncedTest : public CodesDemoTest {
   static void TearDownTestSuite() { forgetPreparedPhone(); }
 };
 
-// A passphrase change left unfinished: the server took "green river", and the backup's move under
-// it had not ended when the app did.
+// A passphrase change left unfinished: "green river" asked for, and the backup's move under it had
+// not ended when the app did, or when the server ended Asha's session.
 struct UnfinishedPassphraseChange {
   const char* name;
-  // The accounts server fails the move's fetch of the backup, which the screen says.
-  bool fetchFails;
+  // The request the accounts server fails, which the screen says.
+  enum class Failing { none, movesFetch, passphraseRefused } failing;
   // Then another device sets a newer passphrase.
   bool newerElsewhere;
   // The last steps before the app ends, and the first after it started again: a reply held for the
   // app that ended never reaches it.
   const char* cut;
   const char* afterRelaunch;
-  // What the next start says, and the passphrase the backup and the phone's record end under.
+  // What the account's next start says (an alert), if anything, and the passphrase the backup and
+  // the phone's record end under.
   const char* said;
   const char* kept;
   // The requests of the backup: those the first run sent, then the start's move and the Sync after it.
   std::vector<std::string> backupRequests;
+  // The Sync after the start: with the passphrase the phone keeps, or one typed on an account that
+  // signed in again.
+  const char* sync = "tap Sync\nwait\n";
+  // The sign-in page signs Asha in again.
+  bool signsInAgain = false;
 };
 
 void PrintTo(const UnfinishedPassphraseChange& row, std::ostream* out) { *out << row.name; }
@@ -324,15 +331,22 @@ void PrintTo(const UnfinishedPassphraseChange& row, std::ostream* out) { *out <<
 class PassphraseChangeLeftUnfinished : public CodesSyncedTest,
                                        public ::testing::WithParamInterface<UnfinishedPassphraseChange> {};
 
-// The next start finishes the change and says so: the backup opens under the new passphrase only,
-// the phone's record holds it with nothing pending, and a Sync works under it. A change another
-// device's newer passphrase overtook is dropped and said, and moves nothing.
+// The account's next start finishes the change and says so: the backup opens under the new
+// passphrase only, the phone's record holds it with nothing pending, and a Sync works under it. A
+// change another device's newer passphrase overtook, or one the server never took, is dropped and
+// said, and moves nothing.
 TEST_P(PassphraseChangeLeftUnfinished, TheNextStartFinishesItAndSaysSo) {
+  using Failing = UnfinishedPassphraseChange::Failing;
   const auto& row = GetParam();
-  if (row.fetchFails) {
+  if (row.failing == Failing::movesFetch) {
     kelo.accounts().answerNext("GET", "/api/v1/account/self/user/self/tpsecret",
                                {localkelo::AccountsReplies::json(500, {{"status_code", 500}})});
   }
+  if (row.failing == Failing::passphraseRefused) {
+    kelo.accounts().answerNext("POST", "/api/v1/account/self/user/self/passphrase",
+                               {localkelo::AccountsReplies::errorList(400, "Z121", "Passphrase not accepted")});
+  }
+  if (row.signsInAgain) server().signIns().queue("1001");
   if (row.newerElsewhere) {
     alsoAfterEachStep([this](const std::string& step) {
       if (step != "tap Save") return;
@@ -342,22 +356,26 @@ TEST_P(PassphraseChangeLeftUnfinished, TheNextStartFinishesItAndSaysSo) {
       server().accounts().setPassphrase("1001", *newer);
     });
   }
-  const auto run =
-      runRoad(std::string("alert \"Remind me later\"\ntab Settings\nrow Recovery\nwait\n"
-                          "tap buttonPassphrase\ntype fieldPassphrase \"green river\"\n") +
-              row.cut + "relaunch\n" + row.afterRelaunch + "alert OK\ntab Authenticator\ntap Sync\nwait\n");
+  const auto run = runRoad(std::string("alert \"Remind me later\"\ntab Settings\nrow Recovery\nwait\n"
+                                       "tap buttonPassphrase\ntype fieldPassphrase \"green river\"\n") +
+                           row.cut + "relaunch\n" + row.afterRelaunch + (*row.said ? "alert OK\n" : "") +
+                           "tab Authenticator\n" + row.sync);
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
-  ASSERT_TRUE(server().accounts().passphrase("1001")) << "the server took the new passphrase";
-  if (row.fetchFails) {
+  const std::string kept = row.kept;
+  EXPECT_EQ(server().accounts().passphrase("1001").has_value(), kept == "green river" || row.newerElsewhere)
+      << "the server took a passphrase";
+  if (row.failing != Failing::none) {
     const auto failed = between(run.output, "tap Save", "relaunch");
-    EXPECT_NE(failed.find("Passphrase saved, but your codes' backup could not move under it"),
+    EXPECT_NE(failed.find(row.failing == Failing::movesFetch
+                              ? "Passphrase saved, but your codes' backup could not move under it"
+                              : "Passphrase not accepted"),
               std::string::npos)
         << failed;
   }
-  const auto started = between(run.output, "relaunch", "alert OK");
+  const auto started = between(run.output, "relaunch", "tab Authenticator");
   EXPECT_NE(started.find(row.said), std::string::npos) << started;
-  for (const auto* other : {"could not move", "has moved", "changed on another device"}) {
+  for (const auto* other : {"could not move", "has moved", "changed on another device", "did not reach"}) {
     if (std::string(row.said).find(other) == std::string::npos) {
       EXPECT_EQ(started.find(other), std::string::npos) << other << "\n" << started;
     }
@@ -365,21 +383,22 @@ TEST_P(PassphraseChangeLeftUnfinished, TheNextStartFinishesItAndSaysSo) {
   const auto synced = lastStep(run.output, "wait");
   EXPECT_EQ(synced.find("Invalid passphrase"), std::string::npos) << synced;
   EXPECT_EQ(backupRequests(), row.backupRequests);
-  const std::string kept = row.kept;
   expectBackupUnderOnly(kept.c_str(), kept == "green river" ? "blue harbour" : "green river");
   const auto asha = keyvant::PVUserHandler::shared()->getUser("1001");
   ASSERT_TRUE(asha);
   EXPECT_EQ(asha->passPhrase, kept);
+  EXPECT_FALSE(keyvant::PendingPassphraseChanges::of("1001"));
   EXPECT_FALSE(asha->pendingPassphrase);
 }
 
 constexpr const char* kBackupMoved = "Your codes' backup has moved under your new passphrase";
+using Failing = UnfinishedPassphraseChange::Failing;
 
 INSTANTIATE_TEST_SUITE_P(
     Cuts, PassphraseChangeLeftUnfinished,
     ::testing::Values(
         UnfinishedPassphraseChange{"BeforeTheBackupCame",
-                                   false,
+                                   Failing::none,
                                    false,
                                    "accounts-server hold tpsecret\ntap Save\n",
                                    "",
@@ -388,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"GET", "GET", "POST", "GET", "POST"}},
         // The server replaced the backup with the one under the new passphrase; its answer never came.
         UnfinishedPassphraseChange{"AfterTheBackupWentUp",
-                                   false,
+                                   Failing::none,
                                    false,
                                    "accounts-server hold tpsecret\naccounts-server hold tpsecret\ntap Save\n"
                                    "accounts-server release\n",
@@ -397,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "green river",
                                    {"GET", "POST", "GET", "POST", "GET", "POST"}},
         UnfinishedPassphraseChange{"TheMoveFailed",
-                                   true,
+                                   Failing::movesFetch,
                                    false,
                                    "tap Save\nwait\n",
                                    "",
@@ -406,13 +425,53 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"GET", "GET", "POST", "GET", "POST"}},
         UnfinishedPassphraseChange{
             "ANewerOneWasSetElsewhere",
-            true,
+            Failing::movesFetch,
             true,
             "tap Save\nwait\n",
             "",
             "Your passphrase was changed on another device, so the change left unfinished here was dropped",
             "blue harbour",
-            {"GET", "GET", "POST"}}),
+            {"GET", "GET", "POST"}},
+        // The server took "green river"; its answer never came.
+        UnfinishedPassphraseChange{"BeforeThePassphraseWasAnswered",
+                                   Failing::none,
+                                   false,
+                                   "accounts-server hold passphrase\ntap Save\n",
+                                   "",
+                                   kBackupMoved,
+                                   "green river",
+                                   {"GET", "POST", "GET", "POST"}},
+        // The server refused it: nothing is pending, and nothing is said of it again.
+        UnfinishedPassphraseChange{"ThePassphraseWasRefused",
+                                   Failing::passphraseRefused,
+                                   false,
+                                   "tap Save\nwait\n",
+                                   "",
+                                   "",
+                                   "blue harbour",
+                                   {"GET", "POST"}},
+        // The request never reached the server: nothing is left to finish.
+        UnfinishedPassphraseChange{"ThePhoneWasOffline",
+                                   Failing::none,
+                                   false,
+                                   "network offline\ntap Save\nwait\nnetwork online\n",
+                                   "",
+                                   "Your new passphrase did not reach the server, so your passphrase is the one before",
+                                   "blue harbour",
+                                   {"GET", "POST"}},
+        // Between the two requests the server ends Asha's session: signed in again, her first
+        // start finishes the change, and her first Sync takes the new passphrase.
+        UnfinishedPassphraseChange{"TheServerSignedAshaOutBetween",
+                                   Failing::none,
+                                   false,
+                                   "accounts-server hold passphrase\ntap Save\naccounts-server sign-out 1001\n"
+                                   "accounts-server release\nwait\ntap OK\nwait\n",
+                                   "tap \"Sign in\"\nwait\n",
+                                   kBackupMoved,
+                                   "green river",
+                                   {"GET", "GET", "POST", "GET", "GET", "POST"},
+                                   "tap Sync\ntype fieldPassphrase \"green river\"\ntap Continue\nwait\n",
+                                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A phone updated from the version before code rules keeps a backup that says nothing of them; its

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
+#include <string>
 #include <tuple>
 
 #include "app/Authenticator/AuthenticatorEntryKey.h"
@@ -644,6 +646,96 @@ TEST_F(SecretSyncTest, SwitchAndDeleteAllReachTheServer) {
   EXPECT_EQ(server().tpSecrets().list(kuid), std::nullopt);
   EXPECT_TRUE(verifyPassphrase("any after the delete").first);  // the empty-list answer
 }
+
+// What makes the backup another than the one the phone last synced with.
+enum class AnotherBackup {
+  anotherAccounts,
+  // Another phone cleared the list and set a passphrase anew, the same one, and the launch sync
+  // brought the server's new time of it.
+  aPassphraseSetAnew,
+  thisPhoneClearedIt,
+  thePassphraseTypedAnew,
+  // An element the passphrase does not open may be the entry's own.
+  anElementItCannotRead,
+  noList,
+};
+
+class UnchangedEntryAgainstAnotherBackup : public SecretSyncTest,
+                                           public ::testing::WithParamInterface<AnotherBackup> {
+ protected:
+  static constexpr const char* kBank = "JBSWY3DPEHPK3PXP";
+
+  // A list of another phone's, under the passphrase, that lacks this phone's Bank.
+  void seedOthersList(const std::string& account) {
+    seedServer(account, {marker(), {"Other", "KRSXG5CTMVRXEZLU", "o"}});
+  }
+  void make(AnotherBackup backup) {
+    switch (backup) {
+      case AnotherBackup::anotherAccounts:
+        signInSyncAccount("3001");
+        return seedOthersList("3001");
+      case AnotherBackup::aPassphraseSetAnew: {
+        const auto record = keyvant::PVUserHandler::shared()->getUser(kuid);
+        record->newPassphraseTime = 1'700'000'000'000;
+        record->save();
+        return seedOthersList(kuid);
+      }
+      case AnotherBackup::thisPhoneClearedIt: {
+        servicestest::CompletionProbe<Reply, Failure, std::string> deleted;
+        store().deleteAllTPSecrets(*change(keyvant::AuthenticatorDataHandler::backupChange()), deleted.callback());
+        awaitOnMain(deleted);
+        return seedOthersList(kuid);
+      }
+      case AnotherBackup::thePassphraseTypedAnew:
+        seedOthersList(kuid);
+        EXPECT_TRUE(verifyPassphrase(kPassphrase).first);
+        return;
+      case AnotherBackup::anElementItCannotRead: {
+        auto records = server().tpSecrets().list(kuid).value();
+        std::erase_if(records, [](const auto& record) { return record.appName == "Bank"; });
+        const auto unreadable = keyvant::SecretCipher::aesEncrypt(kBank, "other words", "qetuvbnmx", 1);
+        records.push_back({unreadable.value(), "Bank", "me@bank.test"});
+        return server().tpSecrets().replaceList(kuid, records);
+      }
+      case AnotherBackup::noList:
+        return server().tpSecrets().removeList(kuid);
+    }
+  }
+};
+
+// An entry the phone synced and kept unchanged is removed only when the very backup it was synced
+// with no longer holds it: against another backup, one the phone cannot wholly read, or no backup
+// at all, it goes up again.
+TEST_P(UnchangedEntryAgainstAnotherBackup, GoesUpAgain) {
+  signInSyncAccount(kuid);
+  ASSERT_TRUE(store().addAuthSecret(entry("Bank", kBank, "me@bank.test", true)));
+  ASSERT_FALSE(sync().second);
+  ASSERT_FALSE(stored(kBank)->didChange.value_or(false));
+  make(GetParam());
+
+  const auto [reply, error] = sync();
+  ASSERT_FALSE(error) << error->description();
+  const auto shown = store().getAllAuthSecrets().value();
+  EXPECT_TRUE(std::ranges::any_of(shown, [](const auto& held) { return held->secret == kBank; }));
+  const auto account = platform::UserDefaults::standard().stringForKey("PreferredSyncAccountKUID").value();
+  const auto held = serverEntries(account).value();
+  EXPECT_NE(std::ranges::find(held, ServerEntry{"Bank", kBank, "me@bank.test"}), held.end())
+      << ::testing::PrintToString(held);
+}
+
+std::string nameOf(AnotherBackup backup) {
+  constexpr const char* kNames[] = {"AnotherAccounts",       "APassphraseSetAnew",    "ThisPhoneClearedIt",
+                                    "ThePassphraseTypedAnew", "AnElementItCannotRead", "NoList"};
+  return kNames[static_cast<int>(backup)];
+}
+
+void PrintTo(AnotherBackup backup, std::ostream* out) { *out << nameOf(backup); }
+
+INSTANTIATE_TEST_SUITE_P(Backups, UnchangedEntryAgainstAnotherBackup,
+                         ::testing::Values(AnotherBackup::anotherAccounts, AnotherBackup::aPassphraseSetAnew,
+                                           AnotherBackup::thisPhoneClearedIt, AnotherBackup::thePassphraseTypedAnew,
+                                           AnotherBackup::anElementItCannotRead, AnotherBackup::noList),
+                         [](const auto& info) { return nameOf(info.param); });
 
 // Two phones of one account, each with its own device directory and registration.
 TEST_F(SecretSyncTest, TwoDevicesShareTheirCodesThroughTheServer) {

@@ -7,6 +7,7 @@
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVUtil.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/analytics/AnalyticsService.h"
@@ -15,9 +16,6 @@
 
 namespace hometest {
 namespace {
-
-// Asha Rao's own TOTP secret on the sample server.
-constexpr const char* kAshasSecret = "KRSXG5CTMVRXEZLUKN2XAZLSKNSWG4TF";
 
 // The home demo on a phone the app was never started on, against the sample accounts server, with
 // the analytics SDK asking each account's consent at its first log-in.
@@ -44,11 +42,16 @@ class HomeDemoTest : public shelltest::DemoScriptTest {
     }
     return count;
   }
-  // The account's code at `unixSeconds`, as the sheet makes it.
+  // Asha's code at `unixSeconds` from the secret the server keeps for her on this phone, as the
+  // sheet makes it.
   std::string codeAt(std::int64_t unixSeconds) {
+    const auto registration =
+        server().devices().findOnPhone("1001", keyvant::PVUtil::shared()->deviceToken().value_or(""));
     const auto now = clock->nowMilliseconds();
     clock->setMilliseconds(unixSeconds * 1000);
-    auto code = keyvant::AuthenticatorDataHandler::shared()->getTOTPCode(kAshasSecret).value_or("");
+    auto code = keyvant::AuthenticatorDataHandler::shared()
+                    ->getTOTPCode(registration ? registration->totpSecret : "")
+                    .value_or("");
     clock->setMilliseconds(now);
     return code;
   }
@@ -83,7 +86,7 @@ TEST_F(HomeDemoTest, HomeShowsTheCardStripAndCodeApprovesAScannedSignInSwitchesA
   ASSERT_TRUE(ravi && ravi->photoData);
   EXPECT_EQ(*ravi->photoData, server().accounts().photo("1002"));
 
-  // The sheet refills at the half minute with the seeded secret's next code, then copies it.
+  // The sheet refills at the half minute with the phone's secret's next code, then copies it.
   const std::int64_t refill = (start / 30 + 2) * 30;
   const auto before = codeAt(refill - 1);
   const auto after = codeAt(refill);

@@ -9,6 +9,7 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVNetworkManager.h"
 #include "app/PVSearchUtil.h"
+#include "app/PVUserPrefAPIHandler.h"
 #include "app/PVUtil.h"
 #include "app/PVUtilBuild.h"
 #include "app/Utils/KVKeyChainWrapper.h"
@@ -123,7 +124,9 @@ class RecordingBuild : public keyvant::PVUtilBuild {
     return config.hasPhotoScopes() ? std::vector<std::string>{"search.READ"} : std::vector<std::string>{};
   }
   void enhanceScopes() override {}
-  void sessionExpired(const std::optional<std::string>&) override { ++expiries; }
+  void sessionExpired(const std::set<keyvant::SignOutCause>&, const std::optional<std::string>&) override {
+    ++expiries;
+  }
 
   std::optional<std::vector<std::string>> startedWith;
   int expiries = 0;
@@ -307,6 +310,23 @@ TEST_F(AuthenticationFailureTest, NoAccessTokenWithoutAnAccountOnlyShowsThePopUp
   EXPECT_TRUE(signedIn("1001"));
   EXPECT_TRUE(signedIn("2002"));
   EXPECT_FALSE(defaultsWiped());
+}
+
+// Another account's sign-out goes signed with the current account's registration: a refusal that
+// names that registration unknown is about the current account, which leaves, said as this phone
+// removed from it; the account the request went for stays.
+TEST_F(AuthenticationFailureTest, AnUnknownRegistrationSignsOutTheAccountItBelongsTo) {
+  kelo.accounts().answerNext(
+      "POST", "/api/v1/account/self/user/self/device/" + deviceTokenOf("1001") + "/logout",
+      {localkelo::Response{.status = 403,
+                           .body = R"({"status_code":403,"errors":[{"code":"Z112","message":"Unknown device"}]})"}});
+  keyvant::PVUserPrefAPIHandler::shared()->logoutUser(
+      *change(keyvant::ChangesUnderWay::signOut("2002")),
+      [](std::optional<nlohmann::json>, std::optional<platform::Error>, const std::string&) {});
+  ASSERT_TRUE(pumpUntil([&] { return shownPopUp() != nullptr; }));
+  EXPECT_FALSE(signedIn("1001"));
+  EXPECT_TRUE(signedIn("2002"));
+  EXPECT_EQ(shownPopUp()->subTitleString, "This phone was removed from your account. Sign in again to add it back.");
 }
 
 TEST_F(AuthenticationFailureTest, DeadGrantIsSignedOutAfterTheFrameworkConfirms) {

@@ -178,11 +178,21 @@ TEST_F(StartUpTest, ALaterLaunchKeepsTheAccountsAndTheSyncSetting) {
   EXPECT_TRUE(endsOn(Root::tabShell));
 }
 
-TEST_F(StartUpTest, AnUnreadableSettingsStoreIsNoFirstLaunchAndTheAccountsStay) {
+// A settings store that is there but cannot be read as one, garbage or empty, says nothing of a first
+// launch: it is set aside, and the keychain keeps the accounts.
+struct UnreadableStoreCase {
+  const char* name;
+  std::string held;
+};
+
+class UnreadableSettingsStore : public StartUpTest, public ::testing::WithParamInterface<UnreadableStoreCase> {};
+
+TEST_P(UnreadableSettingsStore, IsNoFirstLaunchAndTheAccountsStay) {
+  const auto& held = GetParam().held;
   markInstalled();
   signInWithMode("1001", 0);
   const auto store = platform::DeviceDirectory::preferences() / "Standard.sqlite";
-  ASSERT_TRUE(platform::AtomicFile::write(store, std::string(2048, '\x7f')));
+  ASSERT_TRUE(platform::AtomicFile::write(store, held));
   std::vector<std::string> console;
   platform::Console::setSink([&console](std::string_view line) { console.emplace_back(line); });
   launch();
@@ -190,13 +200,17 @@ TEST_F(StartUpTest, AnUnreadableSettingsStoreIsNoFirstLaunchAndTheAccountsStay) 
 
   EXPECT_TRUE(keychainFlag("SignInComplted"));
   EXPECT_TRUE(keyvant::PVUserHandler::shared()->getUser("1001"));
-  EXPECT_EQ(platform::AtomicFile::read(store.string() + ".unreadable", platform::AtomicFile::kDocumentBytes),
-            std::string(2048, '\x7f'));
+  EXPECT_EQ(platform::AtomicFile::read(store.string() + ".unreadable", platform::AtomicFile::kDocumentBytes), held);
   EXPECT_EQ(platform::UserDefaults::standard().stringForKey("APP_NAME"), "Keyvant");
   EXPECT_TRUE(std::any_of(console.begin(), console.end(),
                           [](const std::string& line) { return line.find("is set aside as") != std::string::npos; }));
   EXPECT_TRUE(endsOn(Root::tabShell));
 }
+
+INSTANTIATE_TEST_SUITE_P(Held, UnreadableSettingsStore,
+                         ::testing::Values(UnreadableStoreCase{"Garbage", std::string(2048, '\x7f')},
+                                           UnreadableStoreCase{"Empty", std::string()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartUpTest, PreparesThePlatformAndTheAnalyticsSDKInOrder) {
   markInstalled();
@@ -435,8 +449,10 @@ TEST_F(LaunchSyncTest, StoresTheRepliedAccountAndThenCallsBack) {
 
 TEST_F(LaunchSyncTest, AFailedSyncLeavesTheAccountAndDoesNotCallBack) {
   signInWithMode("1001", 0);
-  // The server knows the phone's registration as another account's: the failure is only logged.
-  server().registerDevice({"2002", deviceTokenOf("1001"), servicestest::kPushToken, publicKeyOfThisDevice()});
+  // The server fails: the failure is only logged.
+  kelo.accounts().answerNext(
+      "GET", launchSyncPath(),
+      {localkelo::Response{.status = 500, .body = R"({"status_code":500,"errors":[{"code":"Z100","message":"x"}]})"}});
 
   auto failures = std::make_shared<std::atomic<int>>(0);
   platform::Console::setSink([failures](std::string_view line) {
@@ -448,7 +464,9 @@ TEST_F(LaunchSyncTest, AFailedSyncLeavesTheAccountAndDoesNotCallBack) {
   platform::Console::setSink({});
   EXPECT_FALSE(synced);
   EXPECT_EQ(requestsTo(launchSyncPath()).size(), 1u);
-  EXPECT_FALSE(keyvant::PVUserHandler::shared()->getUser("1001")->primaryDeviceName);
+  const auto account = keyvant::PVUserHandler::shared()->getUser("1001");
+  ASSERT_TRUE(account);
+  EXPECT_FALSE(account->primaryDeviceName);
 }
 
 // No account, or one that left the phone (its answer would have nowhere to go): nothing is sent.

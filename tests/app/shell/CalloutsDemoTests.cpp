@@ -12,7 +12,7 @@
 #include "localkelo/search/SampleSearchData.h"
 #include "localkelo/search/SearchService.h"
 #include "platform/foundation/AtomicFile.h"
-#include "platform/foundation/DeviceDirectory.h"
+#include "search_ui/Callouts/AccountDownloads.h"
 #include "tests/app/shell/DemoScriptFixture.h"
 
 namespace shelltest {
@@ -143,7 +143,8 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
       << helpArticle;
 
   // Document preview: Ravi's first intranet file, downloaded once with his token, written under
-  // its served name into the phone's temporary folder, shown, then offered to the share sheet.
+  // its served name into his folder of the phone's temporary folder, shown, then offered to the
+  // share sheet.
   std::vector<localkelo::RecordedRequest> downloads;
   for (const auto& request : kelo.search().requests()) {
     if (request.path == localkelo::SearchService::kRereverovFilePath) downloads.push_back(request);
@@ -158,7 +159,7 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
   EXPECT_EQ(grant->kuid, "1002");
   const auto name =
       localkelo::SampleSearchData::kDocumentNamePrefix + *downloads[0].queryItem("object_id") + ".html";
-  const auto file = platform::AtomicFile::read(platform::DeviceDirectory::temporaryDirectory() / name,
+  const auto file = platform::AtomicFile::read(searchkit::AccountDownloads::folderOf(1002) / name,
                                                platform::AtomicFile::kDocumentBytes);
   ASSERT_TRUE(file) << name;
   ASSERT_TRUE(file->starts_with("<p>") && file->ends_with("</p>")) << *file;
@@ -266,7 +267,7 @@ TEST_F(CalloutsDemoTest, ResultsOpenTheirCallouts) {
     }
     // The post's file: downloaded under the name the server gives it and shown in the preview.
     const std::string planName = std::string(localkelo::SampleSearchData::kPostFilePrefix) + "100000.html";
-    const auto plan = platform::AtomicFile::read(platform::DeviceDirectory::temporaryDirectory() / planName,
+    const auto plan = platform::AtomicFile::read(searchkit::AccountDownloads::folderOf(1002) / planName,
                                                  platform::AtomicFile::kDocumentBytes);
     ASSERT_TRUE(plan) << planName;
     ASSERT_TRUE(plan->starts_with("<p>") && plan->ends_with("</p>")) << *plan;

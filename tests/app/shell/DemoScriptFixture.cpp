@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,22 +29,32 @@
 namespace shelltest {
 namespace {
 
-// Lines typed at the shell's prompt, each shown as the person typed it.
+// Lines typed at the shell's prompt by a person who reads the screen first, each shown as the
+// person typed it.
 class TypedLines : public deviceshell::ShellInput {
  public:
-  TypedLines(const std::string& lines, std::ostream& screen) : lines_(lines), screen_(screen) {}
+  TypedLines(Person person, std::ostringstream& screen) : person_(std::move(person)), screen_(screen) {}
 
   std::optional<std::string> readLine() override {
-    std::string line;
-    if (!std::getline(lines_, line)) return std::nullopt;
-    screen_ << "> " << line << "\n";
+    auto line = person_ ? person_(screen_.str()) : std::nullopt;
+    if (line) screen_ << "> " << *line << "\n";
     return line;
   }
 
  private:
-  std::istringstream lines_;
-  std::ostream& screen_;
+  Person person_;
+  std::ostringstream& screen_;
 };
+
+// A person who types `lines`, one a line, whatever the screen shows.
+Person typing(const std::string& lines) {
+  return [lines =
+              std::make_shared<std::istringstream>(lines)](const std::string&) -> std::optional<std::string> {
+    std::string line;
+    if (!std::getline(*lines, line)) return std::nullopt;
+    return line;
+  };
+}
 
 }  // namespace
 
@@ -154,18 +165,19 @@ DemoScriptTest::Run DemoScriptTest::runOnKeptPhone(const std::filesystem::path& 
 }
 
 DemoScriptTest::Run DemoScriptTest::runShell(deviceshell::ShellOptions options, bool routed,
-                                             const std::string& scriptName,
-                                             const std::optional<std::string>& typed) {
+                                             const std::string& scriptName, Person typed) {
   std::ostringstream output;
   std::ostringstream errors;
-  TypedLines input(typed.value_or(""), output);
+  const bool atPrompt = static_cast<bool>(typed);
+  TypedLines input(std::move(typed), output);
   // Typed, a failure shows where the person reads the screen.
-  deviceshell::DeviceShell shell(options, installedApp(), input, output, typed ? output : errors);
+  deviceshell::DeviceShell shell(options, installedApp(), input, output, atPrompt ? output : errors);
   if (routed) {
     shell.scriptRoutedSearchServer(kelo.searchService().searchScript());
     shell.scriptRoutedCalloutServer(kelo.searchService().calloutScript());
     shell.scriptRoutedWidgetDataServer(kelo.searchService().widgetDataScript());
     shell.scriptRoutedServiceDataServer(kelo.searchService().serviceDataScript());
+    shell.scriptRoutedFileServer(kelo.searchService().fileScript());
     shell.scriptRoutedAnalyticsServer(kelo.analyticsService());
     shell.holdRoutedAccountsReplies(kelo.accounts().replyHolds());
   }
@@ -206,10 +218,25 @@ deviceshell::InstalledApp DemoScriptTest::installedApp() {
 }
 
 DemoScriptTest::Run DemoScriptTest::typeAtShell(const std::string& commands) {
+  return typeAtShell(typing(commands));
+}
+
+DemoScriptTest::Run DemoScriptTest::typeAtShell(Person person) {
   deviceshell::ShellOptions options;
   options.deviceDirectory = device.path();
   options.serverRoutes.emplace();
-  return runShell(std::move(options), true, "typed commands", commands);
+  return runShell(std::move(options), true, "typed commands", std::move(person));
+}
+
+DemoScriptTest::Run DemoScriptTest::typeAtShellOf(const std::filesystem::path& phone, Person person,
+                                                 std::optional<std::filesystem::path> extension) {
+  keyvant::AppProcessState::forget();
+  app = freshApp();
+  deviceshell::ShellOptions options;
+  options.deviceDirectory = phone;
+  options.extension = std::move(extension);
+  options.serverRoutes.emplace();
+  return runShell(std::move(options), true, "typed commands", std::move(person));
 }
 
 DemoScriptTest::Run DemoScriptTest::runRoad(const std::string& commands) {
@@ -230,6 +257,20 @@ std::string DemoScriptTest::lastStep(const std::string& output, const std::strin
   if (start == std::string::npos) return {};
   const auto end = output.find("\n> ", start + 1);
   return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::string DemoScriptTest::shownCode(const std::string& step) {
+  const auto digits = [](std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+  };
+  for (std::size_t at = 0; at + 9 <= step.size(); ++at) {
+    const std::string_view candidate(step.data() + at, 9);
+    if (candidate[0] == '"' && candidate[4] == ' ' && candidate[8] == '"' && digits(candidate.substr(1, 3)) &&
+        digits(candidate.substr(5, 3))) {
+      return std::string(candidate.substr(1, 3)) + std::string(candidate.substr(5, 3));
+    }
+  }
+  return {};
 }
 
 std::vector<std::map<std::string, std::string>> DemoScriptTest::searches() {

@@ -3,16 +3,23 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "deviceshell/InstalledApp.h"
+#include "deviceshell/ShellInput.h"
 #include "deviceshell/ShellOptions.h"
 #include "platform/searchindex/SearchableIndex.h"
 #include "tests/app/shell/AppShellFixture.h"
 
 namespace shelltest {
+
+// A person at the shell's prompt: asked with what the shell printed so far, the next line to type,
+// or none to end.
+using Person = std::function<std::optional<std::string>(const std::string& shown)>;
 
 // A demo script of the scripts folder, run by the device shell against the local servers.
 class DemoScriptTest : public AppShellFixture {
@@ -73,6 +80,13 @@ class DemoScriptTest : public AppShellFixture {
   // line ("error: ...") where the screen would show, and the shell goes on where a script would stop.
   // As at a terminal, the shell first opens its sample QR sign-in.
   Run typeAtShell(const std::string& commands);
+  // A person at the shell's prompt, as above, who reads the screen before each line.
+  Run typeAtShell(Person person);
+  // `person` at the shell's prompt, as above, on the phone kept in `phone`, the app started afresh
+  // as a new process would be, against the test's servers; `extension`, when given, is the
+  // notification extension the shell loads.
+  Run typeAtShellOf(const std::filesystem::path& phone, Person person,
+                    std::optional<std::filesystem::path> extension = std::nullopt);
   // `commands` on the phone kept in `deviceDirectory`, the app started afresh as a new process
   // would be, against the servers the shell embeds, which keep their state in that directory too:
   // a phone prepared once is copied for each road that starts from it. `extension`, when given, is
@@ -91,6 +105,9 @@ class DemoScriptTest : public AppShellFixture {
   static std::string between(const std::string& output, const std::string& from, const std::string& to = "");
   // What the shell printed for the last step that starts with `command`, up to the next step.
   static std::string lastStep(const std::string& output, const std::string& command);
+  // The six-digit code a TOTP sheet shows in `step`, as two groups of three digits; empty when it
+  // shows none.
+  static std::string shownCode(const std::string& step);
   // Each search the search server was asked, in order: its parameters as the server reads them.
   std::vector<std::map<std::string, std::string>> searches();
 
@@ -101,9 +118,9 @@ class DemoScriptTest : public AppShellFixture {
   std::shared_ptr<keyvant::AppDelegate> freshApp();
   // The script by the shell, each step's screen looked at as a person meets it; `routed`: against
   // the test's servers.
-  // `typed`: the commands typed at its prompt, when there is no script.
+  // `typed`: the person typing commands at its prompt, when there is no script.
   Run runShell(deviceshell::ShellOptions options, bool routed, const std::string& scriptName,
-               const std::optional<std::string>& typed = std::nullopt);
+               Person typed = {});
 
   struct PreparedPhone {
     std::filesystem::path folder;

@@ -19,8 +19,10 @@
 #include "deviceshell/ShellServers.h"
 #include "localkelo/accounts/SignInAttemptEndpoints.h"
 #include "localkelo/accounts/SignInAttempts.h"
+#include "platform/crypto/Hex.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/URLSession.h"
+#include "platform/notifications/RemoteNotificationRegistrar.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -151,21 +153,6 @@ class ApprovalDemoTest : public SignInDemoTest {
     pumpUntil([&] { return *status != 0; });
     return *status;
   }
-
-  // The six-digit code the TOTP sheet shows in `step`, as two groups of three digits.
-  static std::string shownCode(const std::string& step) {
-    const auto digits = [](std::string_view text) {
-      return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-    };
-    for (std::size_t at = 0; at + 9 <= step.size(); ++at) {
-      const std::string_view candidate(step.data() + at, 9);
-      if (candidate[0] == '"' && candidate[4] == ' ' && candidate[8] == '"' && digits(candidate.substr(1, 3)) &&
-          digits(candidate.substr(5, 3))) {
-        return std::string(candidate.substr(1, 3)) + std::string(candidate.substr(5, 3));
-      }
-    }
-    return {};
-  }
 };
 
 TEST_F(ApprovalDemoTest, TakesEveryApprovalRoad) {
@@ -282,8 +269,13 @@ class ExtensionContextTest : public DemoScriptTest {
 
   ExtensionContextTest() {
     markInstalled();
-    signIn("1001", false);
-    signIn("1002");
+    // Signed in on this phone: under the push token its push service hands it, which the app finds
+    // as it starts, so that it has no new token to tell the server of.
+    const auto pushToken = platform::crypto::Hex::encode(
+        platform::notifications::RemoteNotificationRegistrar::deviceToken().value());
+    keyvant::PVUtil::shared()->setDeviceToken(pushToken);
+    signIn("1001", false, pushToken, deviceTokenOf("1001"));
+    signIn("1002", true, pushToken, deviceTokenOf("1002"));
     setKeychainFlag("SignInComplted", true);
     localkelo::SignInAttempt attempt;
     attempt.tokenId = "dead-session";

@@ -15,12 +15,15 @@
 #include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
 #include "KAnalytics/BugSquashKit/KBugSquashKit.h"
 #include "KAnalytics/Logger/KALog.h"
+#include "KAnalytics/common/KAFileManager.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
 #include "localkelo/KeptServerState.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "localkelo/analytics/FeedbackService.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/PropertyValue.h"
 #include "platform/images/RGBAPixels.h"
 #include "platform/ui/Image.h"
 #include "tests/app/shell/DemoScriptFixture.h"
@@ -108,8 +111,8 @@ TEST_F(FeedbackDemoTest, AShakenBugReportReachesTheServerWithItsMarkedScreenshot
       << run.output;
   const auto sent = between(run.output, "tap Send", "alert OK");
   EXPECT_NE(sent.find("Thank you, your feedback was sent."), std::string::npos) << sent;
-  EXPECT_EQ(sent.find("not sent"), std::string::npos) << sent;
-  EXPECT_EQ(between(run.output, "alert OK", "wait").find("Thank you"), std::string::npos) << run.output;
+  EXPECT_EQ(sent.find("Not sent"), std::string::npos) << sent;
+  EXPECT_EQ(between(run.output, "alert OK").find("Thank you"), std::string::npos) << run.output;
 
   const auto reports = feedbackServer().reports();
   ASSERT_EQ(reports.size(), 1u) << run.output;
@@ -235,7 +238,7 @@ TEST_F(FeedbackDemoTest, ATypedReportWithBytesThatAreNotUTF8IsSentWithThemReplac
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
   const auto sent = between(run.output, "tap Send");
   EXPECT_NE(sent.find("Thank you, your feedback was sent."), std::string::npos) << sent;
-  EXPECT_EQ(sent.find("could not be sent"), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("Not sent"), std::string::npos) << sent;
   const auto reports = feedbackServer().reports();
   ASSERT_EQ(reports.size(), 1u) << run.output;
   EXPECT_EQ(reports.front().report, "bad \xEF\xBF\xBD\xEF\xBF\xBD here");
@@ -446,8 +449,8 @@ TEST_F(FeedbackRoadTest, AScreenshotWhoseUploadFailedIsSaidPendingAndSentOnceByT
   ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
 
   const auto sent = between(run.output, "tap Send", "alert OK");
-  EXPECT_NE(sent.find("Thank you, your report was sent. An attachment could not be sent yet; it will be sent "
-                      "again the next time you open the app."),
+  EXPECT_NE(sent.find("Thank you, your report was sent. Not sent yet, and sent again the next time you open the "
+                      "app: 1 picture."),
             std::string::npos)
       << sent;
   EXPECT_EQ(sent.find("Thank you, your feedback was sent."), std::string::npos) << sent;
@@ -462,6 +465,64 @@ TEST_F(FeedbackRoadTest, AScreenshotWhoseUploadFailedIsSaidPendingAndSentOnceByT
   EXPECT_EQ(attachmentAnswers(), (std::vector<int>{500, 200})) << "sent again once, not at the next start";
   ASSERT_EQ(reports.front().attachments.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(folder)) << "it left the phone as the server took it";
+}
+
+// Feedback in words only from Settings, on a phone that keeps a log of the app's, whose upload the
+// server fails: the thanks say the log is not sent yet, and the log waits on the phone.
+TEST_F(FeedbackRoadTest, ALogWhoseUploadFailedIsSaidNotSentYet) {
+  const auto logs = device.path() / "AppLogs";
+  std::filesystem::create_directories(logs);
+  std::ofstream(logs / "app.log") << "line\n";
+  kanalytics::KALog::getInstance().setDirLogsPath(logs);
+  const auto run = runRoad("analytics-server attachment fail\ntap Settings\nrow Feedback\n"
+                           "type feedbackTextView \"Words only\"\ntap Send\nalert OK\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto sent = between(run.output, "tap Send", "alert OK");
+  EXPECT_NE(sent.find("Thank you, your report was sent. Not sent yet, and sent again the next time you open the "
+                      "app: 1 log."),
+            std::string::npos)
+      << sent;
+  EXPECT_EQ(sent.find("Thank you, your feedback was sent."), std::string::npos) << sent;
+  EXPECT_EQ(attachmentAnswers(), std::vector<int>{500});
+  const auto reports = feedbackServer().reports();
+  ASSERT_EQ(reports.size(), 1u) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(kanalytics::KABugNetworkManager::feedbackFolder(std::to_string(reports.front().id)) /
+                                      "Logfiles" / "app.log"));
+}
+
+// A report whose screenshot waits on the phone has its kept list given a name that leads up out of
+// its folder to the keychain: the next pass sends the screenshot and leaves the keychain, and the
+// next start still finds Asha signed in.
+TEST_F(FeedbackRoadTest, AKeptNameLeadingOutOfItsReportDeletesNothingOutside) {
+  const auto keychain = device.path() / "Keychain" / "keychain.sqlite";
+  std::optional<std::string> screenshot;
+  alsoAfterEachStep([&](const std::string& step) {
+    if (step != "alert OK") return;
+    const auto reports = feedbackServer().reports();
+    if (reports.size() != 1) return;
+    const auto id = std::to_string(reports.front().id);
+    auto info = kanalytics::KAFileManager::unarchiveFeedback(id);
+    if (!info) return;
+    screenshot = *info->at("images").arrayValue()->front().stringValue();
+    const auto up = std::filesystem::relative(keychain, kanalytics::KABugNetworkManager::feedbackFolder(id)).string();
+    (*info)["images"] = platform::PropertyValue(platform::PropertyValue::Array{up, *screenshot});
+    kanalytics::KAFileManager::archiveFeedback(*info);
+  });
+  const auto run = runRoad(
+      "analytics-server attachment fail\nshake\nalert \"Report a bug\"\ntap Done\ntap Send\nalert OK\n"
+      "background\nforeground\nclock +2\nwait\nclock +5\nwait\nrelaunch\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  ASSERT_TRUE(screenshot) << run.output;
+
+  EXPECT_TRUE(std::filesystem::exists(keychain));
+  const auto started = lastStep(run.output, "relaunch");
+  EXPECT_EQ(started.find("Welcome to Keyvant"), std::string::npos) << started;
+  EXPECT_TRUE(keyvant::PVUserHandler::shared()->getUser("1001"));
+  const auto report = feedbackServer().reports().front();
+  ASSERT_EQ(report.attachments.size(), 1u) << run.output;
+  EXPECT_EQ(report.attachments.front().filename, *screenshot);
+  EXPECT_EQ(attachmentAnswers(), (std::vector<int>{500, 200}));
 }
 
 // The feedback form's photo picker shows which photos are ticked: each ticked photo its tick and

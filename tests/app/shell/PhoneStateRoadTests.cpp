@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/PVUtil.h"
 #include "app/otp/OTPGenerator.h"
 #include "deviceshell/DeviceShell.h"
 #include "deviceshell/ShellServers.h"
@@ -28,11 +29,13 @@ class PhoneStateRoadTest : public DemoScriptTest {
     bindAnalyticsSDK();
   }
 
-  // The code of the account's own secret at `unixSeconds`, as the phone shows it.
+  // The code of this phone's own secret for the account at `unixSeconds`, as the phone shows it.
   std::string codeAt(const std::string& kuid, std::int64_t unixSeconds) {
-    const auto code = keyvant::OTPGenerator::totp(
-                          server().deviceState().security(kuid).totpSecret.value_or(""), {}, unixSeconds)
-                          .value_or("");
+    const auto registration =
+        server().devices().findOnPhone(kuid, keyvant::PVUtil::shared()->deviceToken().value_or(""));
+    const auto code =
+        keyvant::OTPGenerator::totp(registration ? registration->totpSecret : "", {}, unixSeconds)
+            .value_or("");
     return code.substr(0, 3) + " " + code.substr(3);
   }
 };

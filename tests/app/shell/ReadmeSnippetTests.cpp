@@ -85,6 +85,7 @@ const std::map<std::string, std::string>& statedPrefixes() {
       {"tap Authenticator", kSignInRoad},
       {"network offline", kSignInRoad},
       {"tab Settings", kSignInRoad},
+      {"push-token", kSignInRoad},
   };
   return prefixes;
 }

@@ -369,7 +369,7 @@ const LockedCase kLockedCases[] = {
      answeringWhenLeft(requestPush("t1", "Pune"))},
     {"ARequestLeftOnScreenThenAScreenLink",
      false,
-     "open-url kkvmdm://open?showscreen=switchaccounts\nforeground\n",
+     "open-url kkvmdm://open?showscreen=switchaccounts\n",
      {{"owner-check allow", {kTabs, kCard, "Pune, Chrome, Mac"}, {kChooser}},
       {"tap Deny", {kChooser}, {kCard}}},
      answeringWhenLeft(requestPush("t1", "Pune"))},

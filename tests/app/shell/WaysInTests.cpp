@@ -12,6 +12,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "search_ui/Views/KSSnackBar.h"
 #include "tests/app/shell/DemoScriptFixture.h"
+#include "tests/app/shell/ScreenLanding.h"
 
 namespace shelltest::waysin {
 namespace {
@@ -22,21 +23,6 @@ class WaysInTest : public DemoScriptTest {
  protected:
   WaysInTest() { deviceshell::ShellServers::prepareForSignIn(server()); }
   ~WaysInTest() override { searchkit::KSSnackBar::reset(); }
-};
-
-// What the shell printed for the road's step `step` up to the next step.
-std::string printedAt(const std::string& output, const std::string& step) {
-  const auto at = output.find("> " + step + "\n");
-  if (at == std::string::npos) return {};
-  const auto end = output.find("\n> ", at + 1);
-  return output.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
-
-// Where a way in leads, as the shell prints it: the root screen, then what shows and what does not.
-struct Landing {
-  std::string root;
-  std::vector<std::string> shows;
-  std::vector<std::string> hides;
 };
 
 constexpr const char* kTabs = "PVTabBarController";
@@ -173,25 +159,6 @@ std::vector<Cell> cellsOf(const StateCase& state) {
   return cells;
 }
 
-// What the road printed at its step `screen # NAME` is the landing.
-void expectLanding(const std::string& output, const std::string& name, const Landing& landing) {
-  SCOPED_TRACE(name);
-  const auto screen = printedAt(output, "screen # " + name);
-  ASSERT_FALSE(screen.empty()) << output;
-  const auto root = screen.substr(screen.find('\n') + 1);
-  EXPECT_TRUE(root.starts_with(landing.root + "\n")) << "the root: " << landing.root << "\n" << screen;
-  for (const auto& text : landing.shows)
-    EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
-  for (const auto& text : landing.hides)
-    EXPECT_EQ(screen.find(text), std::string::npos) << text << "\n" << screen;
-}
-
-// The commands that let what `commands` set off settle, the clock on past the tabs' opening of a
-// screen, then print the screen as `screen # NAME`.
-std::string settledScreen(const std::string& commands, const std::string& name) {
-  return commands + "\nwait\nclock +1\nwait\nscreen # " + name + "\n";
-}
-
 class WaysInTable : public WaysInTest, public ::testing::WithParamInterface<StateCase> {};
 
 // Each way in is taken once from the state, the app started afresh in it for the next: the screen
@@ -307,10 +274,11 @@ const WayIn kTappedNotificationCold{"tapped notification cold", "tap-notificatio
 const WayIn kDevicesActionFromTheBackground{"devices action in the background",
                                             "background\nquick-action ViewDevicesAction"};
 const WayIn kSessionsLinkFromTheBackground{"sessions link in the background",
-                                           "background\nopen-url kkvmdm://open?showscreen=sessions\nforeground"};
+                                           "background\nopen-url kkvmdm://open?showscreen=sessions"};
 const WayIn kOptionsFromTheBackground{"options push in the background", "background\n" + kOptionsPush + "\nforeground"};
 const WayIn kTwoWaysIn{"devices action then sessions action",
                        "quick-action ViewDevicesAction\nquick-action ViewSessionsAction"};
+const WayIn kTwoLinks{"sessions link then devices link", kSessionsLink.commands + "\n" + kDevicesLink.commands};
 // Asha's saved search "Weekly", tapped in the phone's search.
 const WayIn kPhoneSearchEntry{"phone-search entry", "phone-search Weekly"};
 
@@ -337,6 +305,8 @@ const Landing kSearchQuery{kTabs, {"SearchQueryViewController", "TextField [sear
 const Landing kEditProfile{kTabs, {"PVEditProfileViewController", "TextField [fieldNickName] \"Asha Rao R\""}, {}};
 const Landing kFeedback{kTabs, {"NewBugViewController", "TextView \"The codes page is blank\""}, {}};
 const Landing kPassphrase{kTabs, {"PVPassphraseViewController", "TextField [fieldPassphrase]"}, {}};
+const Landing kPassphraseKept{kTabs, {"PVPassphraseViewController", "TextField [fieldPassphrase] \"•••••••••••\""}, {}};
+const Landing kEditProfileWithoutProfile{kTabs, {"PVEditProfileViewController", "TextField [fieldNickName] \" R\""}, {}};
 const Landing kForcedUpdate{"KACustomAlertController", {"Keyvant 3.0 is here", "Button \"Update\""}, {}};
 const Landing kCodeEdit{
     kTabs, {"PVAuthManualEntryViewController (presented)", "Label \"Edit account\"", "TextField [fieldAccountName] \"Bank Two\""}, {}};
@@ -434,7 +404,36 @@ const StateCase kOpenScreens[] = {
      "",
      {},
      {heldBy(kRecentActivityLink, kEditProfile, "tap Close", kAlerts),
-      heldBy(kDevicesAction, kEditProfile, "tap Close", kDevices)}},
+      heldBy(kDevicesAction, kEditProfile, "tap Close", kDevices),
+      // Of two links held, the last one's screen stays, and the first is said passed over.
+      heldBy(kTwoLinks, kEditProfile, "tap Close",
+             Landing{kTabs, {"PVDevicesViewController", "Active sessions was passed over"},
+                     {kPresented, "PVSessionsMapController"}})}},
+    // Nothing of what the person entered here went unsent: the number was taken, its code not begun.
+    {"TextedCodeEmpty",
+     kAsha,
+     kNumberTyped + "tap buttonSave\nwait\n",
+     std::nullopt,
+     "",
+     {},
+     {{"Home tab, devices link", "tab Home\n" + kDevicesLink.commands, kDevices, "", std::nullopt},
+      {"Home tab, sessions action", "tab Home\n" + kSessionsAction.commands, kSessions, "", std::nullopt}}},
+    // A Save that failed offline took nothing: the passphrase is held until it is sent or closed.
+    {"PassphraseSaveFailedOffline",
+     kAsha,
+     kPassphraseTyped + "network offline\ntap Save\nwait\nnetwork online\nclock +3\n",
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kRecentActivityLink, kPassphraseKept, "tap Close", kAlerts)}},
+    // Opened offline, the form got no profile; what is typed there is held all the same.
+    {"EditProfileOpenedOfflineTyped",
+     kAsha,
+     "network offline\n" + kEditProfileOpened + "clock +3\n" + kNickNameTyped + "network online\n",
+     std::nullopt,
+     "",
+     {},
+     {heldBy(kDevicesLink, kEditProfileWithoutProfile, "tap Close", kDevices)}},
     // Changed with a picker, or left in another tab or under the next step: the form still holds it.
     {"FormsOutOfSight",
      kAsha,
@@ -577,7 +576,8 @@ const StateCase kOpenScreens[] = {
      std::nullopt,
      "",
      {},
-     {heldBy(kSignOutLink, kTextedCode, "back\nwait\ntap close", kSignOutAsked),
+     // Back on the number form, which the server took: nothing holds the way in there.
+     {heldBy(kSignOutLink, kTextedCode, "back", kSignOutAsked),
       cardOver(kOptionsFromTheBackground, kTextedCode, kOptionsCard, "tap Close")}},
     {"MFASetUpChanged",
      kAsha,
@@ -585,9 +585,10 @@ const StateCase kOpenScreens[] = {
      std::nullopt,
      "",
      {},
-     // Of two ways in held, each comes in its turn: the last stays.
+     // Of two ways in held, each comes in its turn: the last stays, the first said passed over.
      {heldBy(kTwoWaysIn, kMFAChanged, "tap nav_close",
-             Landing{kTabs, {"PVSessionsMapController"}, {kPresented, "PVDevicesViewController"}}),
+             Landing{kTabs, {"PVSessionsMapController", "Devices was passed over"},
+                     {kPresented, "PVDevicesViewController"}}),
       heldBy(kCodesAction, kMFAChanged, "tap nav_close", kCodes),
       cardOver(kRequestInFront, kMFAChanged, kApprovalCard)}},
     // The name of a search being saved; "Weekly" saved before.
@@ -765,6 +766,19 @@ TEST_F(WaysInTest, AQuickActionReachesTheAppRunningOrStartsIt) {
   expectLanding(run.output, "started", kCodes);
   expectLanding(run.output, "started locked", kLock);
   expectLanding(run.output, "unlocked", kDevices);
+}
+
+// Two screen links asked while the lock stands: past it, the last one's screen stays and the first
+// is said passed over.
+TEST_F(WaysInTest, OfTwoScreenLinksPastTheLockTheFirstIsSaidPassedOver) {
+  const auto run = runRoad(kAsha + kAppLockOn + "background\n" +
+                           settledScreen(kSessionsLink.commands + "\n" + kDevicesLink.commands, "locked") +
+                           settledScreen("owner-check allow", "past the lock"));
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+  expectLanding(run.output, "locked", kLock);
+  expectLanding(run.output, "past the lock",
+                {kTabs, {"PVDevicesViewController", "Active sessions was passed over"},
+                 {kPresented, "PVSessionsMapController"}});
 }
 
 // The update prompt the person must answer stays on screen whatever way in comes; the way in's

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 
+#include "app/MultiUserUtil/AccountSignIn.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "deviceshell/DeviceShell.h"
 #include "localkelo/analytics/AnalyticsService.h"
 #include "localkelo/analytics/FeedbackService.h"
@@ -149,6 +152,92 @@ TEST_F(SignOutRoadTest, AnotherAccountsSearchSettingsStay) {
   };
   EXPECT_TRUE(defaults.object(orderKey(kRavi)));
   EXPECT_FALSE(defaults.object(orderKey(kAsha))) << "Asha's own settings go with her";
+}
+
+// Asha, then Ravi, then Asha again sign in at the accounts server's page.
+class SignInAgainRoadTest : public SignOutRoadTest {
+ public:
+  static constexpr const char* kAshaSignsInAgain = "tap Add\nwait\n";
+
+ protected:
+  SignInAgainRoadTest() {
+    for (const char* kuid : {"1001", "1002", "1001"}) server().signIns().queue(kuid);
+  }
+  // Her own sign-in, the one she made again, is on the phone and current.
+  static bool signedInAndCurrent(const std::string& kuid) {
+    return keyvant::PVUserHandler::shared()->getUser(kuid) && keyvant::AccountSignIn::of(kuid) &&
+           keyvant::PVUserHandler::currentKUID() == kuid;
+  }
+};
+
+// Asha signs out from the settings (this phone is her primary device: her card turns MFA off first),
+// and the server holds its answer. It signed her out already: home's refresh meets the end of her
+// session and says so, and OK leaves the chooser.
+constexpr const char* kAshasHeldSignOutAndHerSessionsEnd =
+    "accounts-server hold /logout\ntap Settings\nrow \"Sign out\"\ntap switchDisableMFA\ntap \"TURN OFF\"\nwait\n"
+    "tap buttonSignout\nwait\ntap Home\npull-to-refresh\nwait\ntap OK\nwait\n";
+
+struct LateSignOutAnswer {
+  const char* name;
+  // From the chooser Asha's sign-out left.
+  std::string meanwhile;
+  const char* stays;
+  const char* staysEmail;
+};
+
+class LateSignOutAnswerRoads : public SignInAgainRoadTest, public ::testing::WithParamInterface<LateSignOutAnswer> {};
+
+// The answer to a sign-out that comes once the account has left the phone otherwise acts on
+// nothing: the account chosen meanwhile stays current on its home, as does the same account signed
+// in again; nothing is said of it.
+TEST_P(LateSignOutAnswerRoads, ActsOnNothingTheAccountLeftBehind) {
+  const auto& road = GetParam();
+  const auto run = runRoad(std::string(kAshaSignsIn) + kRaviSignsIn + kChooseAsha + kAshasHeldSignOutAndHerSessionsEnd +
+                           road.meanwhile + "screen\naccounts-server release\nwait\nscreen\n");
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto before = between(run.output, "screen", "accounts-server release");
+  ASSERT_NE(before.find(road.staysEmail), std::string::npos) << before;
+  const auto after = lastStep(run.output, "screen");
+  EXPECT_NE(after.find(road.staysEmail), std::string::npos) << after;
+  EXPECT_EQ(after.find("PVAccountChooserViewController"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Your session has expired"), std::string::npos) << after;
+  EXPECT_TRUE(signedInAndCurrent(road.stays));
+  EXPECT_TRUE(keyvant::PVUserHandler::shared()->getUser("1002")) << "Ravi stays signed in";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, LateSignOutAnswerRoads,
+    ::testing::Values(LateSignOutAnswer{"AnotherAccountChosen", kChooseRaviAfterwards, "1002", "ravi@kelo.test"},
+                      // Her card turned MFA off: signed in again, she passes over the offer to go passwordless.
+                      LateSignOutAnswer{"TheSameAccountSignedInAgain",
+                                        std::string(SignInAgainRoadTest::kAshaSignsInAgain) + "tap Skip\nwait\n",
+                                        "1001", "asha@kelo.test"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The server signs Asha out; her request, allowed from the notification, meets it in the extension,
+// whose check of her session the server holds. Meanwhile the app meets it too, says so, and she
+// signs in again. The held check's verdict was on the session it checked: her new sign-in stands,
+// and nothing more is said.
+TEST_F(SignInAgainRoadTest, ASessionChecksVerdictLeavesTheSignInMadeMeanwhile) {
+  const auto script = device.path() / "road.keyvant";
+  std::ofstream(script) << kAshaSignsIn << kRaviSignsIn << kChooseAsha
+                        << "accounts-server sign-out 1001\naccounts-server hold /oauth/v2/token\n"
+                           "clock +5\nattempt 1001 push --token from-the-notification --no-push\n"
+                           "push --extension {\"aps\": {\"alert\": {\"title\": \"Sign-in attempt\"}, \"category\": "
+                           "\"SIGNIN_PUSH\"}, \"rfid\": \"tokenid=from-the-notification&kuid=1001&url=https%3A%2F%2F"
+                           "accounts.kelo.test\"}\n"
+                           "tap Allow\nwait\npull-to-refresh\nwait\ntap OK\nwait\n"
+                        << kAshaSignsInAgain << "screen\naccounts-server release\nwait\nscreen\n";
+  const auto run = runScriptFile(script, KEYVANT_NOTIFICATION_EXTENSION);
+  ASSERT_EQ(run.status, deviceshell::DeviceShell::kSucceeded) << run.errors << run.output;
+
+  const auto before = between(run.output, "screen", "accounts-server release");
+  ASSERT_NE(before.find("asha@kelo.test"), std::string::npos) << before;
+  const auto after = lastStep(run.output, "screen");
+  EXPECT_EQ(after.find("Your session has expired"), std::string::npos) << after;
+  EXPECT_NE(after.find("asha@kelo.test"), std::string::npos) << after;
+  EXPECT_TRUE(signedInAndCurrent("1001"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <atomic>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -349,6 +350,58 @@ TEST_F(NewBugSendingTest, ClosingTellsTheKitAndOnlyASentReportGetsTheSuccessAler
       root->dismiss(false);
       drainMain();
     }
+  }
+}
+
+// A report with a picture and the app's log, whose files the server takes, fails for now or refuses
+// for good: the thanks say each file it did not take, whether it waits for the next start or was
+// given up, and the phone keeps exactly the files that wait.
+TEST_F(NewBugSendingTest, TheThanksSayEachFileTheServerDidNotTake) {
+  struct Case {
+    const char* name;
+    int status;  // every file's upload answered with it; 0 when the server takes them
+    std::string said;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"taken", 0, "Thank you, your feedback was sent.", false},
+      {"failed for now", 500,
+       "Thank you, your report was sent. Not sent yet, and sent again the next time you open the app: 1 picture, 1 log.",
+       true},
+      {"refused for good", 400, "Thank you, your report was sent. Not sent, and not tried again: 1 picture, 1 log.",
+       false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    closed = 0;
+    if (row.status != 0) {
+      kelo.analytics().handle("POST", "/api/kanalytic/v3/attachment", [status = row.status](const localkelo::RecordedRequest&) {
+        localkelo::Response response;
+        response.status = status;
+        response.body = R"({"status": 4000, "message": "unknown \"feedid\""})";
+        return response;
+      });
+    }
+    giveLogsAndDiagnostics();
+    open(1, "user@example.com", [&](NewBugViewController& screen) {
+      screen.setArrImage(std::make_shared<KAImageList>(KAImageList{record(30, false)}));
+    });
+    form->feedbackTextView()->setText("With a picture");
+    ASSERT_TRUE(tapSend());
+    ASSERT_TRUE(pumpUntil([&] { return alertOnTop() != nullptr; }));
+    EXPECT_EQ(alertOnTop()->message(), row.said);
+    const auto folder =
+        KABugNetworkManager::feedbackFolder(std::to_string(feedbackServer().reports().back().id));
+    EXPECT_EQ(std::filesystem::exists(folder / "Logfiles" / "app.log"), row.kept);
+    std::size_t pictures = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      const auto name = entry.path().filename();
+      if (name != "Logfiles" && name != "feedbackInfo.plist") ++pictures;
+    }
+    EXPECT_EQ(pictures, row.kept ? 1u : 0u);
+    root->dismiss(false);
+    drainMain();
   }
 }
 

@@ -9,6 +9,7 @@
 #include "localkelo/accounts/AccountsStateFile.h"
 #include "localkelo/accounts/RecoveryNumbers.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Base32.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "tests/localkelo/accounts/AccountsServerFixture.h"
@@ -32,6 +33,7 @@ void expectSameDevices(const std::vector<RegisteredDevice>& kept, const std::vec
     EXPECT_EQ(kept[at].description, original[at].description);
     EXPECT_EQ(kept[at].isPrimary, original[at].isPrimary);
     EXPECT_EQ(kept[at].createdTimeMilliseconds, original[at].createdTimeMilliseconds);
+    EXPECT_EQ(kept[at].totpSecret, original[at].totpSecret);
   }
 }
 
@@ -87,7 +89,6 @@ TEST_F(AccountsStateFileTest, ANewServerGetsBackWhatThePhonesChanged) {
                                               .setupCompleted = false,
                                               .tpSecretSync = true,
                                               .restrictSignin = true,
-                                              .totpSecret = "GEZDGNBV",
                                               .passwordPolicy = R"({"min_length":8})",
                                               .mfaPolicy = R"({"allowed_modes":"11"})"});
   service().tpSecrets().replaceList(kKuid, {{"cipher-1", "Example", "alice"},
@@ -127,7 +128,6 @@ TEST_F(AccountsStateFileTest, ANewServerGetsBackWhatThePhonesChanged) {
   const auto security = kept.deviceState().security(kKuid);
   EXPECT_EQ(security.mode, 2);
   EXPECT_FALSE(security.setupCompleted);
-  EXPECT_EQ(security.totpSecret, "GEZDGNBV");
   EXPECT_EQ(security.passwordPolicy, R"({"min_length":8})");
   EXPECT_EQ(security.mfaPolicy, R"({"allowed_modes":"11"})");
   EXPECT_EQ(kept.tpSecrets().list(kKuid), service().tpSecrets().list(kKuid));
@@ -145,6 +145,37 @@ TEST_F(AccountsStateFileTest, ANewServerGetsBackWhatThePhonesChanged) {
   EXPECT_EQ(sessions[1].sessionId, "web-1");
   EXPECT_EQ(kept.devices().find("dt-recovery")->mode, 0);
   EXPECT_TRUE(kept.tokens().isRevoked("at-1002"));
+}
+
+// A file of the version before kept one TOTP secret per account, under its security, and none per
+// device: each device it kept goes on with its account's secret, and a device of an account that
+// had none gets one of its own. The rest of the account's security comes back as it was.
+TEST_F(AccountsStateFileTest, AnAccountsOneSecretOfTheVersionBeforeBecomesEachOfItsDevicesOwn) {
+  DeviceSeed second{kKuid, "dt-second", "push-second", subjectPublicKeyInfo(*otherKey().publicKey)};
+  service().registerDevice(second);
+  seedAccount("1002", "at-1002");
+  service().registerDevice({"1002", "dt-1002", "push-1002", subjectPublicKeyInfo(*otherKey().publicKey)});
+  service().deviceState().setSecurity(kKuid, {.mode = 1, .modePref = 2});
+  const AccountsStateFile state(file);
+  ASSERT_TRUE(state.save(service()));
+  auto saved = nlohmann::json::parse(*platform::AtomicFile::read(file, platform::AtomicFile::kDocumentBytes));
+  for (auto& account : saved["accounts"]) {
+    for (auto& device : account["devices"]) device.erase("totpSecret");
+    if (account["kuid"] == kKuid) account["security"]["totpSecret"] = "GEZDGNBVGY3TQOJQ";
+  }
+  ASSERT_TRUE(platform::AtomicFile::write(file, saved.dump()));
+
+  LocalKelo next;
+  ASSERT_TRUE(state.restore(next.accountsService()));
+
+  auto& kept = next.accountsService();
+  const auto devices = kept.devices().devicesOf(kKuid);
+  ASSERT_EQ(devices.size(), 2U);
+  for (const auto& device : devices) EXPECT_EQ(device.totpSecret, "GEZDGNBVGY3TQOJQ") << device.deviceToken;
+  const auto others = kept.devices().devicesOf("1002");
+  ASSERT_EQ(others.size(), 1U);
+  EXPECT_EQ(platform::Base32::decode(others.front().totpSecret).value_or(platform::Data()).size(), 20U);
+  EXPECT_EQ(kept.deviceState().security(kKuid).modePref, 2);
 }
 
 // A file of the first version holds no security, secrets, numbers, sessions, passwords or texts:

@@ -110,6 +110,8 @@ TEST_F(SignInAttemptTest, ThePhoneAnswersOnceWithExactValueTypes) {
   const auto again = answer({{"status", 0}, {"token_id", "t-1"}, {"mode_pref", 0}});
   EXPECT_EQ(again.status, 400);
   EXPECT_EQ(again.json["errors"][0]["message"], "This sign-in request has already been answered");
+  // Its own code: a phone clears the notifications of a request decided already.
+  EXPECT_EQ(again.json["errors"][0]["code"], "Z156");
   EXPECT_EQ(attempt("t-1").status, 1);
 }
 
@@ -120,6 +122,7 @@ TEST_F(SignInAttemptTest, AnExpiredOrForeignAttemptIsRefused) {
   clock->advance(std::chrono::milliseconds(SignInAttempts::kLifetimeMilliseconds));
   const auto expired = answer({{"status", 1}, {"token_id", "t-old"}, {"mode_pref", 0}});
   EXPECT_EQ(expired.json["errors"][0]["message"], "This sign-in request has expired");
+  EXPECT_EQ(expired.json["errors"][0]["code"], "Z151");
   const auto foreign = answer({{"status", 1}, {"token_id", "t-2002"}, {"mode_pref", 0}});
   EXPECT_EQ(foreign.json["errors"][0]["message"], "No such sign-in request");
   EXPECT_FALSE(attempt("t-2002").status);
@@ -142,14 +145,11 @@ TEST_F(SignInAttemptTest, AnotherServicesAttemptTakesItsEntrysCurrentCode) {
 }
 
 TEST_F(SignInAttemptTest, ACodeTypedOnThePageAnswersATOTPAttempt) {
-  auto security = service().deviceState().security(kKuid);
-  security.totpSecret = kSecret;
-  service().deviceState().setSecurity(kKuid, security);
   ASSERT_EQ(start({{"kuid", kKuid}, {"road", "totp"}, {"token_id", "t-t"}}).status, 200);
   // The phone cannot answer it: the code is typed on the page.
   EXPECT_EQ(answer({{"status", 1}, {"token_id", "t-t"}, {"mode_pref", 0}}).status, 400);
   EXPECT_EQ(send("POST", "/signin/attempt/code", {}, R"({"token_id":"t-t","code":"000000"})").status, 400);
-  const auto code = keyvant::OTPGenerator::totpNow(kSecret);
+  const auto code = keyvant::OTPGenerator::totpNow(service().devices().find(kDeviceToken)->totpSecret);
   const auto accepted =
       send("POST", "/signin/attempt/code", {}, nlohmann::json{{"token_id", "t-t"}, {"code", *code}}.dump());
   ASSERT_EQ(accepted.status, 200) << accepted.body;
@@ -157,6 +157,51 @@ TEST_F(SignInAttemptTest, ACodeTypedOnThePageAnswersATOTPAttempt) {
   EXPECT_FALSE(attempt("t-t").answeringDevice);
   const auto read = send("GET", "/signin/attempt?token_id=t-t");
   EXPECT_EQ(read.json["status"], 1);
+}
+
+// Each device of an account has a TOTP secret of its own, which goes with the device: a code typed
+// on the page is taken from a device the account still has, and from no other.
+TEST_F(SignInAttemptTest, ACodeOnThePageIsTakenFromADeviceTheAccountStillHas) {
+  service().registerDevice({kKuid, "dt-second", "push-second", subjectPublicKeyInfo(*otherKey().publicKey)});
+  service().registerDevice(
+      {kKuid, "dt-removed", "push-removed", subjectPublicKeyInfo(*otherKey().publicKey)});
+  seedAccount("2002", "at-2002");
+  service().registerDevice({"2002", "dt-2002", "push-2002", subjectPublicKeyInfo(*otherKey().publicKey)});
+  const auto secretOf = [this](const char* deviceToken) {
+    return service().devices().find(deviceToken)->totpSecret;
+  };
+  const std::string removedSecret = secretOf("dt-removed");
+  // This phone removes the other one in its devices.
+  const auto signature = sign(kDeviceToken, kPushToken, *deviceKey().privateKey);
+  ASSERT_EQ(send("POST", std::string(kSelfUserPath) + "/device/dt-removed?" + signature.query,
+                 {{"K-Authorization", signature.header},
+                  {"Authorization", std::string("Kelo-oauthtoken ") + kAccessToken},
+                  {"X-HTTP-Method-Override", "DELETE"}})
+                .status,
+            200);
+  EXPECT_NE(secretOf(kDeviceToken), secretOf("dt-second"));
+
+  struct Case {
+    const char* whose;
+    std::string secret;
+    bool taken;
+  };
+  const Case cases[] = {{"this phone's", secretOf(kDeviceToken), true},
+                        {"the account's other phone's", secretOf("dt-second"), true},
+                        {"a removed phone's", removedSecret, false},
+                        {"another account's phone's", secretOf("dt-2002"), false}};
+  int started = 0;
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.whose);
+    const auto tokenId = "t-code-" + std::to_string(++started);
+    ASSERT_EQ(start({{"kuid", kKuid}, {"road", "totp"}, {"token_id", tokenId}, {"push", false}}).status, 200);
+    const auto code = keyvant::OTPGenerator::totpNow(each.secret);
+    ASSERT_TRUE(code);
+    const auto typed = send("POST", "/signin/attempt/code", {},
+                            nlohmann::json{{"token_id", tokenId}, {"code", *code}}.dump());
+    EXPECT_EQ(typed.status, each.taken ? 200 : 400) << typed.body;
+    EXPECT_EQ(attempt(tokenId).status, each.taken ? std::optional<std::int64_t>(1) : std::nullopt);
+  }
 }
 
 TEST_F(SignInAttemptTest, APhoneElsewhereIsPrimaryOnlyWithoutAnotherDeviceAndGetsNoPushHere) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -72,6 +75,31 @@ TEST_F(CrashReporterTest, TheStoreKeepsTheNewestReportsInIdOrder) {
   EXPECT_EQ(reporter.reportCount(), 5u);  // 40 to 80
   reporter.deleteAllReports();
   EXPECT_EQ(reporter.reportCount(), 0u);
+}
+
+// Links a process of the same number left in the store, to files outside the phone: one in a
+// report's place is no report, and one in the pending report's place is set aside, not cut short.
+TEST_F(CrashReporterTest, ALinkInTheStoreIsNeitherReadNorWrittenThrough) {
+  const auto outsideReport = device.path().parent_path() / (device.path().filename().string() + "-report.json");
+  const auto outsideFile = device.path().parent_path() / (device.path().filename().string() + "-kept");
+  std::ofstream(outsideReport) << reportWithError(nullptr).dump();
+  std::ofstream(outsideFile) << "kept outside";
+  const auto store = CrashReporter::storeDirectory();
+  std::filesystem::create_directories(store);
+  std::filesystem::create_symlink(outsideReport, store / "7.json");
+  const auto pending = store / ("pending-" + std::to_string(::getpid()));
+  std::filesystem::create_symlink(outsideFile, pending);
+
+  reporter.install();
+  EXPECT_FALSE(reporter.reportWithID(7));
+  reporter.deleteIncompleteReports();
+  EXPECT_TRUE(reporter.reportIDs().empty());
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(pending)));
+  EXPECT_EQ(std::filesystem::file_size(outsideFile), 12u) << "what the link led to is not cut short";
+  EXPECT_TRUE(std::filesystem::exists(outsideReport));
+  reporter.reset();
+  std::filesystem::remove(outsideReport);
+  std::filesystem::remove(outsideFile);
 }
 
 TEST_F(CrashReporterTest, ReportsReadAsTextAndDiagnosis) {

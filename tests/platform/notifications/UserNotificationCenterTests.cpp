@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/DispatchQueue.h"
@@ -213,6 +214,24 @@ TEST_F(DeviceNotificationDelivery, RemovingDeliveredNotificationsLeavesPendingOn
   drainMain();
   ASSERT_EQ(center().deliveredNotifications().size(), 1U);
   EXPECT_EQ(center().deliveredNotifications()[0].request.identifier, "r2");
+}
+
+TEST_F(DeviceNotificationDelivery, RemovingNamedNotificationsLeavesTheOthers) {
+  center().add(request("r1", "Kelo"));
+  center().add(request("r2", "Kelo"));
+  drainMain();
+  center().add(request("r3", "Kelo"));
+  center().add(request("r4", "Kelo"));
+
+  center().removeDeliveredNotifications({"r1", "r3"});
+  center().removePendingNotificationRequests({"r4", "r2"});
+
+  ASSERT_EQ(center().pendingNotificationRequests().size(), 1U);
+  EXPECT_EQ(center().pendingNotificationRequests()[0].identifier, "r3");
+  drainMain();
+  std::vector<std::string> delivered;
+  for (const auto& each : center().deliveredNotifications()) delivered.push_back(each.request.identifier);
+  EXPECT_EQ(delivered, (std::vector<std::string>{"r2", "r3"}));
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "localkelo/ReplyHolds.h"
 #include "localkelo/accounts/AccountsService.h"
 #include "platform/net/NetworkRouting.h"
 #include "platform/passgate/AccessTokenMap.h"
@@ -27,6 +32,17 @@ class KPassgateTest : public PassgateFixture {
   }
 
   void expire() { clock->advance(std::chrono::minutes(2)); }
+
+  // As a sign-in again writes the item.
+  void replaceItem(const std::string& account, const Data& value) {
+    sec::KeychainQuery query;
+    query.itemClass = sec::ItemClass::genericPassword;
+    query.service = kService;
+    query.account = account;
+    sec::KeychainItem change;
+    change.valueData = value;
+    ASSERT_EQ(sec::Keychain::shared()->update(query, change), sec::errSecSuccess) << account;
+  }
 };
 
 TEST_F(KPassgateTest, ValidStoredTokenIsAnsweredOffTheMainThreadWithoutARequest) {
@@ -174,6 +190,32 @@ TEST_F(KPassgateTest, LogoutCheckDropsOnlyTheAccountWhoseGrantIsRefused) {
   EXPECT_FALSE(item("KeyvantSSO_1001_dcl_meta"));
   EXPECT_TRUE(item("KeyvantSSO_2002_dcl_meta"));
   EXPECT_EQ(token("2002").token, "at-2002");
+}
+
+// The verdict is on the grant the check tried: the account signed in again while the refusal was on
+// its way keeps the new sign-in, which goes on getting tokens.
+TEST_F(KPassgateTest, LogoutCheckLeavesASignInMadeWhileItsRefusalWasOnItsWay) {
+  kelo.accountsService().tokens().revokeAccount(kKuid);
+  kelo.accounts().replyHolds().holdNext("/oauth/v2/token");
+  auto verdict = std::make_shared<std::pair<std::mutex, std::optional<bool>>>();
+  KPassgate::checkAndLogoutUserDuringInvalidOAuthForKUID(kKuid, [verdict](bool loggedOut) {
+    std::lock_guard lock(verdict->first);
+    verdict->second = loggedOut;
+  });
+  ASSERT_TRUE(pumpUntil([this] { return kelo.accounts().replyHolds().heldCount() == 1; }));
+  replaceItem(accountItem(kKuid, "refresh_token"), dataFromString("rt-1001-again"));
+  kelo.accountsService().tokens().addRefreshToken({kKuid, "rt-1001-again", kClientID, kClientSecret});
+  ASSERT_TRUE(kelo.accounts().replyHolds().releaseHeld());
+  ASSERT_TRUE(pumpUntil([&] {
+    std::lock_guard lock(verdict->first);
+    return verdict->second.has_value();
+  }));
+
+  EXPECT_FALSE(verdict->second.value_or(true));
+  EXPECT_EQ(item(accountItem(kKuid, "refresh_token")), dataFromString("rt-1001-again"));
+  for (const char* kept : {"KeyvantSSO_1001_dcl_location", "KeyvantSSO_1001_dcl_meta"}) EXPECT_TRUE(item(kept)) << kept;
+  expire();
+  EXPECT_TRUE(token(kKuid).token);
 }
 
 TEST_F(KPassgateTest, LogoutCheckCallsAnAccountWithoutGrantDead) {
