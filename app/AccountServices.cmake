@@ -2,6 +2,7 @@ target_sources(keyvant_account_core PRIVATE
   AccountCleanup.cpp
   AccountsClientSupport.cpp
   AccountsServerReply.cpp
+  ChangesUnderWay.cpp
   DeviceKeyPair.cpp
   GeographicLists.cpp
   LeavingAccount.cpp

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVUtil.h"
 #include "app/Utils/Localized.h"
@@ -27,8 +28,17 @@ PVNetworkAttachments AccountsClientSupport::signedWith(const std::string& device
   return {{PVNetworkParams::sensitiveData, deviceToken}, {PVNetworkParams::signingPushToken, pushToken}};
 }
 
-std::optional<std::string> AccountsClientSupport::currentDeviceToken() {
-  return PVUtil::shared()->encryptedDeviceToken();
+std::variant<AccountsClientSupport::Account, platform::Error> AccountsClientSupport::account(const std::string& kuid) {
+  auto user = kuid.empty() ? nullptr : PVUserHandler::shared()->getUser(kuid);
+  if (!user) return noAccount();
+  auto deviceToken = user->encryptedDeviceToken();
+  if (!deviceToken) return noDevice();
+  auto baseURL = baseURLOf(*user);
+  return Account{std::move(user), std::move(*deviceToken), std::move(baseURL)};
+}
+
+std::string AccountsClientSupport::baseURLOf(const PVUser& user) {
+  return user.baseURL.value_or(PVUtil::shared()->appConfig().accountsBaseURL());
 }
 
 platform::Error AccountsClientSupport::error(const std::string& description) {

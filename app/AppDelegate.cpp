@@ -336,17 +336,15 @@ void AppDelegate::showRelevantScreen(PVUIUtil::RootSwap swap) {
   platform::ui::Application::shared().setShortcutItems({});
 }
 
-void AppDelegate::launchSync(const std::optional<std::string>& kuid, std::function<void()> onSuccess,
+void AppDelegate::launchSync(const std::string& kuid, std::function<void()> onSuccess,
                              std::function<void(const platform::Error& error)> onFailure) {
-  auto account = kuid;
-  if (!account) {
-    if (const auto user = PVUserHandler::shared()->getCurrentUser()) account = user->kuid;
-  }
-  if (!account) return;
+  // An account that left has nothing to refresh, and its token would only end a session again.
+  const auto user = kuid.empty() ? nullptr : PVUserHandler::shared()->getUser(kuid);
+  if (!user) return;
   PVDeviceAPIHandler::shared()->launchSync(
-      std::nullopt, *account, false,
-      [account = *account, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
-          std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
+      user->baseURL, kuid, false,
+      [onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](
+          std::optional<nlohmann::json> reply, std::optional<platform::Error> error, const std::string& kuid) {
         // A reply without the account's entry is no sync: said as a failure, the record kept.
         const auto entry = ReplyMember::of(reply, error, "launchsync", ReplyMember::Shape::objectList)
                                .first(ReplyMember::Shape::object);
@@ -355,7 +353,9 @@ void AppDelegate::launchSync(const std::optional<std::string>& kuid, std::functi
           if (onFailure) onFailure(*entry.error);
           return;
         }
-        PVUserHandler::shared()->setLaunchSyncData(account, *reply);
+        // An account that left meanwhile takes nothing, and nothing waits for it.
+        if (!PVUserHandler::shared()->getUser(kuid)) return;
+        PVUserHandler::shared()->setLaunchSyncData(kuid, *reply);
         if (onSuccess) onSuccess();
       });
 }
@@ -389,7 +389,9 @@ void AppDelegate::willEnterForeground(platform::ui::Application&) {
 void AppDelegate::refreshCurrentAccount() {
   // What changed elsewhere while the app was away (its role, made on another phone, among it) shows
   // as it comes back, as at a start.
-  launchSync(std::nullopt, [] { platform::NotificationCenter::defaultCenter().post("updateHome"); });
+  const auto kuid = PVUserHandler::currentKUID();
+  if (!kuid) return;
+  launchSync(*kuid, [] { platform::NotificationCenter::defaultCenter().post("updateHome"); });
 }
 
 void AppDelegate::didBecomeActive(platform::ui::Application&) { road_->returned(); }

@@ -87,10 +87,11 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // The signed-in screen the current account needs, else the chooser, the guest shell or the
   // sign-in start; `swap` says when the tab shell comes.
   void showRelevantScreen(PVUIUtil::RootSwap swap = PVUIUtil::RootSwap::queued);
-  // Refreshes the account (the current one when none is named) from the accounts server;
-  // `onSuccess` runs on the main queue once the reply is stored, `onFailure` with the error of a
-  // failed request or of a reply without the account's entry.
-  void launchSync(const std::optional<std::string>& kuid, std::function<void()> onSuccess = {},
+  // Refreshes the account `kuid` from the accounts server; `onSuccess` runs on the main queue once
+  // the reply is stored on that account's record, `onFailure` with the error of a failed request or
+  // of a reply without the account's entry. Neither runs for an account that is not, or no longer,
+  // signed in.
+  void launchSync(const std::string& kuid, std::function<void()> onSuccess = {},
                   std::function<void(const platform::Error& error)> onFailure = {});
   // Locks the app behind the full-screen owner check; `completion` runs once it has passed.
   void showBiometricConfirmation(std::function<void()> completion);

@@ -12,7 +12,6 @@ target_sources(keyvant_core PRIVATE
   PVBiometricViewController.cpp
   PVDeviceAPIHandler.cpp
   PVSecondaryConfigurationController.cpp
-  ChangesUnderWay.cpp
   PVUIUtil.cpp
   PVUtilAppBuild.cpp
   RequestScreens.cpp

@@ -50,16 +50,8 @@ void GeographicLists::fetch(Kind kind, Completion completion) {
     completion(std::move(cached));
     return;
   }
-  auto& manager = *PVNetworkManager::shared();
-  auto request =
-      manager.getRequest(NSObjectExtension::getURL(source.endpoint, std::nullopt), nullptr, {}, false);
-  if (!request) {
-    completion(std::optional<nlohmann::json>{});
-    return;
-  }
-  request->setHTTPMethod("GET");
-  manager.processRequest(
-      *request, std::nullopt,
+  PVNetworkManager::shared()->GETJSON(
+      NSObjectExtension::getURL(source.endpoint, std::nullopt), nullptr, {},
       [source, completion = std::move(completion)](std::optional<nlohmann::json> reply,
                                                    std::optional<platform::Error> error) {
         const auto read = ReplyMember::of(reply, error, source.answerKey, ReplyMember::Shape::objectList);

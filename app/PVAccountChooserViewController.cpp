@@ -177,16 +177,19 @@ void PVAccountChooserViewController::switchTo(const std::shared_ptr<PVUser>& use
   const auto app = AppDelegate::current();
   if (!app) return;
   const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
+  const auto kuid = user->kuid;
   app->launchSync(
-      std::nullopt,
-      [weakApp = std::weak_ptr(app), overlay] {
+      kuid,
+      [weakApp = std::weak_ptr(app), overlay, kuid] {
         PVUIUtil::shared()->removeLoadingScreen(overlay);
+        // The screens of the account chosen, while it is still the current one.
+        if (!PVUserHandler::isCurrentKUID(kuid)) return;
         if (const auto app = weakApp.lock()) app->showRelevantScreen();
       },
-      [weak = std::weak_ptr(sharedAs<PVAccountChooserViewController>()), overlay](const platform::Error& error) {
+      [weak = std::weak_ptr(sharedAs<PVAccountChooserViewController>()), overlay, kuid](const platform::Error& error) {
         // The account is current already; the user may try again from here.
         PVUIUtil::shared()->removeLoadingScreen(overlay);
-        UIViewControllerExtension::showFailure(weak.lock(), error);
+        if (PVUserHandler::isCurrentKUID(kuid)) UIViewControllerExtension::showFailure(weak.lock(), error);
       });
 }
 

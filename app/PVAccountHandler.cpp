@@ -111,14 +111,15 @@ void PVAccountHandler::makeLogoutCall(const Screen& from, Completion onComplete)
   if (!change) return;
   const auto signIn = kuid ? AccountSignIn::of(*kuid) : std::nullopt;
   PVUserPrefAPIHandler::shared()->logoutCurrentUser(
-      [from, kuid, signIn, onComplete, change](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+      *change, [from, signIn, onComplete, change](std::optional<nlohmann::json>, std::optional<platform::Error> error,
+                                                  const std::string& kuid) {
         change->end();
-        if (kuid && !answersFor(signIn)) return;
+        if (!kuid.empty() && !answersFor(signIn)) return;
         if (error) {
           failed(from, *error);
           return onComplete(error);
         }
-        if (kuid) PVUtil::shared()->removeSignedOutAccount(*kuid);
+        if (!kuid.empty()) PVUtil::shared()->removeSignedOutAccount(kuid);
         onComplete(std::nullopt);
       });
 }
@@ -127,8 +128,8 @@ void PVAccountHandler::makeLogoutCall(const Screen& from, const std::string& kui
   auto change = beginSignOut(from, kuid);
   if (!change) return;
   PVUserPrefAPIHandler::shared()->logoutUser(
-      kuid, [from, kuid, signIn = AccountSignIn::of(kuid), onComplete, change](std::optional<nlohmann::json>,
-                                                                               std::optional<platform::Error> error) {
+      *change, [from, signIn = AccountSignIn::of(kuid), onComplete, change](
+                   std::optional<nlohmann::json>, std::optional<platform::Error> error, const std::string& kuid) {
         change->end();
         if (!answersFor(signIn)) return;
         if (error) {

@@ -55,7 +55,7 @@ void makeCurrentAccount(const std::string& kuid) {
   PVUserHandler::shared()->setCurrentUserKuid(kuid);
   PVTabBarController::initialiseSearchSDK();
   if (const auto app = AppDelegate::current()) {
-    app->launchSync(std::nullopt);
+    app->launchSync(kuid);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "app/AccountsServerReply.h"
 #include "app/AnalyticsFacade.h"
 #include "app/AppDelegate.h"
+#include "app/ChangesUnderWay.h"
 #include "app/Authenticator/SceneViews.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/MultiUserUtil/MFAModes.h"
@@ -314,11 +315,12 @@ void PVAuthHomeViewController::performSegueLater(const std::string& identifier) 
 void PVAuthHomeViewController::syncCurrentAccount() {
   const auto app = AppDelegate::current();
   if (!app) return;
+  const auto kuid = ChangesUnderWay::currentKuid();
   app->launchSync(
-      std::nullopt,
-      [weak = weakSelf()] {
-        platform::DispatchQueue::main()->async([weak] {
-          const auto home = weak.lock();
+      kuid,
+      [weak = weakSelf(), kuid] {
+        platform::DispatchQueue::main()->async([weak, kuid] {
+          const auto home = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
           if (!home) return;
           if (const auto scroll = home->scrollViewHome.lock(); scroll && scroll->refreshControl()) {
             scroll->refreshControl()->endRefreshing();
@@ -326,7 +328,8 @@ void PVAuthHomeViewController::syncCurrentAccount() {
           home->setModeSetupView();
         });
       },
-      [weak = weakSelf()](const platform::Error& error) {
+      [weak = weakSelf(), kuid](const platform::Error& error) {
+        if (!PVUserHandler::isCurrentKUID(kuid)) return;
         if (const auto home = weak.lock()) home->launchSyncFailed(error);
       });
 }
@@ -486,34 +489,34 @@ void PVAuthHomeViewController::makeSecondary() {
   KAnalytics::trackEvent(KAEventType::AUTHENTICATION_SET_AS_SECONDARY_CLICKED);
   const auto user = PVUserHandler::shared()->getCurrentUser();
   if (!user) return;
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
+  // The overlay stays until the account is read again.
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signInMode(user->kuid), view());
+  if (!change) return;
   const auto mode = MFAModesFromRawValue(user->modePref).value_or(MFAModes::None);
   PVMFAPrefAPIHandler::shared()->configureMode(
-      mode, user->isBiometric, user->isPasswordless,
-      [weak = weakSelf(), overlay](std::optional<nlohmann::json> result, std::optional<platform::Error> error) {
-        const auto home = weak.lock();
+      *change, mode, user->isBiometric, user->isPasswordless,
+      [weak = weakSelf(), change](std::optional<nlohmann::json> result, std::optional<platform::Error> error,
+                                  const std::string& kuid) {
+        const auto shown = [weak, kuid] { return PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr; };
         const auto app = AppDelegate::current();
-        if (!home || error || !result || !app) PVUIUtil::shared()->removeLoadingScreen(overlay);
-        if (!home) return;
+        if (error || !result || !app) change->end();
         if (error) {
-          if (AccountsServerReply::isRefusedAuthorisation(*error)) return;
+          const auto home = shown();
+          if (!home || AccountsServerReply::isRefusedAuthorisation(*error)) return;
           return UIViewControllerExtension::showAlert(home, std::nullopt, error->localizedDescription(), {}, {});
         }
-        if (!result) return;
-        // The overlay stays until the account is read again.
-        if (app) {
-          app->launchSync(
-              std::nullopt,
-              [weak, overlay] {
-                PVUIUtil::shared()->removeLoadingScreen(overlay);
-                if (const auto shown = weak.lock()) shown->setModeSetupView();
-              },
-              [weak, overlay](const platform::Error& failure) {
-                PVUIUtil::shared()->removeLoadingScreen(overlay);
-                if (const auto shown = weak.lock()) shown->launchSyncFailed(failure);
-              });
-        }
-        UIViewControllerExtension::showToast(home, "Success", true);
+        if (!result || !app) return;
+        app->launchSync(
+            kuid,
+            [shown, change] {
+              change->end();
+              if (const auto home = shown()) home->setModeSetupView();
+            },
+            [shown, change](const platform::Error& failure) {
+              change->end();
+              if (const auto home = shown()) home->launchSyncFailed(failure);
+            });
+        if (const auto home = shown()) UIViewControllerExtension::showToast(home, "Success", true);
       });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/ChangesUnderWay.h"
 #include "app/LoadFailureView.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -105,10 +106,23 @@ void PVBackupCodeViewController::fetchBackupCodesAndReload() {
     noMFAPending_ = true;
     return;
   }
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
+  // The server makes the codes anew at each ask: one ask at a time, wherever the screen is reached.
+  auto& changes = PVUIUtil::shared()->changesUnderWay();
+  auto change = changes.begin(ChangesUnderWay::backupCodes(user->kuid), view());
+  if (!change) {
+    // Asked from a screen left: this one waits for it, then asks for its own.
+    changes.coverWhileRunning(ChangesUnderWay::backupCodes(user->kuid), view(),
+                              [weak = std::weak_ptr(self)] {
+                                if (const auto screen = weak.lock()) screen->fetchBackupCodesAndReload();
+                              });
+    return;
+  }
   PVUserPrefAPIHandler::shared()->fetchBackupCodesFromServer(
-      [self, overlay](std::optional<std::vector<std::string>> codes, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen(overlay);
+      *change, [self, change](std::optional<std::vector<std::string>> codes, std::optional<platform::Error> error,
+                              const std::string& kuid) {
+        change->end();
+        // Another account's screens show now: these codes are not theirs.
+        if (!PVUserHandler::isCurrentKUID(kuid)) return;
         if (error) {
           platform::Console::log("Backup codes: " + error->description());
           return self->showLoadFailure(UIViewControllerExtension::failureReason(*error),

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppDelegate.h"
+#include "app/ChangesUnderWay.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -83,6 +84,9 @@ void PVBackupOTPViewController::loadView() {
 void PVBackupOTPViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   setLabels();
+  // The number's code checked, or sent again, from a screen left is under way: this one shows it.
+  PVUIUtil::shared()->changesUnderWay().coverWhileRunning(ChangesUnderWay::newRecoveryNumber(ChangesUnderWay::currentKuid()),
+                                                          view());
 }
 
 void PVBackupOTPViewController::setLabels() {
@@ -178,43 +182,46 @@ void PVBackupOTPViewController::save() {
   std::string code;
   for (const auto& field : textfieldArray) code += field->text();
   if (!digest || !encryptedMobile) return;
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(
+      ChangesUnderWay::newRecoveryNumber(ChangesUnderWay::currentKuid()), view());
+  if (!change) return;
   PVMFAPrefAPIHandler::shared()->verifyOTP(
-      code, *digest, *encryptedMobile,
-      [weak = std::weak_ptr(sharedAs<PVBackupOTPViewController>()), overlay](std::optional<nlohmann::json> reply,
-                                                                              std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen(overlay);
-        const auto screen = weak.lock();
-        if (!screen) return;
+      *change, code, *digest, *encryptedMobile,
+      [weak = std::weak_ptr(sharedAs<PVBackupOTPViewController>()), change](
+          std::optional<nlohmann::json> reply, std::optional<platform::Error> error, const std::string& kuid) {
+        change->end();
+        const auto screen = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
         if (error) {
           platform::Console::log("Recovery code not accepted: " + error->localizedDescription());
-          return UIViewControllerExtension::showFailure(screen, *error);
+          if (screen) UIViewControllerExtension::showFailure(screen, *error);
+          return;
         }
         KAnalytics::trackEvent(KAEventType::RECOVERY_TYPE_BACK_UP_VERIFY_CODE);
         platform::Console::log("Recovery code accepted: " + PVBackupPhoneViewController::replyForLog(reply));
-        const auto user = PVUserHandler::shared()->getCurrentUser();
-        if (user) {
+        // The account has its number now, whatever shows: its record says so, and the refresh runs
+        // on its own; nothing waits for it.
+        if (const auto user = PVUserHandler::shared()->getUser(kuid)) {
           user->hasBackupNumber = true;
           user->save();
+          if (const auto app = AppDelegate::current()) app->launchSync(kuid);
         }
+        if (!screen) return;
         UIViewControllerExtension::showToast(screen, Localized::string("PVBackupPhone_setup_OTP_success"), true);
-        // The refresh runs on its own; nothing waits for it.
-        if (const auto app = AppDelegate::current(); app && user) {
-          app->launchSync(user->kuid);
-        }
         if (const auto navigation = screen->navigationController())
           UINavigationControllerExtension::popViewControllers(*navigation, 2, true);
       });
 }
 
 void PVBackupOTPViewController::resendOTP() {
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(
+      ChangesUnderWay::newRecoveryNumber(ChangesUnderWay::currentKuid()), view());
+  if (!change) return;
   PVMFAPrefAPIHandler::shared()->setRecoveryNumber(
-      mobileNumber.value_or(""), countryCode, digest,
-      [weak = std::weak_ptr(sharedAs<PVBackupOTPViewController>()), overlay](std::optional<nlohmann::json> reply,
-                                                                              std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen(overlay);
-        const auto screen = weak.lock();
+      *change, mobileNumber.value_or(""), countryCode, digest,
+      [weak = std::weak_ptr(sharedAs<PVBackupOTPViewController>()), change](
+          std::optional<nlohmann::json> reply, std::optional<platform::Error> error, const std::string& kuid) {
+        change->end();
+        const auto screen = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
         if (!screen) return;
         if (error) {
           platform::Console::log("Recovery code not sent again: " + error->localizedDescription());

@@ -5,6 +5,8 @@
 
 #include "app/AccountsServerReply.h"
 #include "app/PVBackupOTPViewController.h"
+#include "app/ChangesUnderWay.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVMFAPrefAPIHandler.h"
 #include "app/PVUIUtil.h"
 #include "app/ReplyMember.h"
@@ -111,6 +113,9 @@ void PVBackupPhoneViewController::viewDidLoad() {
                      ui::ControlEvent::editingChanged);
   }
   setLabels();
+  // A number sent from a screen left is under way: this one shows it, and sends nothing meanwhile.
+  PVUIUtil::shared()->changesUnderWay().coverWhileRunning(ChangesUnderWay::newRecoveryNumber(ChangesUnderWay::currentKuid()),
+                                                          view());
   // The keyboard comes up once the screen is on the window.
   platform::DispatchQueue::main()->async([weak = std::weak_ptr(sharedAs<PVBackupPhoneViewController>())] {
     const auto screen = weak.lock();
@@ -163,15 +168,18 @@ void PVBackupPhoneViewController::save() {
     platform::Console::log("Generic parser error");
     return showError(Localized::string("PVBackupPhone_setup_error_validNumber"));
   }
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(
+      ChangesUnderWay::newRecoveryNumber(ChangesUnderWay::currentKuid()), view());
+  if (!change) return;
   mobileNumber = number->nationalNumber;
   countryCode = number->regionID;
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVMFAPrefAPIHandler::shared()->setRecoveryNumber(
-      *mobileNumber, countryCode, std::nullopt,
-      [weak = std::weak_ptr(sharedAs<PVBackupPhoneViewController>()), overlay, sent = field->text()](
-          std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen(overlay);
-        const auto screen = weak.lock();
+      *change, *mobileNumber, countryCode, std::nullopt,
+      [weak = std::weak_ptr(sharedAs<PVBackupPhoneViewController>()), change, sent = field->text()](
+          std::optional<nlohmann::json> reply, std::optional<platform::Error> error, const std::string& kuid) {
+        change->end();
+        // The code goes on to the screen that sent the number, while its account's screens show.
+        const auto screen = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
         if (!screen) return;
         if (error) {
           platform::Console::log("Recovery number not accepted: " + error->localizedDescription());

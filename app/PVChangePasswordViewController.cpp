@@ -5,6 +5,7 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/MultiUserUtil/PasswordPolicy.h"
 #include "app/PVCustomView.h"
+#include "app/ChangesUnderWay.h"
 #include "app/PVMFAPrefAPIHandler.h"
 #include "app/PVNextButtonView.h"
 #include "app/PVUIUtil.h"
@@ -76,6 +77,9 @@ void PVChangePasswordViewController::viewDidLoad() {
     leading->setTarget(self, &PVChangePasswordViewController::backButtonClicked);
   }
   navigationItem().setLeftBarButtonItem(leading);
+  // A change of the password sent from a screen left is under way: this one shows it meanwhile.
+  PVUIUtil::shared()->changesUnderWay().coverWhileRunning(ChangesUnderWay::password(ChangesUnderWay::currentKuid()),
+                                                          view());
   if (const auto label = labelPasswordTitle.lock()) label->setText(title(currentMode));
   if (const auto label = labelDescription.lock()) label->setText(desc());
 
@@ -167,11 +171,16 @@ void PVChangePasswordViewController::changeMode() {
 void PVChangePasswordViewController::changePassword() {
   if (const auto field = fieldPassword.lock()) field->resignFirstResponder();
   if (!oldPassword || !newPassword) return;
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::password(ChangesUnderWay::currentKuid()),
+                                                            view());
+  if (!change) return;
   PVMFAPrefAPIHandler::shared()->resetPasswordForCurrentUser(
-      *oldPassword, *newPassword, false, false,
-      [self = sharedAs<PVChangePasswordViewController>(), overlay](std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen(overlay);
+      *change, *oldPassword, *newPassword, false, false,
+      [self = sharedAs<PVChangePasswordViewController>(), change](std::optional<platform::Error> error,
+                                                                  const std::string& kuid) {
+        change->end();
+        // Another account's screens show now: they say nothing of this one's password.
+        if (!PVUserHandler::isCurrentKUID(kuid)) return;
         if (!error) {
           KAnalytics::trackEvent(KAEventType::CHANGE_PASSWORD_PAGE_CP_SUCCESS);
           UIViewControllerExtension::showToast(self, Localized::string("PVResetPassword_success"), true);

@@ -13,6 +13,7 @@
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/NSObjectExtension.h"
 #include "app/PVEnvironment.h"
+#include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
 #include "app/ReplyMember.h"
 #include "app/Utils/KVKeyChainWrapper.h"
@@ -122,27 +123,28 @@ void PVDeviceAPIHandler::launchSync(const std::optional<std::string>& havingBase
   const auto user = PVUserHandler::shared()->getUser(kuid);
   if (!user || !serverKnowsAnotherPushToken(*user)) {
     const auto sentBy = PVUtil::shared()->deviceToken();
-    return sendLaunchSync(
-        havingBaseURL, kuid,
-        [this, havingBaseURL, kuid, sentBy, response = std::move(response)](
-            std::optional<nlohmann::json> reply, std::optional<platform::Error> error) mutable {
-          // The phone's push token changed while the sync was under way: the server
-          // may know the phone by the new one already.
-          if (error && PVUtil::shared()->deviceToken() != sentBy) {
-            return launchSync(havingBaseURL, kuid, false, std::move(response));
-          }
-          response(std::move(reply), std::move(error));
-        });
+    return sendLaunchSync(havingBaseURL, kuid,
+                          [this, havingBaseURL, sentBy, response = std::move(response)](
+                              std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
+                              const std::string& kuid) mutable {
+                            // The phone's push token changed while the sync was under way: the server
+                            // may know the phone by the new one already.
+                            if (error && PVUtil::shared()->deviceToken() != sentBy) {
+                              return launchSync(havingBaseURL, kuid, false, std::move(response));
+                            }
+                            response(std::move(reply), std::move(error), kuid);
+                          });
   }
-  updateDevice(kuid, [this, havingBaseURL, kuid,
-                      response = std::move(response)](std::optional<platform::Error> updateError) mutable {
+  updateDevice(kuid, [this, havingBaseURL, response = std::move(response)](std::optional<platform::Error> updateError,
+                                                                           const std::string& kuid) mutable {
     if (updateError && !mayHaveBeenTakenBefore(*updateError))
-      return response(std::nullopt, std::move(updateError));
+      return response(std::nullopt, std::move(updateError), kuid);
     sendLaunchSync(havingBaseURL, kuid,
                    [updateError, response = std::move(response)](std::optional<nlohmann::json> reply,
-                                                                 std::optional<platform::Error> error) {
-                     if (error && updateError) return response(std::nullopt, updateError);
-                     response(std::move(reply), std::move(error));
+                                                                 std::optional<platform::Error> error,
+                                                                 const std::string& kuid) {
+                     if (error && updateError) return response(std::nullopt, updateError, kuid);
+                     response(std::move(reply), std::move(error), kuid);
                    });
   });
 }
@@ -151,7 +153,7 @@ void PVDeviceAPIHandler::sendLaunchSync(const std::optional<std::string>& having
                                         const std::string& kuid, Response response) const {
   const auto pushToken = PVUtil::shared()->deviceToken();
   if (!pushToken) {
-    return AccountsClientSupport::failOnMain(std::move(response), noPushToken());
+    return AccountsClientSupport::failOnMain(std::move(response), noPushToken(), kuid);
   }
   const std::string encodedToken = base32Of(*pushToken);
   PVNetworkManager::shared()->GETOAuthRequest(
@@ -159,58 +161,52 @@ void PVDeviceAPIHandler::sendLaunchSync(const std::optional<std::string>& having
       AccountsClientSupport::signedWith(encodedToken), std::move(response));
 }
 
-void PVDeviceAPIHandler::registerCurrentDevice(const std::string& usingToken, const std::string& baseURL,
-                                               Response response) {
+void PVDeviceAPIHandler::registerCurrentDevice(Change& change, const std::string& usingToken,
+                                               const std::string& baseURL,
+                                               PVNetworkManager::CompletionBlock response) {
   const PVNetworkAttachments attachments = {
       {PVNetworkParams::headers, {{"Authorization", kOAuthScheme + usingToken}}}};
-  PVNetworkManager::shared()->POSTJSON(NSObjectExtension::getURL(PVAPIMethods::device(), baseURL),
+  PVNetworkManager::shared()->POSTJSON(change, NSObjectExtension::getURL(PVAPIMethods::device(), baseURL),
                                        registrationBody(), attachments, std::move(response));
 }
 
-DeviceDetails PVDeviceAPIHandler::getDeviceDetails(const PVUser& /*user*/) const { return DeviceDetails::current(); }
+DeviceDetails PVDeviceAPIHandler::getDeviceDetails() const { return DeviceDetails::current(); }
 
 bool PVDeviceAPIHandler::isUpdateRequired(const PVUser& user) const {
-  const auto details = getDeviceDetails(user);
+  const auto details = getDeviceDetails();
   const auto& device = user.device;
   return !device || device->deviceName != details.name || device->deviceModel != details.model ||
          device->OSVersion != details.OSVersion || user.APNSToken != details.token ||
          device->appVersion != details.appV;
 }
 
-void PVDeviceAPIHandler::updateDeviceIfNeeded(const PVUser& /*user*/, ErrorResponse response) {
-  const auto current = PVUserHandler::shared()->getCurrentUser();
-  if (!current) {
-    return AccountsClientSupport::completeOnMain(std::move(response),
-                                                 std::optional(AccountsClientSupport::noDevice()));
-  }
-  updateDevice(current->kuid, std::move(response));
-}
-
-void PVDeviceAPIHandler::updateDevice(const std::string& kuid, ErrorResponse response) {
+void PVDeviceAPIHandler::updateDeviceIfNeeded(Change& change, ErrorResponse response) {
+  const auto kuid = change.account();
   if (const auto running = updatesUnderWay_[kuid].lock()) {
     running->waiting.push_back(std::move(response));
     return;
   }
   // The body carries the phone's push token.
   const auto pushToken = PVUtil::shared()->deviceToken();
-  if (!pushToken)
-    return AccountsClientSupport::completeOnMain(std::move(response), std::optional(noPushToken()));
-  const auto user = PVUserHandler::shared()->getUser(kuid);
-  const auto deviceToken = user ? user->encryptedDeviceToken() : std::nullopt;
-  if (!deviceToken)
-    return AccountsClientSupport::completeOnMain(std::move(response),
-                                                 std::optional(AccountsClientSupport::noDevice()));
+  if (!pushToken) {
+    return AccountsClientSupport::completeOnMain(std::move(response), std::optional(noPushToken()), kuid);
+  }
+  auto resolved = AccountsClientSupport::account(kuid);
+  if (auto* error = std::get_if<platform::Error>(&resolved)) {
+    return AccountsClientSupport::completeOnMain(std::move(response), std::optional(std::move(*error)), kuid);
+  }
+  const auto& account = std::get<AccountsClientSupport::Account>(resolved);
   // The server finds the registration, and checks its signature, by the push token it last took.
-  const auto knownToken = user->APNSToken.value_or(*pushToken);
+  const auto knownToken = account.user->APNSToken.value_or(*pushToken);
   auto update = std::make_shared<UpdateUnderWay>();
   update->waiting.push_back(std::move(response));
   updatesUnderWay_.insert_or_assign(kuid, update);
-  const auto details = getDeviceDetails(*user);
+  const auto details = getDeviceDetails();
   PVNetworkManager::shared()->PUTOAuthJSONRequest(
-      NSObjectExtension::getURL(PVAPIMethods::updateDevice(knownToken), user->baseURL), kuid,
-      updateBody(details), AccountsClientSupport::signedWith(*deviceToken, knownToken),
-      [this, kuid, sentToken = details.token, update](std::optional<nlohmann::json>,
-                                                      std::optional<platform::Error> error) {
+      change, NSObjectExtension::getURL(PVAPIMethods::updateDevice(knownToken), account.baseURL),
+      updateBody(details), AccountsClientSupport::signedWith(account.deviceToken, knownToken),
+      [this, sentToken = details.token, update](std::optional<nlohmann::json>, std::optional<platform::Error> error,
+                                                const std::string& kuid) {
         if (updatesUnderWay_[kuid].lock() == update) updatesUnderWay_.erase(kuid);
         if (!error) {
           if (const auto updated = PVUserHandler::shared()->getUser(kuid)) {
@@ -218,8 +214,23 @@ void PVDeviceAPIHandler::updateDevice(const std::string& kuid, ErrorResponse res
             updated->save();
           }
         }
-        for (auto& waiting : std::exchange(update->waiting, {})) waiting(error);
+        for (auto& waiting : std::exchange(update->waiting, {})) waiting(error, kuid);
       });
+}
+
+void PVDeviceAPIHandler::updateDevice(const std::string& kuid, ErrorResponse response) {
+  if (const auto running = updatesUnderWay_[kuid].lock()) {
+    running->waiting.push_back(std::move(response));
+    return;
+  }
+  const auto change =
+      PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::deviceDescription(kuid), nullptr);
+  if (!change) {
+    return AccountsClientSupport::completeOnMain(
+        std::move(response), std::optional(AccountsClientSupport::notSent("The phone's description is being sent")),
+        kuid);
+  }
+  updateDeviceIfNeeded(*change, std::move(response));
 }
 
 void PVDeviceAPIHandler::tellServerOfPushToken(std::function<void(const platform::Error& error)> failed) {
@@ -227,7 +238,7 @@ void PVDeviceAPIHandler::tellServerOfPushToken(std::function<void(const platform
   for (const auto& user :
        PVUserHandler::shared()->getAllSavedUsers().value_or(std::vector<std::shared_ptr<PVUser>>{})) {
     if (!serverKnowsAnotherPushToken(*user)) continue;
-    updateDevice(user->kuid, [failed, saidOnce](std::optional<platform::Error> error) {
+    updateDevice(user->kuid, [failed, saidOnce](std::optional<platform::Error> error, const std::string&) {
       if (!error) return;
       platform::Console::log("Device update failed: " + error->description());
       // Each account's next sync tries again.
@@ -236,72 +247,69 @@ void PVDeviceAPIHandler::tellServerOfPushToken(std::function<void(const platform
   }
 }
 
-void PVDeviceAPIHandler::getAllDevices(DevicesResponse response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken) {
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
-  }
-  PVNetworkManager::shared()->GETOAuthRequest(
-      NSObjectExtension::getURL(PVAPIMethods::device(), std::nullopt),
-      AccountsClientSupport::signedWith(*deviceToken),
-      [response = std::move(response)](std::optional<nlohmann::json> reply,
-                                       std::optional<platform::Error> error) {
-        const auto list = ReplyMember::of(reply, error, "device", ReplyMember::Shape::objectList);
-        if (!list) return response(std::nullopt, list.error);
-        std::vector<std::shared_ptr<PVDevice>> devices;
-        for (const auto& entry : *list.value) devices.push_back(std::make_shared<PVDevice>(entry));
-        response(std::move(devices), std::nullopt);
-      });
+void PVDeviceAPIHandler::getAllDevices(const std::string& kuid, DevicesResponse response) {
+  AccountsClientSupport::withAccount(kuid, std::move(response), [&kuid](const auto& account, DevicesResponse response) {
+    PVNetworkManager::shared()->GETOAuthRequest(
+        NSObjectExtension::getURL(PVAPIMethods::device(), account.baseURL), kuid,
+        AccountsClientSupport::signedWith(account.deviceToken),
+        [response = std::move(response)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
+                                         const std::string& kuid) {
+          const auto list = ReplyMember::of(reply, error, "device", ReplyMember::Shape::objectList);
+          if (!list) return response(std::nullopt, list.error, kuid);
+          std::vector<std::shared_ptr<PVDevice>> devices;
+          for (const auto& entry : *list.value) devices.push_back(std::make_shared<PVDevice>(entry));
+          response(std::move(devices), std::nullopt, kuid);
+        });
+  });
 }
 
-void PVDeviceAPIHandler::getAppsForLauncher(AppsResponse response) {
+void PVDeviceAPIHandler::getAppsForLauncher(Change& change, AppsResponse response) {
   // A fixed production address: neither the account nor the build configuration moves the list.
   const std::string url =
       PVEnvironment::shared().accountsBaseURL(PVConfiguration::Live) + PVAPIMethods::launcherApps().method();
   PVNetworkManager::shared()->POSTusingQuery(
-      url, {{"deviceType", 0}}, {},
-      [response = std::move(response)](std::optional<nlohmann::json> reply,
-                                       std::optional<platform::Error> error) {
+      change, url, {{"deviceType", 0}}, {},
+      [response = std::move(response), kuid = change.account()](std::optional<nlohmann::json> reply,
+                                                                std::optional<platform::Error> error) {
         const auto list = ReplyMember::of(reply, error, "mobileapps", ReplyMember::Shape::objectList);
-        if (!list) return response(std::nullopt, list.error);
+        if (!list) return response(std::nullopt, list.error, kuid);
         std::vector<std::shared_ptr<PVApps>> apps;
         for (const auto& app : *list.value) {
           if (passesLauncherFilter(app, "description") && passesLauncherFilter(app, "app_name")) {
             apps.push_back(std::make_shared<PVApps>(app));
           }
         }
-        response(std::move(apps), std::nullopt);
+        response(std::move(apps), std::nullopt, kuid);
       });
 }
 
-void PVDeviceAPIHandler::makePrimary(const std::string& token, StatusResponse response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
-  PVNetworkManager::shared()->PUTOAuthJSONRequest(
-      NSObjectExtension::getURL(PVAPIMethods::makePrimary(token), std::nullopt), nullptr,
-      AccountsClientSupport::signedWith(*deviceToken),
-      [response = std::move(response)](std::optional<nlohmann::json> reply,
-                                       std::optional<platform::Error> error) {
-        if (error) return response(false, std::move(error));
-        response(!reply || primaryChanged(*reply), std::nullopt);
-      });
+void PVDeviceAPIHandler::makePrimary(Change& change, const std::string& token, StatusResponse response) {
+  AccountsClientSupport::withAccount(change.account(), std::move(response), [&change, &token](const auto& account, StatusResponse response) {
+    PVNetworkManager::shared()->PUTOAuthJSONRequest(
+        change, NSObjectExtension::getURL(PVAPIMethods::makePrimary(token), account.baseURL), nullptr,
+        AccountsClientSupport::signedWith(account.deviceToken),
+        [response = std::move(response)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
+                                         const std::string& kuid) {
+          if (error) return response(false, std::move(error), kuid);
+          response(!reply || primaryChanged(*reply), std::nullopt, kuid);
+        });
+  });
 }
 
-void PVDeviceAPIHandler::deleteDevice(const std::string& token,
+void PVDeviceAPIHandler::deleteDevice(Change& change, const std::string& token,
                                       const std::optional<std::string>& primaryDeviceToken,
                                       StatusResponse response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
-  std::string url = NSObjectExtension::getURL(PVAPIMethods::deleteDevice(token), std::nullopt);
-  if (primaryDeviceToken) url += "?make_primary=" + *primaryDeviceToken;
-  PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
-      url, nullptr, AccountsClientSupport::signedWith(*deviceToken),
-      [response = std::move(response)](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        const bool deleted = !error;
-        response(deleted, std::move(error));
-      });
+  AccountsClientSupport::withAccount(change.account(), std::move(response), [&](const auto& account, StatusResponse response) {
+    std::string url = NSObjectExtension::getURL(PVAPIMethods::deleteDevice(token), account.baseURL);
+    if (primaryDeviceToken) url += "?make_primary=" + *primaryDeviceToken;
+    PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
+        change, url, nullptr, AccountsClientSupport::signedWith(account.deviceToken),
+        [response = std::move(response)](std::optional<nlohmann::json>, std::optional<platform::Error> error,
+                                         const std::string& kuid) {
+          const bool deleted = !error;
+          response(deleted, std::move(error), kuid);
+        });
+  });
 }
 
 }  // namespace keyvant

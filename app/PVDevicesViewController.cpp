@@ -155,10 +155,12 @@ void PVDevicesViewController::showErrorLater(const platform::Error& error) {
 void PVDevicesViewController::getDeviceList() {
   const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVDeviceAPIHandler::shared()->getAllDevices(
-      [weak = std::weak_ptr(sharedAs<PVDevicesViewController>()), overlay](std::optional<Devices> devices,
-                                                                            std::optional<platform::Error> error) {
+      ChangesUnderWay::currentKuid(),
+      [weak = std::weak_ptr(sharedAs<PVDevicesViewController>()), overlay](
+          std::optional<Devices> devices, std::optional<platform::Error> error, const std::string& kuid) {
         PVUIUtil::shared()->removeLoadingScreen(overlay);
-        const auto screen = weak.lock();
+        // Another account's screens show now: its list is not theirs.
+        const auto screen = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
         if (!screen) return;
         if (error) {
           screen->showErrorLater(*error);
@@ -321,44 +323,49 @@ void PVDevicesViewController::makePrimary(const std::shared_ptr<PVDevice>& devic
   auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::devices(ChangesUnderWay::currentKuid()), view());
   if (!change) return;
   const auto weak = std::weak_ptr(sharedAs<PVDevicesViewController>());
-  PVDeviceAPIHandler::shared()->makePrimary(device->deviceToken, [weak, device, change](
-                                                                     bool done, std::optional<platform::Error> error) {
-    const auto screen = weak.lock();
-    if (!screen) return change->end();
+  PVDeviceAPIHandler::shared()->makePrimary(*change, device->deviceToken, [weak, device, change](
+                                                                              bool done, std::optional<platform::Error> error,
+                                                                              const std::string& kuid) {
+    const auto shown = [weak, kuid] { return PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr; };
     if (error) {
       change->end();
-      return screen->showErrorLater(*error);
+      if (const auto screen = shown()) screen->showErrorLater(*error);
+      return;
     }
     if (!done) {
       change->end();
       // The server answered, and kept the primary where it was: a refusal, said as one.
-      return UIViewControllerExtension::showToast(
-          screen, Localized::format("Devices_makeprimary_refused", {device->deviceName}), false);
+      if (const auto screen = shown()) {
+        UIViewControllerExtension::showToast(screen, Localized::format("Devices_makeprimary_refused", {device->deviceName}),
+                                             false);
+      }
+      return;
+    }
+    // This phone is the account's primary now, whatever shows.
+    if (device->isCurrentDevice) {
+      if (const auto user = PVUserHandler::shared()->getUser(kuid); user && user->device) {
+        user->device->isPrimary = true;
+        user->save();
+      }
     }
     const auto app = AppDelegate::current();
     if (!app) return change->end();
     // The change runs on until the account's devices are read again.
     app->launchSync(
-        std::nullopt,
-        [weak, device, change] {
+        kuid,
+        [shown, device, change] {
           change->end();
-          const auto screen = weak.lock();
+          const auto screen = shown();
           if (!screen) return;
+          postUpdateHome();
           UIViewControllerExtension::showToast(screen, Localized::format("Devices_makeprimary_success", {device->deviceName}),
                                                true);
-          if (device->isCurrentDevice) {
-            if (const auto user = PVUserHandler::shared()->getCurrentUser(); user && user->device) {
-              user->device->isPrimary = true;
-              user->save();
-            }
-          }
           screen->getDeviceList();
-          postUpdateHome();
         },
         // The primary device changed; only the refresh failed.
-        [weak, change](const platform::Error& failure) {
+        [shown, change](const platform::Error& failure) {
           change->end();
-          if (const auto screen = weak.lock()) screen->showErrorLater(failure);
+          if (const auto screen = shown()) screen->showErrorLater(failure);
         });
   });
 }
@@ -378,11 +385,11 @@ void PVDevicesViewController::deleteDevice(const std::shared_ptr<PVDevice>& devi
   auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::devices(ChangesUnderWay::currentKuid()), view());
   if (!change) return;
   PVDeviceAPIHandler::shared()->deleteDevice(
-      device->deviceToken, std::nullopt,
-      [weak = std::weak_ptr(sharedAs<PVDevicesViewController>()), device, change](bool,
-                                                                                 std::optional<platform::Error> error) {
+      *change, device->deviceToken, std::nullopt,
+      [weak = std::weak_ptr(sharedAs<PVDevicesViewController>()), device, change](
+          bool, std::optional<platform::Error> error, const std::string& kuid) {
         change->end();
-        const auto screen = weak.lock();
+        const auto screen = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
         if (!screen) return;
         if (error) return screen->showErrorLater(*error);
         UIViewControllerExtension::showToast(screen, Localized::format("Devices_delete_success", {device->deviceName}), true);
@@ -410,10 +417,12 @@ void PVDevicesViewController::prepare(ui::StoryboardSegue& segue, const std::any
 void PVDevicesViewController::didDeletePrimary(const std::shared_ptr<ui::ViewController>& vc) {
   if (vc) UIViewControllerExtension::closeScreen(vc, true);
   getDeviceList();
-  platform::DispatchQueue::main()->async([] {
+  platform::DispatchQueue::main()->async([kuid = ChangesUnderWay::currentKuid()] {
     const auto app = AppDelegate::current();
     // The overlay belongs to the list download; a failed refresh leaves it alone.
-    if (app) app->launchSync(std::nullopt, [] { postUpdateHome(); });
+    if (app) app->launchSync(kuid, [kuid] {
+      if (PVUserHandler::isCurrentKUID(kuid)) postUpdateHome();
+    });
   });
 }
 

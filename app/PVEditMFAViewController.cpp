@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AccountsServerReply.h"
+#include "app/ChangesUnderWay.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/MFAModeImages.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -157,6 +158,15 @@ void PVEditMFAViewController::viewDidLoad() {
     item.setEnabled(!showClose);
     if (showClose) item.setImage(nullptr);
   });
+  // A choice sent from a screen left runs on: this one waits for it, then shows what it left.
+  PVUIUtil::shared()->changesUnderWay().coverWhileRunning(
+      ChangesUnderWay::signInMode(ChangesUnderWay::currentKuid()), view(),
+      [weak = std::weak_ptr(sharedAs<MFAScreen>())] {
+        const auto screen = weak.lock();
+        if (!screen) return;
+        screen->setTitles();
+        if (screen->editMode) screen->showButton();
+      });
 }
 
 void PVEditMFAViewController::setTitles() {
@@ -276,43 +286,60 @@ void PVEditMFAViewController::buttonDone() {
 }
 
 void PVEditMFAViewController::configureMode() {
-  const auto current = PVUserHandler::shared()->getCurrentUser();
+  const auto kuid = ChangesUnderWay::currentKuid();
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signInMode(kuid), view());
+  if (!change) return;
+  const auto current = PVUserHandler::shared()->getUser(kuid);
   // An account without a mode makes this phone its primary device.
   const bool isPrimary = current && (current->isPrimary() || current->preference() == MFAModes::None);
   const bool passwordless = editMode ? isOn(switchPasswordless) : isPasswordLessSignIn;
   const bool biometric = editMode ? isOn(switchBiometric) : isBiometricSignIn;
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   const auto sentMode = mode;
-  auto completion = [weak = std::weak_ptr(sharedAs<MFAScreen>()), passwordless, sentMode, isPrimary, overlay](
-                        std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-    PVUIUtil::shared()->removeLoadingScreen(overlay);
+  auto completion = [weak = std::weak_ptr(sharedAs<MFAScreen>()), passwordless, biometric, sentMode, isPrimary,
+                     change](std::optional<nlohmann::json>, std::optional<platform::Error> error,
+                             const std::string& kuid) {
     const auto screen = weak.lock();
-    if (!screen) return;
     if (error) {
-      if (AccountsServerReply::isRefusedAuthorisation(*error)) return;
+      change->end();
+      if (!screen || !PVUserHandler::isCurrentKUID(kuid) || AccountsServerReply::isRefusedAuthorisation(*error)) return;
       return UIViewControllerExtension::showAlert(screen, "", error->localizedDescription(), nullptr, nullptr);
     }
+    // The server took it: the account keeps it whatever shows now.
+    if (!screen) {
+      recordSetUp(kuid, passwordless, sentMode, biometric, isPrimary);
+      change->end();
+      if (PVUserHandler::isCurrentKUID(kuid)) platform::NotificationCenter::defaultCenter().post("updateHome", nullptr);
+      return;
+    }
     const bool biometricNow = screen->editMode ? isOn(screen->switchBiometric) : screen->isBiometricSignIn;
-    screen->setupCompleted(passwordless, sentMode, biometricNow, isPrimary);
+    change->end();
+    screen->setupCompleted(kuid, passwordless, sentMode, biometricNow, isPrimary);
   };
   const auto client = PVMFAPrefAPIHandler::shared();
   if (passwordless) {
-    client->activatePasswordLessSignInWithMode(mode, biometric, std::move(completion));
+    client->activatePasswordLessSignInWithMode(*change, mode, biometric, std::move(completion));
   } else {
-    client->activateMFAPreference(mode, biometric, std::move(completion));
+    client->activateMFAPreference(*change, mode, biometric, std::move(completion));
   }
 }
 
-void PVEditMFAViewController::setupCompleted(bool isPasswordless, MFAModes modePref, bool isBiometric,
-                                             bool isPrimary) {
-  if (const auto current = PVUserHandler::shared()->getCurrentUser()) {
-    current->isPasswordless = isPasswordless;
-    current->setPreference(modePref);
-    current->isBiometric = isBiometric;
-    current->setIsPrimary(isPrimary);
-    current->isRecovery = false;
-    current->save();
-  }
+void PVEditMFAViewController::recordSetUp(const std::string& kuid, bool isPasswordless, MFAModes modePref,
+                                          bool isBiometric, bool isPrimary) {
+  const auto user = PVUserHandler::shared()->getUser(kuid);
+  if (!user) return;
+  user->isPasswordless = isPasswordless;
+  user->setPreference(modePref);
+  user->isBiometric = isBiometric;
+  user->setIsPrimary(isPrimary);
+  user->isRecovery = false;
+  user->save();
+}
+
+void PVEditMFAViewController::setupCompleted(const std::string& kuid, bool isPasswordless, MFAModes modePref,
+                                             bool isBiometric, bool isPrimary) {
+  recordSetUp(kuid, isPasswordless, modePref, isBiometric, isPrimary);
+  // Another account's screens show now: they take nothing of this one's.
+  if (!PVUserHandler::isCurrentKUID(kuid)) return;
   if (!showClose) return PVUIUtil::flipToTabbarController();
   platform::NotificationCenter::defaultCenter().post("updateHome", nullptr);
   UIViewControllerExtension::closeScreen(sharedAs<MFAScreen>(), true);

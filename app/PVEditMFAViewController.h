@@ -65,8 +65,16 @@ class PVEditMFAViewController : public platform::ui::ViewController, public PVPr
   void preferenceTapped();
   void switchBiometricChanged();
   void buttonDone();
+  // Sends the choice for the account whose screen this is, once: while a change of how that
+  // account signs in runs, the screen waits for it under its overlay.
   void configureMode();
-  void setupCompleted(bool isPasswordless, MFAModes modePref, bool isBiometric, bool isPrimary);
+  // The account `kuid` took the choice: its record keeps it, and while it is current the screen
+  // closes (from home) or the tab shell comes (the set-up).
+  void setupCompleted(const std::string& kuid, bool isPasswordless, MFAModes modePref, bool isBiometric,
+                      bool isPrimary);
+  // Keeps an accepted choice on the account's record; nothing once the account left.
+  static void recordSetUp(const std::string& kuid, bool isPasswordless, MFAModes modePref, bool isBiometric,
+                          bool isPrimary);
   void showButton();
   void close();
 

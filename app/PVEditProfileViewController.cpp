@@ -345,22 +345,31 @@ void PVEditProfileViewController::offerGeoListsAgain(const std::shared_ptr<ui::T
 
 void PVEditProfileViewController::fetchUserProfile(std::function<void(const PVProfile& profile)> onComplete) {
   const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
+  fetchAndKeepProfile(ChangesUnderWay::currentKuid(),
+                      [weak = weakSelf(), onComplete = std::move(onComplete), overlay](
+                          std::shared_ptr<PVProfile> profile, std::optional<platform::Error> error,
+                          const std::string& kuid) {
+                        PVUIUtil::shared()->removeLoadingScreen(overlay);
+                        const auto form = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
+                        if (!form) return;
+                        if (error) return UIViewControllerExtension::showFailure(form, *error);
+                        if (!profile) return;
+                        form->profileLoaded_ = true;
+                        form->shownProfile_ = profile;
+                        onComplete(*profile);
+                      });
+}
+
+void PVEditProfileViewController::fetchAndKeepProfile(const std::string& kuid, ProfileKept then) {
   PVUserPrefAPIHandler::shared()->fetchProfileDetails(
-      [weak = weakSelf(), onComplete = std::move(onComplete), overlay](std::shared_ptr<PVProfile> profile,
-                                                                       std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen(overlay);
-        const auto form = weak.lock();
-        if (!form) return;
-        if (error) return UIViewControllerExtension::showFailure(form, *error);
-        if (!profile) return;
-        if (const auto current = PVUserHandler::shared()->getCurrentUser()) {
-          current->profile = profile;
-          current->save();
+      kuid, [then = std::move(then)](std::shared_ptr<PVProfile> profile, std::optional<platform::Error> error,
+                                     const std::string& kuid) {
+        if (const auto user = profile ? PVUserHandler::shared()->getUser(kuid) : nullptr) {
+          user->profile = profile;
+          user->save();
+          PVUserHandler::shared()->updateUserDetails(kuid, std::nullopt);
         }
-        PVUserHandler::shared()->updateCurrentUserDetails(std::nullopt);
-        form->profileLoaded_ = true;
-        form->shownProfile_ = profile;
-        onComplete(*profile);
+        then(std::move(profile), std::move(error), kuid);
       });
 }
 
@@ -639,20 +648,31 @@ void PVEditProfileViewController::update(const ProfileValues& values) {
   changeSent_ = true;
   refuseSaveWhileSaving();
   PVUserPrefAPIHandler::shared()->updateProfileDetails(
-      values.firstName, values.nickName, values.gender, values.country, values.language, values.timeZone,
-      [weak = weakSelf(), change](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        const auto form = weak.lock();
-        if (!form || error) change->end();
-        if (!form) return;
+      *change, values.firstName, values.nickName, values.gender, values.country, values.language, values.timeZone,
+      [weak = weakSelf(), change](std::optional<nlohmann::json>, std::optional<platform::Error> error,
+                                  const std::string& kuid) {
+        const auto shown = [weak, kuid] { return PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr; };
         if (error) {
+          change->end();
+          const auto form = shown();
+          if (!form) return;
           form->changeSent_ = false;
           UIViewControllerExtension::showFailure(form, *error);
           return form->setLabels();
         }
-        UIViewControllerExtension::showToast(form, Localized::string("Common_success"), true);
-        form->fetchUserProfile([weak, change](const PVProfile&) {
+        if (const auto form = shown()) UIViewControllerExtension::showToast(form, Localized::string("Common_success"), true);
+        // The account's record takes the saved profile whatever shows by then.
+        fetchAndKeepProfile(kuid, [shown, change](std::shared_ptr<PVProfile> profile,
+                                                  std::optional<platform::Error> error, const std::string&) {
           change->end();
-          if (const auto form = weak.lock()) form->leave();
+          const auto form = shown();
+          if (!form) return;
+          // The form stays with what it sent until the saved profile could be read back.
+          if (error) return UIViewControllerExtension::showFailure(form, *error);
+          if (!profile) return;
+          form->profileLoaded_ = true;
+          form->shownProfile_ = profile;
+          form->leave();
         });
       });
 }

@@ -76,6 +76,11 @@ class PVEditProfileViewController : public platform::ui::ViewController,
   void design();
   void fetchGeoDetails();
   void fetchUserProfile(std::function<void(const PVProfile& profile)> onComplete);
+  using ProfileKept = std::function<void(std::shared_ptr<PVProfile> profile, std::optional<platform::Error> error,
+                                         const std::string& kuid)>;
+  // The account's profile as the server has it, kept on its record and its summary whatever shows
+  // when it comes (nothing for an account that left), then handed on.
+  static void fetchAndKeepProfile(const std::string& kuid, ProfileKept then);
   void setImage();
   void fillUI(const PVProfile& profile);
   void registerForKeyboardNotifications();

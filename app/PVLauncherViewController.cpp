@@ -2,6 +2,7 @@
 
 #include "app/DismissAnimator.h"
 #include "app/EdgeSwipeDismissal.h"
+#include "app/ChangesUnderWay.h"
 #include "app/LauncherSchemes.h"
 #include "app/LoadFailureView.h"
 #include "app/MultiUserUtil/PVApps.h"
@@ -96,26 +97,39 @@ void Launcher::showApps() {
 
 void Launcher::fetchApps() {
   const std::weak_ptr<Launcher> weakSelf = sharedAs<Launcher>();
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
+  const auto key = ChangesUnderWay::launcherApps(ChangesUnderWay::currentKuid());
+  auto& changes = PVUIUtil::shared()->changesUnderWay();
+  auto change = changes.begin(key, view());
+  if (!change) {
+    // Asked before, from this visit or one left: this one waits for it, then shows what it kept.
+    changes.coverWhileRunning(key, view(), [weakSelf] {
+      if (const auto self = weakSelf.lock()) self->showApps();
+    });
+    return;
+  }
   PVDeviceAPIHandler::shared()->getAppsForLauncher(
-      [weakSelf, overlay](std::optional<std::vector<std::shared_ptr<PVApps>>> apps,
-                          std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen(overlay);
-        const auto self = weakSelf.lock();
+      *change, [weakSelf, change](std::optional<std::vector<std::shared_ptr<PVApps>>> apps,
+                                  std::optional<platform::Error> error, const std::string& kuid) {
         if (error) {
+          change->end();
           platform::Console::log(error->localizedDescription());
           // Tiles shown before stay; an empty grid would read as no apps at all.
+          const auto self = PVUserHandler::isCurrentKUID(kuid) ? weakSelf.lock() : nullptr;
           const auto failure = self ? self->loadFailure_.lock() : nullptr;
           if (!failure || !self->arrayApps.empty()) return;
           return failure->show(Localized::string("Launcher_loadFailure"), UIViewControllerExtension::failureReason(*error), [weakSelf] {
             if (const auto self = weakSelf.lock()) self->fetchApps();
           });
         }
-        if (self) self->applyFetched(apps.value_or(std::vector<std::shared_ptr<PVApps>>{}));
+        const auto installed = keepFetched(kuid, apps.value_or(std::vector<std::shared_ptr<PVApps>>{}));
+        change->end();
+        const auto self = PVUserHandler::isCurrentKUID(kuid) ? weakSelf.lock() : nullptr;
+        if (self) self->showFetched(installed);
       });
 }
 
-void Launcher::applyFetched(const std::vector<std::shared_ptr<PVApps>>& apps) {
+std::vector<std::shared_ptr<PVApps>> Launcher::keepFetched(const std::string& kuid,
+                                                           const std::vector<std::shared_ptr<PVApps>>& apps) {
   std::vector<std::shared_ptr<PVApps>> installed;
   std::vector<std::shared_ptr<PVApps>> notInstalled;
   for (const auto& app : apps) {
@@ -124,8 +138,9 @@ void Launcher::applyFetched(const std::vector<std::shared_ptr<PVApps>>& apps) {
     if (!url) continue;
     (ui::Application::shared().canOpenURL(*url) ? installed : notInstalled).push_back(app);
   }
-  // Read now, so that another screen's change since the request is kept.
-  if (const auto user = PVUserHandler::shared()->getCurrentUser()) {
+  // Read now, so that another screen's change since the request is kept; an account that left
+  // keeps nothing.
+  if (const auto user = PVUserHandler::shared()->getUser(kuid)) {
     auto stored = user->installedApps;
     for (const auto& app : installed) {
       const bool known = std::any_of(stored.begin(), stored.end(),
@@ -136,7 +151,12 @@ void Launcher::applyFetched(const std::vector<std::shared_ptr<PVApps>>& apps) {
     user->noninstalledApps = notInstalled;
     user->save();
   }
-  arrayApps = notInstalled;
+  return installed;
+}
+
+void Launcher::showFetched(const std::vector<std::shared_ptr<PVApps>>& installed) {
+  const auto user = PVUserHandler::shared()->getCurrentUser();
+  arrayApps = user ? user->noninstalledApps : std::vector<std::shared_ptr<PVApps>>{};
   if (const auto failure = loadFailure_.lock()) failure->setHidden(true);
   if (const auto grid = collectionApps.lock()) grid->reloadData();
   showInstalled(installed);

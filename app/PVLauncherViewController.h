@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/CollectionViewDataSource.h"
@@ -69,9 +70,12 @@ class PVLauncherViewController : public platform::ui::ViewController,
       const std::shared_ptr<platform::ui::ViewControllerAnimatedTransitioning>& animator) override;
 
  private:
-  // Splits a fetched list by what the phone can open, stores both lists with the account and
-  // shows them.
-  void applyFetched(const std::vector<std::shared_ptr<PVApps>>& apps);
+  // Splits a fetched list by what the phone can open and stores both lists with the account
+  // `kuid` the fetch went for; the apps the phone opens.
+  static std::vector<std::shared_ptr<PVApps>> keepFetched(const std::string& kuid,
+                                                          const std::vector<std::shared_ptr<PVApps>>& apps);
+  // The current account's kept lists, the drawer with `installed`.
+  void showFetched(const std::vector<std::shared_ptr<PVApps>>& installed);
   // The drawer below the launcher shows `installed`.
   void showInstalled(const std::vector<std::shared_ptr<PVApps>>& installed);
 

@@ -53,6 +53,8 @@ constexpr const char* kPushReceivedNotification = "pushReceived";
 constexpr const char* kPublicKeyItem = "publicKey";
 constexpr const char* kSignInCompletedKey = "SignInComplted";
 constexpr const char* kSignStartTimeKey = "SignStartTime";
+// Another sign-in of the app's runs its requests: this one sends none.
+constexpr const char* kSignInUnderWayReason = "Another sign-in is under way";
 constexpr int kDarkPageSystem = 12;
 constexpr int kSignInSheetSystem = 13;
 
@@ -225,6 +227,8 @@ void PVLoginSafariViewController::requestGrantToken(const std::string& accessTok
                                          nullptr);
     return;
   }
+  if (const auto earlier = std::exchange(signingIn_, nullptr)) earlier->end();
+  if (!signInChange()) return loginFailed(kSignInUnderWayReason);
   const auto& device = ui::Application::shared().device();
   const auto grantText =
       SignInGrantText::build(util->appConfig(),
@@ -233,23 +237,23 @@ void PVLoginSafariViewController::requestGrantToken(const std::string& accessTok
                              accessToken);
   grantState_ = GrantState::sent;
   const auto& deviceCheck = platform::devicecheck::DeviceCheck::current();
-  if (!deviceCheck.isSupported()) return makePostRequest(serviceURL, grantText, location);
-  deviceCheck.generateToken([weak = std::weak_ptr(self()), serviceURL, grantText, location](
+  if (!deviceCheck.isSupported()) return makePostRequest(*signingIn_, serviceURL, grantText, location);
+  deviceCheck.generateToken([weak = std::weak_ptr(self()), change = signingIn_, serviceURL, grantText, location](
                                 std::optional<platform::Data> token, std::optional<platform::Error>) {
     // The attestation answers on its own thread, and the grant goes out from there.
     auto screen = weak.lock();
     if (!screen) return;
     screen->makePostRequest(
-        serviceURL, token ? SignInGrantText::withDeviceVerifyToken(grantText, *token) : grantText, location);
+        *change, serviceURL, token ? SignInGrantText::withDeviceVerifyToken(grantText, *token) : grantText, location);
     // The screen belongs to the main thread: its last reference must not go here.
     platform::DispatchQueue::main()->async([screen = std::move(screen)] {});
   });
 }
 
-void PVLoginSafariViewController::makePostRequest(const std::string& serviceURL, const std::string& accessURL,
-                                                  const std::string& location) {
+void PVLoginSafariViewController::makePostRequest(ChangesUnderWay::Change& change, const std::string& serviceURL,
+                                                  const std::string& accessURL, const std::string& location) {
   PVNetworkManager::shared()->POSTusingQuery(
-      serviceURL + "/" + accessURL, nlohmann::json(), {},
+      change, serviceURL + "/" + accessURL, nlohmann::json(), {},
       [weak = std::weak_ptr(self()), serviceURL, location](std::optional<nlohmann::json> reply,
                                                            std::optional<platform::Error> error) {
         const auto screen = weak.lock();
@@ -334,8 +338,10 @@ void PVLoginSafariViewController::getOAuthToken(const nlohmann::json& pushInfo) 
                                  {"redirect_uri", config.urlScheme()},
                                  {"rt_hash", *rtHash},
                                  {"code", *code}};
+  const auto change = signInChange();
+  if (!change) return loginFailed(kSignInUnderWayReason);
   PVNetworkManager::shared()->POSTusingQuery(
-      NSObjectExtension::getURL(PVAPIMethods::oauthToken(), newUserDetails.baseURL), params, {},
+      *change, NSObjectExtension::getURL(PVAPIMethods::oauthToken(), newUserDetails.baseURL), params, {},
       [weak = std::weak_ptr(self()), secret = *secret](std::optional<nlohmann::json> reply,
                                                        std::optional<platform::Error> error) {
         showNetworkActivity(false);
@@ -361,8 +367,10 @@ void PVLoginSafariViewController::postOAuthSecret(const std::string& decryptedCS
                                  {"client_secret", SignInPercentEncoding::encode(decryptedCS)},
                                  {"refresh_token", refreshToken},
                                  {"scope", ScopeList::joined(util->getAllScopes(config))}};
+  const auto change = signInChange();
+  if (!change) return loginFailed(kSignInUnderWayReason);
   PVNetworkManager::shared()->POSTusingQuery(
-      NSObjectExtension::getURL(PVAPIMethods::oauthToken(), newUserDetails.baseURL), params, {},
+      *change, NSObjectExtension::getURL(PVAPIMethods::oauthToken(), newUserDetails.baseURL), params, {},
       [weak = std::weak_ptr(self()), decryptedCS, refreshToken, locationMeta](
           std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
         showNetworkActivity(false);
@@ -384,8 +392,10 @@ void PVLoginSafariViewController::fetchProfileDetails(const std::string& accessT
   showNetworkActivity(true);
   const PVNetworkAttachments attachments = {
       {PVNetworkParams::headers, {{"Authorization", "Kelo-oauthtoken " + accessToken}}}};
+  const auto change = signInChange();
+  if (!change) return loginFailed(kSignInUnderWayReason);
   PVNetworkManager::shared()->POSTusingQuery(
-      NSObjectExtension::getURL(PVAPIMethods::userInfo(), newUserDetails.baseURL), nlohmann::json(),
+      *change, NSObjectExtension::getURL(PVAPIMethods::userInfo(), newUserDetails.baseURL), nlohmann::json(),
       attachments,
       [weak = std::weak_ptr(self()), accessToken, refreshToken, expiresIn, locationMeta, decryptedCS](
           std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
@@ -432,8 +442,10 @@ void PVLoginSafariViewController::finishSignIn(const std::string& accessToken) {
 
 void PVLoginSafariViewController::registerDevice(const std::string& accessToken) {
   if (!PVUtil::shared()->deviceToken()) return loginFailed("no device token");
+  const auto change = signInChange();
+  if (!change) return loginFailed(kSignInUnderWayReason);
   PVDeviceAPIHandler::shared()->registerCurrentDevice(
-      accessToken, newUserDetails.baseURL.value_or(""),
+      *change, accessToken, newUserDetails.baseURL.value_or(""),
       [weak = std::weak_ptr(self())](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
         const auto screen = weak.lock();
         if (!screen) return;
@@ -462,11 +474,19 @@ void PVLoginSafariViewController::storeNewAccount() {
   syncAndShowSignedIn();
 }
 
+ChangesUnderWay::Change* PVLoginSafariViewController::signInChange() {
+  if (!signingIn_) signingIn_ = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signIn(), nullptr);
+  return signingIn_.get();
+}
+
 void PVLoginSafariViewController::syncAndShowSignedIn() {
+  // The sign-in's changes are made: what follows only reads.
+  if (const auto made = std::exchange(signingIn_, nullptr)) made->end();
   const auto app = AppDelegate::current();
   if (!app) return;
+  // The account signed in, which it made current.
   app->launchSync(
-      std::nullopt,
+      newUserDetails.kuid.value_or(""),
       [weakApp = std::weak_ptr(app), weak = std::weak_ptr(self())] {
         if (const auto screen = weak.lock()) screen->uncover();
         if (const auto app = weakApp.lock()) app->showRelevantScreen();
@@ -497,6 +517,7 @@ UIViewControllerExtension::AlertHandler PVLoginSafariViewController::closingSign
 }
 
 void PVLoginSafariViewController::loginFailed(const std::optional<std::string>& reason) {
+  if (const auto failed = std::exchange(signingIn_, nullptr)) failed->end();
   uncover();
   // Over whatever came over the sign-in meanwhile, which the sign-in cannot present over.
   UIViewControllerExtension::showAlert(UIApplicationExtension::topViewController(self()), reason, "Login failed",

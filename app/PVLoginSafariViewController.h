@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ChangesUnderWay.h"
 #include "app/ASWebAuthenticationSessionDismiss.h"
 #include "app/MultiUserUtil/StorageHelper.h"
 #include "app/PVUIUtil.h"
@@ -71,8 +72,8 @@ class PVLoginSafariViewController : public platform::ui::ViewController,
   void postToken(const std::string& accessToken, const std::string& serviceURL, const std::string& location);
   void requestGrantToken(const std::string& accessToken, const std::string& serviceURL,
                          const std::string& location, const std::string& oauthpub);
-  // Sends the grant text to the server; may be called from any thread.
-  void makePostRequest(const std::string& serviceURL, const std::string& accessURL,
+  // Sends the grant text to the server under the sign-in's change; may be called from any thread.
+  void makePostRequest(ChangesUnderWay::Change& change, const std::string& serviceURL, const std::string& accessURL,
                        const std::string& location);
   // The silent push with the encrypted code and client secret; taken once per grant.
   void pushReceived(const platform::Notification& notification);
@@ -109,6 +110,8 @@ class PVLoginSafariViewController : public platform::ui::ViewController,
   void storeNewAccount();
   // The account is current: refresh it, then show the signed-in screen.
   void syncAndShowSignedIn();
+  // The sign-in's change, begun with its first request; none while another sign-in runs its own.
+  ChangesUnderWay::Change* signInChange();
   // The exchange's overlay over this screen, until uncover(), which also takes away the one the app
   // put up at the redirect.
   void cover();
@@ -117,6 +120,8 @@ class PVLoginSafariViewController : public platform::ui::ViewController,
   platform::NotificationToken loginObservation_;
   platform::NotificationToken pushObservation_;
   GrantState grantState_ = GrantState::none;
+  // The sign-in's requests run under it, from the grant to the account stored.
+  std::shared_ptr<ChangesUnderWay::Change> signingIn_;
   // A push that overtook the grant's reply, kept for it.
   std::shared_ptr<const nlohmann::json> earlyPushInfo_;
   std::shared_ptr<platform::Timer> pushWait_;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ChangesUnderWay.h"
+#include "app/PVUIUtil.h"
 #include "app/MFATurnOffQuestion.h"
 #include "app/MultiUserUtil/MFAPolicy.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -112,14 +114,25 @@ void PVLogoutPopUpController::confirmDisableMFA() {
 
 void PVLogoutPopUpController::disableMFA() {
   if (!thisUser) return;
+  // Once for the account, whichever screen asked: a turn-off already running leaves the switch on.
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signInMode(thisUser->kuid), nullptr);
+  if (!change) return setSwitch();
   if (const auto spinner = activityIndicator.lock()) {
     spinner->setHidden(false);
     spinner->startAnimating();
   }
   if (const auto toggle = switchDisableMFA.lock()) toggle->setHidden(true);
   PVMFAPrefAPIHandler::shared()->disableMode(
-      thisUser->kuid, [weak = std::weak_ptr(sharedAs<PVLogoutPopUpController>())](
-                          std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+      *change, [weak = std::weak_ptr(sharedAs<PVLogoutPopUpController>()), change](
+                   std::optional<nlohmann::json>, std::optional<platform::Error> error, const std::string& kuid) {
+        // MFA is off on the server: the stored record says so whether or not the card is still up;
+        // an account signed out meanwhile is not written back.
+        if (!error) {
+          if (const auto stored = PVUserHandler::shared()->getUser(kuid)) stored->resetMFA();
+          // Home reads the current account's record again, whichever account this was.
+          platform::NotificationCenter::defaultCenter().post("updateHome", nullptr);
+        }
+        change->end();
         if (const auto self = weak.lock()) self->disableMFAAnswered(error);
       });
 }
@@ -139,13 +152,8 @@ void PVLogoutPopUpController::disableMFAAnswered(const std::optional<platform::E
     toggle->setUserInteractionEnabled(false);
     toggle->setAlpha(kDimmedAlpha);
   }
-  // The stored record, not the card's copy, so that nothing saved since is overwritten; an
-  // account signed out meanwhile is not written back.
-  if (const auto stored = PVUserHandler::shared()->getUser(thisUser->kuid)) {
-    stored->resetMFA();
-    thisUser = stored;
-  }
-  platform::NotificationCenter::defaultCenter().post("updateHome", nullptr);
+  // The stored record, not the card's copy, so that nothing saved since is overwritten.
+  if (const auto stored = PVUserHandler::shared()->getUser(thisUser->kuid)) thisUser = stored;
   setSwitch();
 }
 

@@ -136,11 +136,11 @@ void PVMFAOptionsViewController::didScanQRCodeWithSecret(const std::string& secr
   }
   // A code whose approval runs already, from here or home, is not sent again.
   auto change =
-      PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signInApproval(*request->code), named ? view() : nullptr);
+      PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signInApproval(kuid, *request->code), named ? view() : nullptr);
   if (!change) return;
   PVMFAPrefAPIHandler::shared()->approveSignin(
-      kuid, true, *request->code, *request->url,
-      [weak = weakSelf(), named, change](auto, std::optional<platform::Error> error) {
+      *change, true, *request->code, *request->url,
+      [weak = weakSelf(), named, change](auto, std::optional<platform::Error> error, auto) {
         change->end();
         const auto screen = weak.lock();
         if (!screen) return;

@@ -36,6 +36,7 @@ std::int64_t deviceBioType() {
 // A stored preference outside the known modes counts as none.
 std::int64_t knownModePref(std::int64_t modePref) { return MFAModesFromRawValue(modePref) ? modePref : -1; }
 
+
 }  // namespace
 
 std::shared_ptr<PVMFAPrefAPIHandler> PVMFAPrefAPIHandler::shared() {
@@ -43,114 +44,110 @@ std::shared_ptr<PVMFAPrefAPIHandler> PVMFAPrefAPIHandler::shared() {
   return handler;
 }
 
-void PVMFAPrefAPIHandler::activateMFAPreference(MFAModes forMode, bool verifyBiometric, Response completion) {
-  configureMode(forMode, verifyBiometric, false, std::move(completion));
+void PVMFAPrefAPIHandler::activateMFAPreference(Change& change, MFAModes forMode, bool verifyBiometric,
+                                                Response completion) {
+  configureMode(change, forMode, verifyBiometric, false, std::move(completion));
 }
 
-void PVMFAPrefAPIHandler::activatePasswordLessSignInWithMode(MFAModes mode, bool verifyBiometric,
+void PVMFAPrefAPIHandler::activatePasswordLessSignInWithMode(Change& change, MFAModes mode, bool verifyBiometric,
                                                              Response completion) {
-  configureMode(mode, verifyBiometric, true, std::move(completion));
+  configureMode(change, mode, verifyBiometric, true, std::move(completion));
 }
 
-void PVMFAPrefAPIHandler::disableMode(Response completion) { updateMode(disableBody(), std::move(completion)); }
-
-void PVMFAPrefAPIHandler::disableMode(const std::string& kuid, Response completion) {
-  const auto user = PVUserHandler::shared()->getUser(kuid);
-  const auto deviceToken = user ? user->encryptedDeviceToken() : std::nullopt;
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(completion), AccountsClientSupport::noDevice());
-  // The account's own server: it need not be the current account's.
-  PVNetworkManager::shared()->PUTOAuthJSONRequest(
-      NSObjectExtension::getURL(PVAPIMethods::activateMFAMode(*deviceToken), user->baseURL), kuid,
-      disableBody(), AccountsClientSupport::signedWith(*deviceToken), std::move(completion));
+void PVMFAPrefAPIHandler::disableMode(Change& change, Response completion) {
+  updateMode(change, disableBody(), std::move(completion));
 }
 
-void PVMFAPrefAPIHandler::getRecoveryNumber(Response completion) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(completion), AccountsClientSupport::noDevice());
-  PVNetworkManager::shared()->GETOAuthRequest(NSObjectExtension::getURL(PVAPIMethods::recoveryNumber(), std::nullopt),
-                                              AccountsClientSupport::signedWith(*deviceToken),
-                                              std::move(completion));
+void PVMFAPrefAPIHandler::getRecoveryNumber(const std::string& kuid, Response completion) {
+  AccountsClientSupport::withAccount(kuid, std::move(completion), [&kuid](const auto& account, Response completion) {
+    PVNetworkManager::shared()->GETOAuthRequest(NSObjectExtension::getURL(PVAPIMethods::recoveryNumber(), account.baseURL),
+                                                kuid, AccountsClientSupport::signedWith(account.deviceToken),
+                                                std::move(completion));
+  });
 }
 
-void PVMFAPrefAPIHandler::deleteRecoveryNumber(const std::string& encryptedNumber, Response completion) {
-  if (!PVUserHandler::shared()->getCurrentUser())
-    return AccountsClientSupport::failOnMain(std::move(completion), AccountsClientSupport::noAccount());
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
+void PVMFAPrefAPIHandler::deleteRecoveryNumber(Change& change, const std::string& encryptedNumber,
+                                               Response completion) {
+  const auto user = PVUserHandler::shared()->getUser(change.account());
+  if (!user) {
+    return AccountsClientSupport::failOnMain(std::move(completion), AccountsClientSupport::noAccount(),
+                                             change.account());
+  }
+  const auto deviceToken = user->encryptedDeviceToken();
   PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
-      NSObjectExtension::getURL(PVAPIMethods::deleteRecoveryNumber(encryptedNumber), std::nullopt), nullptr,
-      deviceToken ? AccountsClientSupport::signedWith(*deviceToken) : PVNetworkAttachments{},
+      change,
+      NSObjectExtension::getURL(PVAPIMethods::deleteRecoveryNumber(encryptedNumber),
+                                AccountsClientSupport::baseURLOf(*user)),
+      nullptr, deviceToken ? AccountsClientSupport::signedWith(*deviceToken) : PVNetworkAttachments{},
       std::move(completion));
 }
 
-void PVMFAPrefAPIHandler::setRecoveryNumber(const std::string& number, const std::optional<std::string>& code,
+void PVMFAPrefAPIHandler::setRecoveryNumber(Change& change, const std::string& number,
+                                            const std::optional<std::string>& code,
                                             const std::optional<std::string>& digest, Response completion) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(completion), AccountsClientSupport::noDevice());
   nlohmann::json mobile = {{"mobile", number},
                            {"countrycode", code ? *code : platform::Locale::currentRegionCode().value_or(kFallbackRegion)}};
   if (digest) mobile["digest"] = *digest;
-  PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(
-      NSObjectExtension::getURL(PVAPIMethods::recoveryNumber(), std::nullopt), {{"mfamobile", mobile}},
-      AccountsClientSupport::signedWith(*deviceToken), std::move(completion));
+  AccountsClientSupport::withAccount(change.account(), std::move(completion), [&change, &mobile](const auto& account, Response completion) {
+    PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(
+        change, NSObjectExtension::getURL(PVAPIMethods::recoveryNumber(), account.baseURL), {{"mfamobile", mobile}},
+        AccountsClientSupport::signedWith(account.deviceToken), std::move(completion));
+  });
 }
 
-void PVMFAPrefAPIHandler::verifyOTP(const std::string& OTP, const std::string& digest,
+void PVMFAPrefAPIHandler::verifyOTP(Change& change, const std::string& OTP, const std::string& digest,
                                     const std::string& encryptedMobile, Response completion) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(completion), AccountsClientSupport::noDevice());
-  PVNetworkManager::shared()->PUTOAuthJSONRequest(
-      NSObjectExtension::getURL(PVAPIMethods::verifyOTP(encryptedMobile), std::nullopt),
-      {{"mfamobile", {{"code", OTP}, {"digest", digest}}}}, AccountsClientSupport::signedWith(*deviceToken),
-      std::move(completion));
+  AccountsClientSupport::withAccount(change.account(), std::move(completion), [&](const auto& account, Response completion) {
+    PVNetworkManager::shared()->PUTOAuthJSONRequest(
+        change, NSObjectExtension::getURL(PVAPIMethods::verifyOTP(encryptedMobile), account.baseURL),
+        {{"mfamobile", {{"code", OTP}, {"digest", digest}}}}, AccountsClientSupport::signedWith(account.deviceToken),
+        std::move(completion));
+  });
 }
 
-void PVMFAPrefAPIHandler::approveThirdPartySignIn(const std::string& tokenID, const std::string& code,
+void PVMFAPrefAPIHandler::approveThirdPartySignIn(Change& change, const std::string& tokenID, const std::string& code,
                                                   Response completion) {
-  verifyThirdPartySignin(tokenID, code, std::move(completion));
+  verifyThirdPartySignin(change, tokenID, code, std::move(completion));
 }
 
-void PVMFAPrefAPIHandler::approveSignin(const std::string& kuid, bool isScanQR, const std::string& code,
+void PVMFAPrefAPIHandler::approveSignin(Change& change, bool isScanQR, const std::string& code,
                                         const std::string& accountsURL, Response completion) {
-  verifyMFAForUser(kuid, true, isScanQR, code, accountsURL, std::move(completion));
+  verifyMFAForUser(change, true, isScanQR, code, accountsURL, std::move(completion));
 }
 
-void PVMFAPrefAPIHandler::denySignIn(const std::string& kuid, const std::string& code,
-                                     const std::string& accountsURL, Response completion) {
-  verifyMFAForUser(kuid, false, std::nullopt, code, accountsURL, std::move(completion));
+void PVMFAPrefAPIHandler::denySignIn(Change& change, const std::string& code, const std::string& accountsURL,
+                                     Response completion) {
+  verifyMFAForUser(change, false, std::nullopt, code, accountsURL, std::move(completion));
 }
 
-void PVMFAPrefAPIHandler::resetPasswordForCurrentUser(const std::string& oldPassword,
+void PVMFAPrefAPIHandler::resetPasswordForCurrentUser(Change& change, const std::string& oldPassword,
                                                       const std::string& newPassword, bool removeWebSessions,
                                                       bool removeAppSessions, ErrorCompletion completion) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken) {
-    return AccountsClientSupport::completeOnMain(std::move(completion),
-                                                 std::optional(AccountsClientSupport::noDevice()));
-  }
   const nlohmann::json body = {{"resetpassword",
                                 {{"oldP", oldPassword},
                                  {"newP", newPassword},
                                  {"rWS", removeWebSessions ? "true" : "false"},
                                  {"rAS", removeAppSessions ? "true" : "false"}}}};
-  PVNetworkManager::shared()->PUTOAuthJSONRequest(
-      NSObjectExtension::getURL(PVAPIMethods::resetPassword(), std::nullopt), body,
-      AccountsClientSupport::signedWith(*deviceToken),
-      [completion = std::move(completion)](auto, std::optional<platform::Error> error) { completion(error); });
+  Response answered = [completion = std::move(completion)](auto, std::optional<platform::Error> error,
+                                                           const std::string& kuid) { completion(error, kuid); };
+  AccountsClientSupport::withAccount(change.account(), std::move(answered), [&change, &body](const auto& account, Response completion) {
+    PVNetworkManager::shared()->PUTOAuthJSONRequest(
+        change, NSObjectExtension::getURL(PVAPIMethods::resetPassword(), account.baseURL), body,
+        AccountsClientSupport::signedWith(account.deviceToken), std::move(completion));
+  });
 }
 
-void PVMFAPrefAPIHandler::restrictSignIn(bool setOn, Response response) {
-  updateMode({{"modeupdate", {{"restrict_signin", setOn}}}}, std::move(response));
+void PVMFAPrefAPIHandler::restrictSignIn(Change& change, bool setOn, Response response) {
+  updateMode(change, {{"modeupdate", {{"restrict_signin", setOn}}}}, std::move(response));
 }
 
-void PVMFAPrefAPIHandler::configureDevice(bool asPrimary, SuccessResponse response) {
-  const auto user = PVUserHandler::shared()->getCurrentUser();
-  if (!user || !user->encryptedDeviceToken()) {
-    return AccountsClientSupport::completeOnMain(std::move(response), false,
-                                                 std::optional(AccountsClientSupport::noDevice()));
+void PVMFAPrefAPIHandler::configureDevice(Change& change, bool asPrimary, SuccessResponse response) {
+  Response answered = [response = std::move(response)](auto, std::optional<platform::Error> error,
+                                                       const std::string& kuid) { response(!error, error, kuid); };
+  const auto user = PVUserHandler::shared()->getUser(change.account());
+  if (!user) {
+    return AccountsClientSupport::failOnMain(std::move(answered), AccountsClientSupport::noDevice(),
+                                             change.account());
   }
   const bool usesKnownMode = user->modePref >= 0 && user->modePref <= rawValue(MFAModes::TOTP);
   const std::int64_t mode = user->isPasswordless ? kModePasswordless : usesKnownMode ? kModeMFA : kModeOff;
@@ -161,38 +158,39 @@ void PVMFAPrefAPIHandler::configureDevice(bool asPrimary, SuccessResponse respon
                                  {"mode", mode},
                                  {"mode_pref", knownModePref(user->modePref)},
                                  {"bio_type", user->isBiometric ? bioType : 0}}}};
-  updateMode(body, [response = std::move(response)](auto, std::optional<platform::Error> error) {
-    response(!error, error);
-  });
+  updateMode(change, body, std::move(answered));
 }
 
-void PVMFAPrefAPIHandler::verifyMFAForUser(const std::string& kuid, bool approve, std::optional<bool> isScanQR,
+void PVMFAPrefAPIHandler::verifyMFAForUser(Change& change, bool approve, std::optional<bool> isScanQR,
                                            const std::string& code, const std::string& accountsURL,
                                            Response completion) {
+  const auto& kuid = change.account();
   const auto user = PVUserHandler::shared()->getUser(kuid);
-  if (!user) return AccountsClientSupport::failOnMain(std::move(completion), AccountsClientSupport::noAccount());
+  if (!user) {
+    return AccountsClientSupport::failOnMain(std::move(completion), AccountsClientSupport::noAccount(), kuid);
+  }
   const auto deviceToken = user->encryptedDeviceToken();
   if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(completion), AccountsClientSupport::noDevice());
+    return AccountsClientSupport::failOnMain(std::move(completion), AccountsClientSupport::noDevice(), kuid);
   // The address comes from a push, a link or a scanned code; the answer carries the account's
   // token and device signature.
   const auto server =
       PVEnvironment::shared().approvalServer(PVUtil::shared()->appConfig(), user->baseURL, accountsURL);
   if (!server) {
     return AccountsClientSupport::failOnMain(
-        std::move(completion), AccountsClientSupport::notSent("The sign-in request names an unknown server"));
+        std::move(completion), AccountsClientSupport::notSent("The sign-in request names an unknown server"), kuid);
   }
   const nlohmann::json body = {{"pushstatus",
                                 {{"status", approve ? 1 : 0},
                                  {"token_id", code},
                                  {"mode_pref", isScanQR.value_or(false) ? 1 : 0}}}};
   PVNetworkManager::shared()->PUTOAuthJSONRequest(
-      NSObjectExtension::getURL(PVAPIMethods::mfaVerify(*deviceToken), server), kuid, body,
+      change, NSObjectExtension::getURL(PVAPIMethods::mfaVerify(*deviceToken), server), body,
       AccountsClientSupport::signedWith(*deviceToken),
       [code, completion = std::move(completion)](std::optional<nlohmann::json> reply,
-                                                 std::optional<platform::Error> error) {
+                                                 std::optional<platform::Error> error, const std::string& kuid) {
         if (error && isAlreadyDecided(*error)) SignInNotifications::removeRequest(code);
-        completion(std::move(reply), std::move(error));
+        completion(std::move(reply), std::move(error), kuid);
       });
 }
 
@@ -201,33 +199,32 @@ bool PVMFAPrefAPIHandler::isAlreadyDecided(const platform::Error& error) {
          !AccountsClientSupport::isNotSent(error);
 }
 
-void PVMFAPrefAPIHandler::configureMode(MFAModes modePref, bool verifyBiometric, bool isPasswordLess,
-                                        Response completion) {
+void PVMFAPrefAPIHandler::configureMode(Change& change, MFAModes modePref, bool verifyBiometric,
+                                        bool isPasswordLess, Response completion) {
   const nlohmann::json body = {{"modeupdate",
                                 {{"mode", isPasswordLess ? kModePasswordless : kModeMFA},
                                  {"mode_pref", rawValue(modePref)},
                                  {"bio_type", verifyBiometric ? deviceBioType() : 0}}}};
-  updateMode(body, std::move(completion));
+  updateMode(change, body, std::move(completion));
 }
 
-void PVMFAPrefAPIHandler::verifyThirdPartySignin(const std::string& tokenID, const std::string& totpCode,
-                                                 Response completion) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(completion), AccountsClientSupport::noDevice());
-  PVNetworkManager::shared()->PUTOAuthJSONRequest(
-      NSObjectExtension::getURL(PVAPIMethods::thirdPartyApproval(*deviceToken), std::nullopt),
-      {{"pushstatus", {{"totp_code", totpCode}, {"token_id", tokenID}}}},
-      AccountsClientSupport::signedWith(*deviceToken), std::move(completion));
+void PVMFAPrefAPIHandler::verifyThirdPartySignin(Change& change, const std::string& tokenID,
+                                                 const std::string& totpCode, Response completion) {
+  AccountsClientSupport::withAccount(change.account(), std::move(completion), [&](const auto& account, Response completion) {
+    PVNetworkManager::shared()->PUTOAuthJSONRequest(
+        change, NSObjectExtension::getURL(PVAPIMethods::thirdPartyApproval(account.deviceToken), account.baseURL),
+        {{"pushstatus", {{"totp_code", totpCode}, {"token_id", tokenID}}}},
+        AccountsClientSupport::signedWith(account.deviceToken), std::move(completion));
+  });
 }
 
-void PVMFAPrefAPIHandler::updateMode(const nlohmann::json& body, Response completion) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(completion), AccountsClientSupport::noDevice());
-  PVNetworkManager::shared()->PUTOAuthJSONRequest(
-      NSObjectExtension::getURL(PVAPIMethods::activateMFAMode(*deviceToken), std::nullopt), body,
-      AccountsClientSupport::signedWith(*deviceToken), std::move(completion));
+void PVMFAPrefAPIHandler::updateMode(Change& change, const nlohmann::json& body, Response completion) {
+  // The account's own server: it need not be the current account's.
+  AccountsClientSupport::withAccount(change.account(), std::move(completion), [&change, &body](const auto& account, Response completion) {
+    PVNetworkManager::shared()->PUTOAuthJSONRequest(
+        change, NSObjectExtension::getURL(PVAPIMethods::activateMFAMode(account.deviceToken), account.baseURL), body,
+        AccountsClientSupport::signedWith(account.deviceToken), std::move(completion));
+  });
 }
 
 }  // namespace keyvant

@@ -6,8 +6,6 @@
 #include "app/AccountsClientSupport.h"
 #include "app/AccountsServerReply.h"
 #include "app/DeviceKeyPair.h"
-#include "app/MultiUserUtil/PVUser.h"
-#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVUtil.h"
 #include "app/UIDeviceExtension.h"
 #include "app/URLExtension.h"
@@ -55,6 +53,19 @@ void failAuthorisation(const std::shared_ptr<AuthenticationProtocol>& delegate, 
     failOnMain(completion, sessionEnded ? AccountsServerReply::refusedAuthorisation(error)
                                         : AccountsServerReply::unanswered(error));
   });
+}
+
+// A change's request fails this way once the change has ended: it is not sent.
+platform::Error changeEnded() { return AccountsClientSupport::notSent("The change has ended already"); }
+
+// The completion, holding the change it answers: the change runs on until its answer is handed on.
+PVNetworkManager::CompletionBlock whileRunning(PVNetworkManager::Change* change,
+                                               PVNetworkManager::CompletionBlock completion) {
+  if (!change) return completion;
+  return [held = change->shared_from_this(), completion = std::move(completion)](
+             std::optional<nlohmann::json> dictionary, std::optional<platform::Error> error) {
+    completion(std::move(dictionary), std::move(error));
+  };
 }
 
 // The device signature: the query carries the given device token, the signature covers the
@@ -127,94 +138,85 @@ void PVNetworkManager::setAuthenticationDelegate(std::shared_ptr<AuthenticationP
   authenticationDelegate_ = std::move(delegate);
 }
 
-void PVNetworkManager::POSTusingQuery(const std::string& urlString, const nlohmann::json& params,
+void PVNetworkManager::POSTusingQuery(Change& change, const std::string& urlString, const nlohmann::json& params,
                                       const PVNetworkAttachments& otherAttachments,
                                       CompletionBlock completionBlock) {
-  sendPlain("POST", urlString, params, otherAttachments, true, std::move(completionBlock));
+  sendPlain(&change, "POST", urlString, params, otherAttachments, true, std::move(completionBlock));
 }
 
-void PVNetworkManager::POSTJSON(const std::string& urlString, const nlohmann::json& params,
+void PVNetworkManager::POSTJSON(Change& change, const std::string& urlString, const nlohmann::json& params,
                                 const PVNetworkAttachments& otherAttachments,
                                 CompletionBlock completionBlock) {
-  sendPlain("POST", urlString, params, otherAttachments, false, std::move(completionBlock));
+  sendPlain(&change, "POST", urlString, params, otherAttachments, false, std::move(completionBlock));
 }
 
 void PVNetworkManager::GETJSON(const std::string& urlString, const nlohmann::json& params,
                                const PVNetworkAttachments& otherAttachments,
                                CompletionBlock completionBlock) {
-  sendPlain("GET", urlString, params, otherAttachments, false, std::move(completionBlock));
+  sendPlain(nullptr, "GET", urlString, params, otherAttachments, false, std::move(completionBlock));
 }
 
-void PVNetworkManager::POSTOAuthRequestUsingJSON(const std::string& urlString, const nlohmann::json& params,
-                                                 const PVNetworkAttachments& otherAttachments,
-                                                 CompletionBlock completionBlock) {
-  sendWithToken("POST", urlString, std::nullopt, params, otherAttachments, std::move(completionBlock));
-}
-
-void PVNetworkManager::POSTOAuthRequestUsingJSON(const std::string& urlString, const std::string& kuid,
+void PVNetworkManager::POSTOAuthRequestUsingJSON(Change& change, const std::string& urlString,
                                                  const nlohmann::json& params,
                                                  const PVNetworkAttachments& otherAttachments,
-                                                 CompletionBlock completionBlock) {
-  sendWithToken("POST", urlString, kuid, params, otherAttachments, std::move(completionBlock));
+                                                 AccountCompletion completionBlock) {
+  sendWithToken(&change, "POST", getRequest(urlString, params, otherAttachments, false), change.account(),
+                std::move(completionBlock));
 }
 
-void PVNetworkManager::PUTOAuthJSONRequest(const std::string& urlString, const std::string& kuid,
+void PVNetworkManager::PUTOAuthJSONRequest(Change& change, const std::string& urlString,
                                            const nlohmann::json& params,
                                            const PVNetworkAttachments& otherAttachments,
-                                           CompletionBlock completionBlock) {
-  sendWithToken("PUT", urlString, kuid, params, otherAttachments, std::move(completionBlock));
+                                           AccountCompletion completionBlock) {
+  sendWithToken(&change, "PUT", getRequest(urlString, params, otherAttachments, false), change.account(),
+                std::move(completionBlock));
 }
 
-void PVNetworkManager::PUTOAuthJSONRequest(const std::string& urlString, const nlohmann::json& params,
-                                           const PVNetworkAttachments& otherAttachments,
-                                           CompletionBlock completionBlock) {
-  sendWithToken("PUT", urlString, std::nullopt, params, otherAttachments, std::move(completionBlock));
-}
-
-void PVNetworkManager::GETOAuthRequest(const std::string& urlString,
-                                       const PVNetworkAttachments& otherAttachments,
-                                       CompletionBlock completionBlock) {
-  sendWithToken("GET", urlString, std::nullopt, nullptr, otherAttachments, std::move(completionBlock));
+void PVNetworkManager::PUTOAuthData(Change& change, const std::string& urlString,
+                                    const std::optional<platform::Data>& body, AccountCompletion completionBlock) {
+  auto request = getRequest(urlString, nullptr, {}, false);
+  if (request) request->setHTTPBody(body);
+  sendWithToken(&change, "PUT", std::move(request), change.account(), std::move(completionBlock));
 }
 
 void PVNetworkManager::GETOAuthRequest(const std::string& urlString, const std::string& kuid,
                                        const PVNetworkAttachments& otherAttachments,
-                                       CompletionBlock completionBlock) {
-  sendWithToken("GET", urlString, kuid, nullptr, otherAttachments, std::move(completionBlock));
+                                       AccountCompletion completionBlock) {
+  sendWithToken(nullptr, "GET", getRequest(urlString, nullptr, otherAttachments, false), kuid,
+                std::move(completionBlock));
 }
 
-void PVNetworkManager::DELETEOAuthRequestUsingJSON(const std::string& urlString, const nlohmann::json&,
-                                                   const PVNetworkAttachments& otherAttachments,
-                                                   CompletionBlock completionBlock) {
-  sendWithToken("DELETE", urlString, std::nullopt, nullptr, otherAttachments, std::move(completionBlock));
-}
-
-void PVNetworkManager::DELETEOAuthRequestUsingJSON(const std::string& urlString, const std::string& kuid,
+void PVNetworkManager::DELETEOAuthRequestUsingJSON(Change& change, const std::string& urlString,
                                                    const nlohmann::json&,
                                                    const PVNetworkAttachments& otherAttachments,
-                                                   CompletionBlock completionBlock) {
-  sendWithToken("DELETE", urlString, kuid, nullptr, otherAttachments, std::move(completionBlock));
+                                                   AccountCompletion completionBlock) {
+  sendWithToken(&change, "DELETE", getRequest(urlString, nullptr, otherAttachments, false), change.account(),
+                std::move(completionBlock));
 }
 
-void PVNetworkManager::sendPlain(const std::string& method, const std::string& urlString,
+void PVNetworkManager::sendPlain(Change* change, const std::string& method, const std::string& urlString,
                                  const nlohmann::json& params, const PVNetworkAttachments& otherAttachments,
                                  bool isQueryParams, CompletionBlock completionBlock) {
+  if (change && !change->isRunning()) return failOnMain(std::move(completionBlock), changeEnded());
   auto request = getRequest(urlString, params, otherAttachments, isQueryParams);
   if (!request) {
     failOnMain(std::move(completionBlock), AccountsClientSupport::error(kBadResponseMessage));
     return;
   }
   request->setHTTPMethod(method);
-  processRequest(*request, std::nullopt, std::move(completionBlock));
+  processRequest(*request, std::nullopt, whileRunning(change, std::move(completionBlock)));
 }
 
-void PVNetworkManager::sendWithToken(const std::string& method, const std::string& urlString,
-                                     const std::optional<std::string>& kuid, const nlohmann::json& params,
-                                     const PVNetworkAttachments& otherAttachments,
-                                     CompletionBlock completionBlock) {
-  auto request = getRequest(urlString, params, otherAttachments, false);
+void PVNetworkManager::sendWithToken(Change* change, const std::string& method,
+                                     std::optional<platform::net::URLRequest> request, const std::string& kuid,
+                                     AccountCompletion completionBlock) {
+  CompletionBlock completion = [kuid, completionBlock = std::move(completionBlock)](
+                                   std::optional<nlohmann::json> dictionary, std::optional<platform::Error> error) {
+    completionBlock(std::move(dictionary), std::move(error), kuid);
+  };
+  if (change && !change->isRunning()) return failOnMain(std::move(completion), changeEnded());
   if (!request) {
-    failOnMain(std::move(completionBlock), AccountsClientSupport::error(kBadResponseMessage));
+    failOnMain(std::move(completion), AccountsClientSupport::error(kBadResponseMessage));
     return;
   }
   // The platform lets a DELETE carry no body: it goes as a POST the server reads as a DELETE.
@@ -224,17 +226,12 @@ void PVNetworkManager::sendWithToken(const std::string& method, const std::strin
   } else {
     request->setHTTPMethod(method);
   }
-  std::optional<std::string> account = kuid;
-  if (!account) {
-    const auto user = PVUserHandler::shared()->getCurrentUser();
-    if (!user) {
-      failOnMain(std::move(completionBlock), AccountsClientSupport::error("No account is signed in"));
-      return;
-    }
-    account = user->kuid;
+  if (kuid.empty()) {
+    failOnMain(std::move(completion), AccountsClientSupport::notSent("No account is signed in"));
+    return;
   }
   if (!authenticationDelegate()) return;
-  getTokenAndContinue(std::move(*request), *account, getUserAgent(), std::move(completionBlock));
+  getTokenAndContinue(std::move(*request), kuid, getUserAgent(), whileRunning(change, std::move(completion)));
 }
 
 void PVNetworkManager::getTokenAndContinue(platform::net::URLRequest request, const std::string& kuid,

@@ -1,5 +1,6 @@
 #include "app/PVProfileImageViewController.h"
 
+#include "app/ChangesUnderWay.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -7,6 +8,7 @@
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
 #include "app/ProfilePhotoSize.h"
+#include "app/UIApplicationExtension.h"
 #include "app/UIViewControllerExtension.h"
 #include "app/Utils/Localized.h"
 #include "platform/camera/CaptureDevice.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
 
 namespace keyvant {
 
@@ -37,6 +40,7 @@ void PVProfileImageViewController::presentFrom(const std::shared_ptr<ui::ViewCon
   if (!screen) return;
   screen->image = std::move(image);
   screen->updatedCallback = std::move(updated);
+  screen->kuid_ = ChangesUnderWay::currentKuid();
   from->present(stack, true);
 }
 
@@ -62,6 +66,24 @@ void PVProfileImageViewController::viewDidLoad() {
   ViewController::viewDidLoad();
   KAnalytics::trackEvent(KAEventType::SETTINGS_EDIT_PROFILE_PIC);
   if (const auto photo = imageView.lock()) photo->setImage(image);
+  showUploadUnderWay();
+}
+
+void PVProfileImageViewController::showUploadUnderWay() {
+  const auto& items = navigationItem().rightBarButtonItems();
+  const auto edit = items.empty() ? nullptr : items.front();
+  // The photo fills the screen: the overlay over the screen's view covers all of it, and shows.
+  const bool uploading = PVUIUtil::shared()->changesUnderWay().coverWhileRunning(
+      ChangesUnderWay::profilePhoto(kuid_), view(),
+      [weak = std::weak_ptr(sharedAs<PVProfileImageViewController>()), weakEdit = std::weak_ptr(edit)] {
+        if (const auto item = weakEdit.lock()) item->setEnabled(true);
+        const auto screen = weak.lock();
+        if (!screen || screen->sentHere_) return;
+        const auto user = PVUserHandler::shared()->getUser(screen->kuid_);
+        const auto photo = screen->imageView.lock();
+        if (photo && user && user->photoData) photo->setImage(ui::Image::fromData(*user->photoData));
+      });
+  if (edit) edit->setEnabled(!uploading);
 }
 
 void PVProfileImageViewController::close() { dismiss(true); }
@@ -137,33 +159,49 @@ void PVProfileImageViewController::imagePickerControllerDidFinishPicking(
     const std::shared_ptr<ui::ImagePickerController>& picker, const ui::ImagePickerMediaInfo& info) {
   // Sent, shown and kept no larger than a screen shows it.
   if (const auto picture = ProfilePhotoSize::fittedToScreen(info.editedImage)) {
-    const auto overlay = PVUIUtil::shared()->showLoadingScreen(imageView.lock());
-    // The upload keeps the screen alive: a screen closed meanwhile still stores the photo.
-    PVUtil::shared()->uploadImageOfUser(
-        picture, [self = sharedAs<PVProfileImageViewController>(), picture, overlay](std::optional<platform::Error> error) {
-          PVUIUtil::shared()->removeLoadingScreen(overlay);
-          platform::DispatchQueue::main()->async(
-              [self, picture, error = std::move(error)] { self->uploadFinished(picture, error); });
-        });
+    // The overlay over the photo shows the upload runs; a photo of the account's already going up
+    // is not sent again.
+    if (auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::profilePhoto(kuid_), nullptr)) {
+      sentHere_ = true;
+      showUploadUnderWay();
+      PVUtil::shared()->uploadImageOfUser(
+          *change, picture,
+          [weak = std::weak_ptr(sharedAs<PVProfileImageViewController>()), picture, change,
+           updated = updatedCallback](std::optional<platform::Error> error, const std::string& kuid) {
+            uploadFinished(weak, kuid, picture, error, updated);
+            change->end();
+          });
+    }
   }
   picker->dismiss(true);
 }
 
-void PVProfileImageViewController::uploadFinished(const std::shared_ptr<const ui::Image>& picture,
-                                                  const std::optional<platform::Error>& error) {
+void PVProfileImageViewController::uploadFinished(const std::weak_ptr<PVProfileImageViewController>& screen,
+                                                  const std::string& kuid,
+                                                  const std::shared_ptr<const ui::Image>& picture,
+                                                  const std::optional<platform::Error>& error,
+                                                  const UpdatedCallback& updated) {
+  const bool shown = PVUserHandler::isCurrentKUID(kuid);
+  const auto self = screen.lock();
   if (error) {
-    UIViewControllerExtension::showFailure(sharedAs<ui::ViewController>(), *error);
+    // Said over the account's screens, the photo screen's or, once it closed, the one under it.
+    const auto window = ui::Application::shared().keyWindow();
+    const auto over = self && self->view()->window()
+                          ? std::static_pointer_cast<ui::ViewController>(self)
+                          : UIApplicationExtension::topViewController(window ? window->rootViewController() : nullptr);
+    if (shown && over) UIViewControllerExtension::showFailure(over, *error);
     return;
   }
-  if (const auto photo = imageView.lock()) photo->setImage(picture);
   const auto jpeg = ui::jpegData(*picture, 1.0);
   // Read again now: another screen may have saved the account since the upload began.
-  if (const auto current = PVUserHandler::shared()->getCurrentUser()) {
-    current->photoData = jpeg;
-    current->save();
+  if (const auto user = PVUserHandler::shared()->getUser(kuid)) {
+    user->photoData = jpeg;
+    user->save();
+    PVUserHandler::shared()->updateUserDetails(kuid, jpeg);
   }
-  PVUserHandler::shared()->updateCurrentUserDetails(jpeg);
-  if (updatedCallback) updatedCallback(picture);
+  if (!shown) return;
+  if (const auto photo = self ? self->imageView.lock() : nullptr) photo->setImage(picture);
+  if (updated) updated(picture);
 }
 
 }  // namespace keyvant

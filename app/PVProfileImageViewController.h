@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/PVBottomSheetDelegate.h"
 #include "platform/foundation/Error.h"
@@ -48,8 +49,18 @@ class PVProfileImageViewController : public platform::ui::ViewController,
 
  private:
   void presentPicker(platform::ui::ImagePickerSourceType source);
-  void uploadFinished(const std::shared_ptr<const platform::ui::Image>& picture,
-                      const std::optional<platform::Error>& error);
+  // While the account's photo goes up (from this screen or one closed), the photo is covered and
+  // Edit refused; at the end the screen shows the account's photo as it was left.
+  void showUploadUnderWay();
+  // What the upload of `picture` for the account `kuid` came to: the account keeps it whatever
+  // shows (nothing once it left), and only its own screens say it.
+  static void uploadFinished(const std::weak_ptr<PVProfileImageViewController>& screen, const std::string& kuid,
+                             const std::shared_ptr<const platform::ui::Image>& picture,
+                             const std::optional<platform::Error>& error, const UpdatedCallback& updated);
+  // The account the screen shows the photo of: the current one when it was presented.
+  std::string kuid_;
+  // This screen sent the upload, whose answer shows the picture on it.
+  bool sentHere_ = false;
 };
 
 }  // namespace keyvant

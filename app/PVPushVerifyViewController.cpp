@@ -5,6 +5,7 @@
 
 #include "app/AccountsServerReply.h"
 #include "app/AnalyticsFacade.h"
+#include "app/ChangesUnderWay.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
@@ -117,9 +118,11 @@ void PVPushVerifyViewController::approveLink(const std::string& link, bool atLoa
 
 void PVPushVerifyViewController::verifyQRCode(const std::string& kuid, const std::string& code,
                                               const std::string& accountURL) {
-  approvalOverlay_ = PVUIUtil::shared()->showLoadingScreen(view());
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signInApproval(kuid, code), view());
+  if (!change) return;
   PVMFAPrefAPIHandler::shared()->approveSignin(
-      kuid, true, code, accountURL, [weak = weakSelf()](auto, std::optional<platform::Error> error) {
+      *change, true, code, accountURL, [weak = weakSelf(), change](auto, std::optional<platform::Error> error, auto) {
+        change->end();
         if (const auto screen = weak.lock()) screen->finishApproval(error, false);
       });
 }
@@ -129,15 +132,17 @@ void PVPushVerifyViewController::approveSignin() {
   const auto url = SignInRequestCard::value(pushInfo, "url");
   const auto kuid = SignInRequestCard::value(pushInfo, "kuid");
   if (!tokenId || !url || !kuid) return;
-  approvalOverlay_ = PVUIUtil::shared()->showLoadingScreen(contentView_.lock());
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signInApproval(*kuid, *tokenId),
+                                                            contentView_.lock());
+  if (!change) return;
   PVMFAPrefAPIHandler::shared()->approveSignin(
-      *kuid, false, *tokenId, *url, [weak = weakSelf()](auto, std::optional<platform::Error> error) {
+      *change, false, *tokenId, *url, [weak = weakSelf(), change](auto, std::optional<platform::Error> error, auto) {
+        change->end();
         if (const auto screen = weak.lock()) screen->finishApproval(error, true);
       });
 }
 
 void PVPushVerifyViewController::finishApproval(const std::optional<platform::Error>& error, bool asksForReview) {
-  PVUIUtil::shared()->removeLoadingScreen(std::exchange(approvalOverlay_, {}));
   const auto self = sharedAs<ApprovalScreen>();
   if (error && AccountsServerReply::isRefusedAuthorisation(*error)) {
     // The session-expired pop-up says it: the sign-in was not allowed.
@@ -177,10 +182,13 @@ void PVPushVerifyViewController::approveThirdPartySignin() {
   const auto code = AuthenticatorDataHandler::shared()->getTOTPCode(*app, *label);
   const auto tokenId = SignInRequestCard::value(pushInfo, "tokenid");
   if (!code || !tokenId) return;
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(contentView_.lock());
+  // The request names no account: it is the current account's, whose code it is answered with.
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(
+      ChangesUnderWay::signInApproval(ChangesUnderWay::currentKuid(), *tokenId), contentView_.lock());
+  if (!change) return;
   PVMFAPrefAPIHandler::shared()->approveThirdPartySignIn(
-      *tokenId, *code, [weak = weakSelf(), overlay](auto, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen(overlay);
+      *change, *tokenId, *code, [weak = weakSelf(), change](auto, std::optional<platform::Error> error, auto) {
+        change->end();
         const auto screen = weak.lock();
         if (!screen) return;
         if (error) {
@@ -203,10 +211,12 @@ void PVPushVerifyViewController::deny() {
   const auto url = SignInRequestCard::value(pushInfo, "url");
   const auto kuid = SignInRequestCard::value(pushInfo, "kuid");
   if (!tokenId || !url || !kuid) return;
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(contentView_.lock());
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signInApproval(*kuid, *tokenId),
+                                                            contentView_.lock());
+  if (!change) return;
   PVMFAPrefAPIHandler::shared()->denySignIn(
-      *kuid, *tokenId, *url, [weak = weakSelf(), overlay](auto, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen(overlay);
+      *change, *tokenId, *url, [weak = weakSelf(), change](auto, std::optional<platform::Error> error, auto) {
+        change->end();
         const auto screen = weak.lock();
         if (!screen) return;
         if (error) {

@@ -69,8 +69,6 @@ class PVPushVerifyViewController : public platform::ui::ViewController {
   std::weak_ptr<platform::ui::View> contentView_;
   std::weak_ptr<platform::ui::Label> labelEmail_;
   std::weak_ptr<platform::ui::Label> labelDetails_;
-  // Over the card until the server answers its approval.
-  PVUIUtil::LoadingScreen approvalOverlay_;
 };
 
 }  // namespace keyvant

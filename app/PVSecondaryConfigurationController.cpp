@@ -2,6 +2,7 @@
 
 #include "app/AppAssets.h"
 #include "app/AppDelegate.h"
+#include "app/ChangesUnderWay.h"
 #include "app/KAnalyticsExtension.h"
 #include "app/MultiUserUtil/PVProfile.h"
 #include "app/MultiUserUtil/PVUser.h"
@@ -175,27 +176,32 @@ void PVSecondaryConfigurationController::showBiometricConfirmation(bool makePrim
 }
 
 void PVSecondaryConfigurationController::configure(bool makePrimary) {
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
+  // The role runs once, until the account is read again: the overlay stays that long.
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signInMode(ChangesUnderWay::currentKuid()),
+                                                            view());
+  if (!change) return;
   PVMFAPrefAPIHandler::shared()->configureDevice(
-      makePrimary, [weak = std::weak_ptr(sharedAs<PVSecondaryConfigurationController>()), overlay](
-                       bool, std::optional<platform::Error> error) {
-        const auto screen = weak.lock();
+      *change, makePrimary, [weak = std::weak_ptr(sharedAs<PVSecondaryConfigurationController>()), change](
+                                bool, std::optional<platform::Error> error, const std::string& kuid) {
+        const auto shown = [weak, kuid] { return PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr; };
         const auto app = AppDelegate::current();
-        if (!screen || error || !app) PVUIUtil::shared()->removeLoadingScreen(overlay);
-        if (!screen) return;
-        if (error) return UIViewControllerExtension::showFailure(screen, *error);
-        if (!app) return;
-        // The overlay stays until the account is read again.
+        if (error || !app) {
+          change->end();
+          if (const auto screen = shown(); screen && error) UIViewControllerExtension::showFailure(screen, *error);
+          return;
+        }
         app->launchSync(
-            std::nullopt,
-            [weakApp = std::weak_ptr(app), overlay] {
-              PVUIUtil::shared()->removeLoadingScreen(overlay);
+            kuid,
+            [weakApp = std::weak_ptr(app), change, kuid] {
+              change->end();
+              // The next screen is the account's, while it is the one shown.
+              if (!PVUserHandler::isCurrentKUID(kuid)) return;
               if (const auto delegate = weakApp.lock()) delegate->showRelevantScreen();
             },
             // The role changed; only the refresh failed. The proposal stays and can be sent again.
-            [weak, overlay](const platform::Error& failure) {
-              PVUIUtil::shared()->removeLoadingScreen(overlay);
-              if (const auto again = weak.lock()) UIViewControllerExtension::showFailure(again, failure);
+            [shown, change](const platform::Error& failure) {
+              change->end();
+              if (const auto again = shown()) UIViewControllerExtension::showFailure(again, failure);
             });
       });
 }

@@ -102,12 +102,15 @@ void PVSecurityPolicyViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   setTitle(Localized::string("PVSettings_table_Security"));
   setLabels();
-  // A change of the restriction started from a screen left runs on: its row waits for it here too.
-  PVUIUtil::shared()->changesUnderWay().coverWhileRunning(
-      ChangesUnderWay::signInRestriction(ChangesUnderWay::currentKuid()), viewRestrictSignIn.lock(),
-      [weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>())] {
-        if (const auto screen = weak.lock()) screen->setLabels();
-      });
+  // A change of the restriction or of MFA started from a screen left runs on: its row waits for it
+  // here too, and shows what it left.
+  const auto kuid = ChangesUnderWay::currentKuid();
+  const auto relabel = [weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>())] {
+    if (const auto screen = weak.lock()) screen->setLabels();
+  };
+  auto& changes = PVUIUtil::shared()->changesUnderWay();
+  changes.coverWhileRunning(ChangesUnderWay::signInRestriction(kuid), viewRestrictSignIn.lock(), relabel);
+  changes.coverWhileRunning(ChangesUnderWay::signInMode(kuid), viewDisableMFA.lock(), relabel);
 }
 
 void PVSecurityPolicyViewController::setLabels() {
@@ -188,19 +191,17 @@ void PVSecurityPolicyViewController::switchedRestrictSignin(ui::Control& sender)
 
 void PVSecurityPolicyViewController::sendRestrictSignIn(bool setOn) {
   // The request goes for the account current now; its answer is that account's, whoever is current then.
-  const auto current = PVUserHandler::shared()->getCurrentUser();
   // The row stays covered while the change runs, wherever the screen is reached again.
   auto change = PVUIUtil::shared()->changesUnderWay().begin(
-      ChangesUnderWay::signInRestriction(current ? current->kuid : std::string()), viewRestrictSignIn.lock());
+      ChangesUnderWay::signInRestriction(ChangesUnderWay::currentKuid()), viewRestrictSignIn.lock());
   if (!change) {
     if (const auto toggle = switchRestrictSignin.lock()) toggle->setOn(!setOn, true);
     return;
   }
   PVMFAPrefAPIHandler::shared()->restrictSignIn(
-      setOn, [weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>()), setOn,
-              kuid = current ? std::optional(current->kuid) : std::nullopt, change](
-                 std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        const auto screen = weak.lock();
+      *change, setOn, [weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>()), setOn, change](
+                          std::optional<nlohmann::json>, std::optional<platform::Error> error, const std::string& kuid) {
+        const auto screen = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
         const auto toggle = screen ? screen->switchRestrictSignin.lock() : nullptr;
         if (error) {
           if (screen) UIViewControllerExtension::showFailure(screen, *error);
@@ -208,12 +209,13 @@ void PVSecurityPolicyViewController::sendRestrictSignIn(bool setOn) {
         }
         // The account keeps what the switch now shows, the reverted state after a failure.
         const bool stored = error ? !setOn : setOn;
-        if (const auto user = kuid ? PVUserHandler::shared()->getUser(*kuid) : nullptr) {
+        if (const auto user = PVUserHandler::shared()->getUser(kuid)) {
           user->isRestrictSigninEnabled = stored;
           user->save();
         }
         change->end();
-        if (setOn) platform::NotificationCenter::defaultCenter().post("updateHome");
+        // Home redraws for its own account only.
+        if (setOn && PVUserHandler::isCurrentKUID(kuid)) platform::NotificationCenter::defaultCenter().post("updateHome");
       });
 }
 
@@ -232,9 +234,9 @@ void PVSecurityPolicyViewController::switchedDisableMFA(ui::Control& sender) {
   const auto self = sharedAs<PVSecurityPolicyViewController>();
   PVBiometricAuthenticator::showBiometricConfirmation(self, [weak = std::weak_ptr(self), overlay](
                                                                 std::optional<platform::Error> error) {
-    const auto screen = weak.lock();
-    if (screen && !error) return screen->sendDisableMode(overlay);
     PVUIUtil::shared()->removeLoadingScreen(overlay);
+    const auto screen = weak.lock();
+    if (screen && !error) return screen->sendDisableMode();
     if (!screen) return;
     if (const auto toggle = screen->switchDisableMFA.lock()) toggle->setOn(true, false);
     UIViewControllerExtension::showToast(screen, "Verify " + UIDeviceExtension::bioType() + " to disable MFA", false);
@@ -255,9 +257,7 @@ void PVSecurityPolicyViewController::confirmDisableMode() {
   MFATurnOffQuestion::ask(
       sharedAs<ui::ViewController>(),
       [weak] {
-        const auto screen = weak.lock();
-        if (!screen) return;
-        screen->sendDisableMode(PVUIUtil::shared()->showLoadingScreen(screen->viewDisableMFA.lock()));
+        if (const auto screen = weak.lock()) screen->sendDisableMode();
       },
       [weak] {
         const auto screen = weak.lock();
@@ -265,24 +265,40 @@ void PVSecurityPolicyViewController::confirmDisableMode() {
       });
 }
 
-void PVSecurityPolicyViewController::sendDisableMode(const PVUIUtil::LoadingScreen& overlay) {
-  PVMFAPrefAPIHandler::shared()->disableMode([weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>()), overlay](
-                                                 std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-    PVUIUtil::shared()->removeLoadingScreen(overlay);
-    const auto screen = weak.lock();
-    if (!screen) return;
-    const auto toggle = screen->switchDisableMFA.lock();
+void PVSecurityPolicyViewController::sendDisableMode() {
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signInMode(ChangesUnderWay::currentKuid()),
+                                                            viewDisableMFA.lock());
+  if (!change) {
+    if (const auto toggle = switchDisableMFA.lock()) toggle->setOn(true, true);
+    return;
+  }
+  PVMFAPrefAPIHandler::shared()->disableMode(*change, [weak = std::weak_ptr(sharedAs<PVSecurityPolicyViewController>()),
+                                                       change](std::optional<nlohmann::json>,
+                                                               std::optional<platform::Error> error,
+                                                               const std::string& kuid) {
+    const auto screen = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
+    const auto toggle = screen ? screen->switchDisableMFA.lock() : nullptr;
     if (error) {
-      if (!AccountsServerReply::isRefusedAuthorisation(*error))
+      change->end();
+      if (screen && !AccountsServerReply::isRefusedAuthorisation(*error))
         UIViewControllerExtension::showAlert(screen, std::nullopt, error->localizedDescription(), {}, {});
       if (toggle) toggle->setOn(true, true);
       return;
     }
+    // MFA is off on the server: the account's record says so whatever shows now, and the refresh
+    // brings the rest. The change runs on until it has.
+    if (const auto user = PVUserHandler::shared()->getUser(kuid)) user->resetMFA();
     if (toggle) toggle->setOn(false, true);
-    if (const auto row = screen->viewDisableMFA.lock()) row->setHidden(true);
-    if (const auto app = AppDelegate::current()) {
-      app->launchSync(std::nullopt, [] { platform::NotificationCenter::defaultCenter().post("updateHome"); });
-    }
+    if (const auto row = screen ? screen->viewDisableMFA.lock() : nullptr) row->setHidden(true);
+    const auto app = AppDelegate::current();
+    if (!app) return change->end();
+    app->launchSync(
+        kuid,
+        [change, kuid] {
+          change->end();
+          if (PVUserHandler::isCurrentKUID(kuid)) platform::NotificationCenter::defaultCenter().post("updateHome");
+        },
+        [change](const platform::Error&) { change->end(); });
   });
 }
 

@@ -51,8 +51,8 @@ class PVSecurityPolicyViewController : public platform::ui::ViewController {
   // Leads to home's own set-up of MFA, closing this screen.
   void setUpMFAOnHome();
   void confirmDisableMode();
-  // `overlay` covers the row until the answer.
-  void sendDisableMode(const PVUIUtil::LoadingScreen& overlay);
+  // Turns MFA off for the account whose screen this is; the change covers the row until it ends.
+  void sendDisableMode();
 };
 
 }  // namespace keyvant

@@ -3,6 +3,7 @@
 #include "app/CardFit.h"
 #include "app/ChangesUnderWay.h"
 #include "app/MultiUserUtil/PVDevice.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVDeviceAPIHandler.h"
 #include "app/PVDeviceCell.h"
 #include "app/PVUIUtil.h"
@@ -130,11 +131,11 @@ void PVSelectPrimaryViewController::makePrimary() {
   auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::devices(ChangesUnderWay::currentKuid()), view());
   if (!change) return;
   PVDeviceAPIHandler::shared()->deleteDevice(
-      primaryDevice->deviceToken, selectedDevice->deviceToken,
-      [weak = std::weak_ptr(sharedAs<PVSelectPrimaryViewController>()), change](bool done,
-                                                                               std::optional<platform::Error> error) {
+      *change, primaryDevice->deviceToken, selectedDevice->deviceToken,
+      [weak = std::weak_ptr(sharedAs<PVSelectPrimaryViewController>()), change](
+          bool done, std::optional<platform::Error> error, const std::string& kuid) {
         change->end();
-        const auto screen = weak.lock();
+        const auto screen = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
         if (!screen) return;
         if (error) return UIViewControllerExtension::showFailure(screen, *error);
         if (done && screen->delegate) screen->delegate->didDeletePrimary(screen);

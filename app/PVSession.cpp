@@ -74,15 +74,18 @@ platform::Error refusedSignOut() {
   return AccountsClientSupport::notSent("This session cannot be signed out from here");
 }
 
-// Sends the sign-out of `method`, signed by the current account's device.
-void signOut(const PVAPIMethods& method, PVSession::Response response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken) return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
-  PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
-      NSObjectExtension::getURL(method, std::nullopt), nullptr, AccountsClientSupport::signedWith(*deviceToken),
-      [response = std::move(response)](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        const bool done = !error;
-        response(done, std::move(error));
+// Sends the sign-out of `method` for the change's account, signed by its device.
+void signOut(ChangesUnderWay::Change& change, const PVAPIMethods& method, PVSession::Response response) {
+  AccountsClientSupport::withAccount(
+      change.account(), std::move(response), [&change, &method](const auto& account, PVSession::Response response) {
+        PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
+            change, NSObjectExtension::getURL(method, account.baseURL), nullptr,
+            AccountsClientSupport::signedWith(account.deviceToken),
+            [response = std::move(response)](std::optional<nlohmann::json>, std::optional<platform::Error> error,
+                                             const std::string& kuid) {
+              const bool done = !error;
+              response(done, std::move(error), kuid);
+            });
       });
 }
 
@@ -135,40 +138,43 @@ void PVSession::setCoordinates(const nlohmann::json& ipInfo) {
   annotation->sessionID = ID;
 }
 
-void PVSession::terminate(Response completion) {
+void PVSession::terminate(ChangesUnderWay::Change& change, Response completion) {
   switch (type) {
     case SessionCategory::Web:
-      return deleteWebSession(std::move(completion));
+      return deleteWebSession(change, std::move(completion));
     case SessionCategory::MobileApp:
-      return deleteMobileSession(std::move(completion));
+      return deleteMobileSession(change, std::move(completion));
     case SessionCategory::ConnectedApps:
-      return deleteThirdPartySession(std::move(completion));
+      return deleteThirdPartySession(change, std::move(completion));
     case SessionCategory::All:
       return;
   }
 }
 
-void PVSession::deleteMobileSession(Response response) {
+void PVSession::deleteMobileSession(ChangesUnderWay::Change& change, Response response) {
   // The current and the primary device's sessions end only on their device.
   if (!clientID || clientID->empty() || ID.empty() || isCurrentSession || isPrimarySession) {
-    return AccountsClientSupport::completeOnMain(std::move(response), false, std::optional(refusedSignOut()));
+    return AccountsClientSupport::completeOnMain(std::move(response), false, std::optional(refusedSignOut()),
+                                                 change.account());
   }
-  signOut(PVAPIMethods::closeMobileAppSession(*clientID, ID), std::move(response));
+  signOut(change, PVAPIMethods::closeMobileAppSession(*clientID, ID), std::move(response));
 }
 
-void PVSession::deleteWebSession(Response response) {
+void PVSession::deleteWebSession(ChangesUnderWay::Change& change, Response response) {
   // An empty id would name the whole collection.
   if (ID.empty()) {
-    return AccountsClientSupport::completeOnMain(std::move(response), false, std::optional(refusedSignOut()));
+    return AccountsClientSupport::completeOnMain(std::move(response), false, std::optional(refusedSignOut()),
+                                                 change.account());
   }
-  signOut(PVAPIMethods::closeWebSession(ID), std::move(response));
+  signOut(change, PVAPIMethods::closeWebSession(ID), std::move(response));
 }
 
-void PVSession::deleteThirdPartySession(Response response) {
+void PVSession::deleteThirdPartySession(ChangesUnderWay::Change& change, Response response) {
   if (ID.empty()) {
-    return AccountsClientSupport::completeOnMain(std::move(response), false, std::optional(refusedSignOut()));
+    return AccountsClientSupport::completeOnMain(std::move(response), false, std::optional(refusedSignOut()),
+                                                 change.account());
   }
-  signOut(PVAPIMethods::closeThirdPartySession(ID), std::move(response));
+  signOut(change, PVAPIMethods::closeThirdPartySession(ID), std::move(response));
 }
 
 }  // namespace keyvant

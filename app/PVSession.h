@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ChangesUnderWay.h"
 #include "app/PVSessionAnnotation.h"
 #include "app/SessionCategory.h"
 #include "platform/foundation/Error.h"
@@ -18,7 +19,7 @@ namespace keyvant {
 // every fetch, never stored.
 class PVSession {
  public:
-  using Response = std::function<void(bool done, std::optional<platform::Error> error)>;
+  using Response = std::function<void(bool done, std::optional<platform::Error> error, const std::string& kuid)>;
 
   PVSession() = default;
   virtual ~PVSession() = default;
@@ -55,12 +56,13 @@ class PVSession {
   // The position of an "ip_info" object, kept only when both its texts are finite decimals
   // within the latitude and longitude ranges.
   virtual void setCoordinates(const nlohmann::json& ipInfo);
-  // Signs the session out on the server by its kind; the completion comes once, on the main
-  // queue. A session that cannot be named or may not be ended here gets an error, nothing sent.
-  virtual void terminate(Response completion);
-  virtual void deleteMobileSession(Response response);
-  virtual void deleteWebSession(Response response);
-  virtual void deleteThirdPartySession(Response response);
+  // Signs the session out on the server by its kind, under the change of the account it belongs
+  // to; the completion comes once, on the main queue. A session that cannot be named or may not be
+  // ended here gets an error, nothing sent.
+  virtual void terminate(ChangesUnderWay::Change& change, Response completion);
+  virtual void deleteMobileSession(ChangesUnderWay::Change& change, Response response);
+  virtual void deleteWebSession(ChangesUnderWay::Change& change, Response response);
+  virtual void deleteThirdPartySession(ChangesUnderWay::Change& change, Response response);
 };
 
 }  // namespace keyvant

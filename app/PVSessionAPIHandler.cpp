@@ -60,24 +60,22 @@ Sessions PVSessionAPIHandler::sessionsOf(const nlohmann::json& user) {
   return sessions;
 }
 
-void PVSessionAPIHandler::getSessions(Response response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken) {
-    return AccountsClientSupport::completeOnMain(std::move(response), Sessions{},
-                                                 std::optional(AccountsClientSupport::noDevice()));
-  }
-  PVNetworkManager::shared()->GETOAuthRequest(
-      NSObjectExtension::getURL(PVAPIMethods::webSessions(), std::nullopt),
-      AccountsClientSupport::signedWith(*deviceToken),
-      [response = std::move(response)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
-        const auto user = ReplyMember::of(reply, error, "user", ReplyMember::Shape::object);
-        if (!user) return response({}, user.error);
-        // The user without any list of sessions is not a user without sessions.
-        const auto listed = ReplyMember::firstOf(
-            *user.value, {kWebSessions, kConnectedAppSessions, kAppSessions}, ReplyMember::Shape::objectList);
-        if (!listed) return response({}, listed.error);
-        response(sessionsOf(*user.value), std::nullopt);
-      });
+void PVSessionAPIHandler::getSessions(const std::string& kuid, Response response) {
+  AccountsClientSupport::withAccount(kuid, std::move(response), [&kuid](const auto& account, Response response) {
+    PVNetworkManager::shared()->GETOAuthRequest(
+        NSObjectExtension::getURL(PVAPIMethods::webSessions(), account.baseURL), kuid,
+        AccountsClientSupport::signedWith(account.deviceToken),
+        [response = std::move(response)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
+                                         const std::string& kuid) {
+          const auto user = ReplyMember::of(reply, error, "user", ReplyMember::Shape::object);
+          if (!user) return response({}, user.error, kuid);
+          // The user without any list of sessions is not a user without sessions.
+          const auto listed = ReplyMember::firstOf(
+              *user.value, {kWebSessions, kConnectedAppSessions, kAppSessions}, ReplyMember::Shape::objectList);
+          if (!listed) return response({}, listed.error, kuid);
+          response(sessionsOf(*user.value), std::nullopt, kuid);
+        });
+  });
 }
 
 }  // namespace keyvant

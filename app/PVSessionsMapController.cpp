@@ -5,6 +5,8 @@
 #include "app/LoadFailureView.h"
 #include "app/PVSession.h"
 #include "app/PVSessionListViewController.h"
+#include "app/ChangesUnderWay.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVSessionAPIHandler.h"
 #include "app/PVSessionAnnotation.h"
 #include "app/PVSessionCollectionViewCell.h"
@@ -142,10 +144,13 @@ void PVSessionsMapController::viewWillDisappear(bool animated) {
 void PVSessionsMapController::fetchAllSessions() {
   const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
   PVSessionAPIHandler::shared()->getSessions(
+      ChangesUnderWay::currentKuid(),
       [weak = std::weak_ptr(sharedAs<PVSessionsMapController>()), overlay](
-          std::vector<std::shared_ptr<PVSession>> sessions, std::optional<platform::Error> error) {
+          std::vector<std::shared_ptr<PVSession>> sessions, std::optional<platform::Error> error,
+          const std::string& kuid) {
         PVUIUtil::shared()->removeLoadingScreen(overlay);
-        const auto screen = weak.lock();
+        // Another account's screens show now: these sessions are not theirs.
+        const auto screen = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
         if (!screen) return;
         if (error) return screen->showLoadFailure(*error);
         screen->listShown_ = true;

@@ -167,9 +167,11 @@ void PVSettingsRecoveryController::setTitles() {
 
 void PVSettingsRecoveryController::fetchNumbers() {
   PVMFAPrefAPIHandler::shared()->getRecoveryNumber(
-      [weak = std::weak_ptr(sharedAs<PVSettingsRecoveryController>())](std::optional<nlohmann::json> reply,
-                                                                         std::optional<platform::Error> error) {
-        const auto self = weak.lock();
+      ChangesUnderWay::currentKuid(),
+      [weak = std::weak_ptr(sharedAs<PVSettingsRecoveryController>())](
+          std::optional<nlohmann::json> reply, std::optional<platform::Error> error, const std::string& kuid) {
+        // Another account's screens show now: these numbers are not theirs.
+        const auto self = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
         if (!self) return;
         const auto list = ReplyMember::of(reply, error, "mfamobile", ReplyMember::Shape::objectList);
         const auto failure = self->loadFailure_.lock();
@@ -189,7 +191,7 @@ void PVSettingsRecoveryController::fetchNumbers() {
         for (const auto& number : self->mobileNumberArray) {
           if (!number.encryptedNumber) continue;
           PVUIUtil::shared()->changesUnderWay().coverWhileRunning(
-              ChangesUnderWay::recoveryNumber(ChangesUnderWay::currentKuid(), *number.encryptedNumber), nullptr,
+              ChangesUnderWay::recoveryNumber(kuid, *number.encryptedNumber), nullptr,
               [weak] {
                 if (const auto self = weak.lock()) self->fetchNumbers();
               });
@@ -258,11 +260,12 @@ void PVSettingsRecoveryController::deleteNumber(const std::string& encryptedNumb
   if (!change) return;
   if (const auto table = tableMobile.lock()) table->reloadData();
   PVMFAPrefAPIHandler::shared()->deleteRecoveryNumber(
-      encryptedNumber, [self = sharedAs<PVSettingsRecoveryController>(), encryptedNumber, kuid, change](
-                           std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+      *change, encryptedNumber,
+      [self = sharedAs<PVSettingsRecoveryController>(), encryptedNumber, change](
+          std::optional<nlohmann::json>, std::optional<platform::Error> error, const std::string& kuid) {
         change->end();
         // The answer is the account's that asked: once another is current, its screens say nothing of it.
-        if (ChangesUnderWay::currentKuid() != kuid) return;
+        if (!PVUserHandler::isCurrentKUID(kuid)) return;
         if (error) {
           if (const auto table = self->tableMobile.lock()) table->reloadData();
           UIViewControllerExtension::showFailure(self, *error);

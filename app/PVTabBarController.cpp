@@ -7,6 +7,7 @@
 
 #include "app/AppAssets.h"
 #include "app/AppDelegate.h"
+#include "app/ChangesUnderWay.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/PassphraseChange.h"
 #include "app/KAnalyticsExtension.h"
@@ -137,16 +138,15 @@ void PVTabBarController::viewDidLoad() {
   if (showAuthHome) setSelectedIndex(kHomeTab);
 
   if (const auto app = AppDelegate::current()) {
-    const auto synced = PVUserHandler::currentKUID();
-    app->launchSync(synced, [weak = std::weak_ptr<PVTabBarController>(self), synced] {
-      if (const auto shell = weak.lock()) shell->checkAndUpdateDeviceDetails();
+    const auto kuid = ChangesUnderWay::currentKuid();
+    app->launchSync(kuid, [weak = std::weak_ptr<PVTabBarController>(self), kuid] {
+      const auto shell = [weak, kuid] { return PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr; };
+      if (const auto shown = shell()) shown->checkAndUpdateDeviceDetails();
       // A passphrase change the app's end or a sign-out cut short, with the server's passphrase time
       // of the account synced now known.
-      if (synced) {
-        PassphraseChange::finishPending(*synced, [weak](const std::string& message, bool finished) {
-          if (const auto shell = weak.lock()) UIViewControllerExtension::showToast(shell, message, finished);
-        });
-      }
+      PassphraseChange::finishPending(kuid, [shell](const std::string& message, bool finished) {
+        if (const auto shown = shell()) UIViewControllerExtension::showToast(shown, message, finished);
+      });
       AuthenticatorDataHandler::shared()->bringBackupToCurrentForm();
     });
   }
@@ -178,26 +178,30 @@ void PVTabBarController::checkAndUpdateDeviceDetails() {
   if (!user) return;
   const auto devices = PVDeviceAPIHandler::shared();
   if (!devices->isUpdateRequired(*user)) return updateHomeScreen();
+  // Sent once for the account, by whichever shell asked first.
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::deviceDescription(user->kuid), nullptr);
+  if (!change) return;
 
   showHomeLoading();
   ui::Application::shared().setNetworkActivityIndicatorVisible(true);
-  devices->updateDeviceIfNeeded(*user,
-                                [weak = std::weak_ptr<PVTabBarController>(sharedAs<PVTabBarController>())](
-                                    std::optional<platform::Error> error) {
-                                  ui::Application::shared().setNetworkActivityIndicatorVisible(false);
-                                  if (const auto shell = weak.lock()) {
-                                    PVUIUtil::shared()->removeLoadingScreen(std::exchange(shell->homeLoading_, {}));
-                                  }
-                                  if (error) {
-                                    platform::Console::log("Device update failed: " + error->description());
-                                    return;
-                                  }
-                                  if (const auto app = AppDelegate::current()) {
-                                    app->launchSync(std::nullopt, [weak] {
-                                      if (const auto shell = weak.lock()) shell->updateHomeScreen();
-                                    });
-                                  }
-                                });
+  devices->updateDeviceIfNeeded(*change, [weak = std::weak_ptr<PVTabBarController>(sharedAs<PVTabBarController>()),
+                                          change](std::optional<platform::Error> error, const std::string& kuid) {
+    change->end();
+    ui::Application::shared().setNetworkActivityIndicatorVisible(false);
+    if (const auto shell = weak.lock()) {
+      PVUIUtil::shared()->removeLoadingScreen(std::exchange(shell->homeLoading_, {}));
+    }
+    if (error) {
+      platform::Console::log("Device update failed: " + error->description());
+      return;
+    }
+    if (const auto app = AppDelegate::current()) {
+      app->launchSync(kuid, [weak, kuid] {
+        const auto shell = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
+        if (shell) shell->updateHomeScreen();
+      });
+    }
+  });
 }
 
 void PVTabBarController::showHomeLoading() {

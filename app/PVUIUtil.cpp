@@ -92,7 +92,11 @@ void PVUIUtil::openWhenPlaceFree(RootSwap swap, std::function<void(RootSwap swap
   *waited = true;
 }
 
-PVUIUtil::PVUIUtil() : changesUnderWay_(std::make_shared<ChangesUnderWay>()) {}
+// A change's overlays are this utility's own, each taken away by its own removal.
+PVUIUtil::PVUIUtil()
+    : changesUnderWay_(std::make_shared<ChangesUnderWay>([this](const std::shared_ptr<platform::ui::View>& view) {
+        return [overlay = showLoadingScreen(view)] { removeOverlay(overlay); };
+      })) {}
 
 std::shared_ptr<PVUIUtil> PVUIUtil::shared() {
   return sharedUIUtilSlot().with([](std::shared_ptr<PVUIUtil>& instance) {
@@ -251,7 +255,9 @@ PVUIUtil::LoadingScreen PVUIUtil::showLoadingScreen(const std::shared_ptr<platfo
   return LoadingScreen(overlay);
 }
 
-void PVUIUtil::removeLoadingScreen(const LoadingScreen& overlay) {
+void PVUIUtil::removeLoadingScreen(const LoadingScreen& overlay) { removeOverlay(overlay); }
+
+void PVUIUtil::removeOverlay(const LoadingScreen& overlay) {
   if (!overlay.views_) return;
   platform::DispatchQueue::main()->async([views = overlay.views_] {
     views->shown->removeFromSuperview();

@@ -129,6 +129,8 @@ class PVUIUtil : public std::enable_shared_from_this<PVUIUtil> {
   std::shared_ptr<platform::ui::View> animationView;
 
  private:
+  // Any thread, whether or not the utility that showed it is still there.
+  static void removeOverlay(const LoadingScreen& overlay);
   void showAccountChooserScreen(RootSwap swap);
   // Clears the sign-in flag and the quick actions, then shows the sign-in start.
   void showSigninScreen(RootSwap swap);

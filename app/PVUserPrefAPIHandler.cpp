@@ -38,112 +38,90 @@ std::shared_ptr<PVUserPrefAPIHandler> PVUserPrefAPIHandler::shared() {
   return handler;
 }
 
-void PVUserPrefAPIHandler::logoutCurrentUser(Response response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
-  PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
-      NSObjectExtension::getURL(PVAPIMethods::logout(*deviceToken), std::nullopt), nullptr,
-      AccountsClientSupport::signedWith(*deviceToken), std::move(response));
+void PVUserPrefAPIHandler::logoutCurrentUser(Change& change, Response response) {
+  AccountsClientSupport::withAccount(change.account(), std::move(response), [&change](const auto& account, Response response) {
+    PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
+        change, NSObjectExtension::getURL(PVAPIMethods::logout(account.deviceToken), account.baseURL), nullptr,
+        AccountsClientSupport::signedWith(account.deviceToken), std::move(response));
+  });
 }
 
-void PVUserPrefAPIHandler::logoutUser(const std::string& kuid, Response response) {
-  auto deviceToken = AccountsClientSupport::currentDeviceToken();
+void PVUserPrefAPIHandler::logoutUser(Change& change, Response response) {
+  const auto& kuid = change.account();
+  auto deviceToken = PVUtil::shared()->encryptedDeviceToken();
   if (!deviceToken) deviceToken = PVUtil::shared()->encryptedDeviceToken(kuid);
   if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
+    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice(), kuid);
   PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
-      NSObjectExtension::getURL(PVAPIMethods::logout(*deviceToken), std::nullopt), kuid, nullptr,
+      change, NSObjectExtension::getURL(PVAPIMethods::logout(*deviceToken), std::nullopt), nullptr,
       AccountsClientSupport::signedWith(*deviceToken), std::move(response));
 }
 
-void PVUserPrefAPIHandler::setPassphraseEnabledForCurrentUser(const std::string& passphrase,
-                                                              Response response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
-  PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(
-      NSObjectExtension::getURL(PVAPIMethods::passphrase(), std::nullopt), passphraseBody(passphrase),
-      AccountsClientSupport::signedWith(*deviceToken), std::move(response));
-}
-
-void PVUserPrefAPIHandler::setPassphraseEnabled(const std::string& kuid, const std::string& passphrase,
-                                                Response response) {
-  const auto account = PVUserHandler::shared()->getUser(kuid);
-  if (!account)
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noAccount());
-  const auto deviceToken = account->encryptedDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
+void PVUserPrefAPIHandler::setPassphraseEnabled(Change& change, const std::string& passphrase, Response response) {
   // The account's own server: its token must reach no other.
-  const auto base = account->baseURL.value_or(PVUtil::shared()->appConfig().accountsBaseURL());
-  PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(
-      NSObjectExtension::getURL(PVAPIMethods::passphrase(), base), kuid, passphraseBody(passphrase),
-      AccountsClientSupport::signedWith(*deviceToken), std::move(response));
+  AccountsClientSupport::withAccount(change.account(), std::move(response), [&change, &passphrase](const auto& account, Response response) {
+    PVNetworkManager::shared()->POSTOAuthRequestUsingJSON(
+        change, NSObjectExtension::getURL(PVAPIMethods::passphrase(), account.baseURL), passphraseBody(passphrase),
+        AccountsClientSupport::signedWith(account.deviceToken), std::move(response));
+  });
 }
 
-void PVUserPrefAPIHandler::deletePassphraseForCurrentUser(Response response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
-  PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
-      NSObjectExtension::getURL(PVAPIMethods::passphrase(), std::nullopt), nullptr,
-      AccountsClientSupport::signedWith(*deviceToken), std::move(response));
+void PVUserPrefAPIHandler::deletePassphrase(Change& change, Response response) {
+  AccountsClientSupport::withAccount(change.account(), std::move(response), [&change](const auto& account, Response response) {
+    PVNetworkManager::shared()->DELETEOAuthRequestUsingJSON(
+        change, NSObjectExtension::getURL(PVAPIMethods::passphrase(), account.baseURL), nullptr,
+        AccountsClientSupport::signedWith(account.deviceToken), std::move(response));
+  });
 }
 
-void PVUserPrefAPIHandler::fetchUserSecretFromServer(Response response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
-  PVNetworkManager::shared()->GETOAuthRequest(NSObjectExtension::getURL(PVAPIMethods::syncAuthCodes(), std::nullopt),
-                                              AccountsClientSupport::signedWith(*deviceToken), std::move(response));
+void PVUserPrefAPIHandler::fetchUserSecretFromServer(const std::string& kuid, Response response) {
+  AccountsClientSupport::withAccount(kuid, std::move(response), [&kuid](const auto& account, Response response) {
+    PVNetworkManager::shared()->GETOAuthRequest(NSObjectExtension::getURL(PVAPIMethods::syncAuthCodes(), account.baseURL),
+                                                kuid, AccountsClientSupport::signedWith(account.deviceToken),
+                                                std::move(response));
+  });
 }
 
-void PVUserPrefAPIHandler::fetchBackupCodesFromServer(CodesResponse response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
-  PVNetworkManager::shared()->PUTOAuthJSONRequest(
-      NSObjectExtension::getURL(PVAPIMethods::backupCodes(), std::nullopt), nullptr,
-      AccountsClientSupport::signedWith(*deviceToken),
-      [response = std::move(response)](std::optional<nlohmann::json> reply,
-                                       std::optional<platform::Error> error) {
-        const auto joined = backupCodesOf(reply, error);
-        if (!joined) return response(std::nullopt, joined.error);
-        std::vector<std::string> codes;
-        for (const auto piece :
-             TextComponents::separatedBy(joined.value->get_ref<const std::string&>(), ':')) {
-          codes.emplace_back(piece);
-        }
-        response(std::move(codes), std::nullopt);
-      });
+void PVUserPrefAPIHandler::fetchBackupCodesFromServer(Change& change, CodesResponse response) {
+  AccountsClientSupport::withAccount(change.account(), std::move(response), [&change](const auto& account, CodesResponse response) {
+    PVNetworkManager::shared()->PUTOAuthJSONRequest(
+        change, NSObjectExtension::getURL(PVAPIMethods::backupCodes(), account.baseURL), nullptr,
+        AccountsClientSupport::signedWith(account.deviceToken),
+        [response = std::move(response)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
+                                         const std::string& kuid) {
+          const auto joined = backupCodesOf(reply, error);
+          if (!joined) return response(std::nullopt, joined.error, kuid);
+          std::vector<std::string> codes;
+          for (const auto piece :
+               TextComponents::separatedBy(joined.value->get_ref<const std::string&>(), ':')) {
+            codes.emplace_back(piece);
+          }
+          response(std::move(codes), std::nullopt, kuid);
+        });
+  });
 }
 
-void PVUserPrefAPIHandler::fetchProfileDetails(ProfileResponse response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
-  PVNetworkManager::shared()->GETOAuthRequest(
-      NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt),
-      AccountsClientSupport::signedWith(*deviceToken),
-      [response = std::move(response)](std::optional<nlohmann::json> reply,
-                                       std::optional<platform::Error> error) {
-        const auto profile = ReplyMember::of(reply, error, "profile", ReplyMember::Shape::list)
-                                 .first(ReplyMember::Shape::object);
-        if (!profile) return response(nullptr, profile.error);
-        response(std::make_shared<PVProfile>(*profile.value), std::nullopt);
-      });
+void PVUserPrefAPIHandler::fetchProfileDetails(const std::string& kuid, ProfileResponse response) {
+  AccountsClientSupport::withAccount(kuid, std::move(response), [&kuid](const auto& account, ProfileResponse response) {
+    PVNetworkManager::shared()->GETOAuthRequest(
+        NSObjectExtension::getURL(PVAPIMethods::userProfile(), account.baseURL), kuid,
+        AccountsClientSupport::signedWith(account.deviceToken),
+        [response = std::move(response)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
+                                         const std::string& kuid) {
+          const auto profile = ReplyMember::of(reply, error, "profile", ReplyMember::Shape::list)
+                                   .first(ReplyMember::Shape::object);
+          if (!profile) return response(nullptr, profile.error, kuid);
+          response(std::make_shared<PVProfile>(*profile.value), std::nullopt, kuid);
+        });
+  });
 }
 
-void PVUserPrefAPIHandler::updateProfileDetails(const std::optional<std::string>& firstName,
+void PVUserPrefAPIHandler::updateProfileDetails(Change& change, const std::optional<std::string>& firstName,
                                                 const std::optional<std::string>& nickName,
                                                 std::optional<std::int64_t> gender,
                                                 const std::optional<std::string>& country,
                                                 const std::optional<std::string>& language,
                                                 const std::optional<std::string>& timeZone, Response response) {
-  const auto deviceToken = AccountsClientSupport::currentDeviceToken();
-  if (!deviceToken)
-    return AccountsClientSupport::failOnMain(std::move(response), AccountsClientSupport::noDevice());
   auto profile = nlohmann::json::object();
   for (const auto& [key, value] : {std::pair{"fN", &firstName}, std::pair{"nN", &nickName},
                                    std::pair{"c", &country}, std::pair{"l", &language}, std::pair{"t", &timeZone}}) {
@@ -151,9 +129,11 @@ void PVUserPrefAPIHandler::updateProfileDetails(const std::optional<std::string>
   }
   if (gender) profile["g"] = *gender;
   const nlohmann::json body = {{"profile", profile}};
-  PVNetworkManager::shared()->PUTOAuthJSONRequest(
-      NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt), body,
-      AccountsClientSupport::signedWith(*deviceToken), std::move(response));
+  AccountsClientSupport::withAccount(change.account(), std::move(response), [&change, &body](const auto& account, Response response) {
+    PVNetworkManager::shared()->PUTOAuthJSONRequest(
+        change, NSObjectExtension::getURL(PVAPIMethods::userProfile(), account.baseURL), body,
+        AccountsClientSupport::signedWith(account.deviceToken), std::move(response));
+  });
 }
 
 }  // namespace keyvant

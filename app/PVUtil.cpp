@@ -335,12 +335,12 @@ void PVUtil::fetchImageOfUser(const std::optional<std::string>& kuid, ImageCompl
                               std::move(completionBlock));
 }
 
-void PVUtil::uploadImageOfUser(const std::shared_ptr<const platform::ui::Image>& image,
-                               ErrorCompletion completionBlock) {
+void PVUtil::uploadImageOfUser(
+    ChangesUnderWay::Change& change, const std::shared_ptr<const platform::ui::Image>& image,
+    std::function<void(std::optional<platform::Error> error, const std::string& kuid)> completionBlock) {
   // The profile service keeps photos as JPEG, at full quality.
   const auto jpeg = image ? platform::ui::jpegData(*image, 1.0) : std::nullopt;
-  ProfilePhotoTransfer::upload(platform::passgate::KPassgate::getOAuth2TokenForKUID, currentAccount(), jpeg,
-                               std::move(completionBlock));
+  ProfilePhotoTransfer::upload(change, jpeg, std::move(completionBlock));
 }
 
 void PVUtil::deleteItemsForLogoutForUser(const std::string& kuid) {

@@ -12,6 +12,7 @@
 
 #include "app/AccountCleanup.h"
 #include "app/AuthenticationProtocol.h"
+#include "app/ChangesUnderWay.h"
 #include "app/LeavingAccount.h"
 #include "app/PVConfiguration.h"
 #include "app/UtilityState.h"
@@ -107,10 +108,12 @@ class PVUtil final : public UtilityState,
   void getAlltimeZones(ListCompletion completionBlock);
   void getAllCountries(ListCompletion completionBlock);
 
-  // Both complete on a background thread, exactly once.
+  // Completes on a background thread, exactly once.
   void fetchImageOfUser(const std::optional<std::string>& kuid, ImageCompletion completionBlock);
-  void uploadImageOfUser(const std::shared_ptr<const platform::ui::Image>& image,
-                         ErrorCompletion completionBlock);
+  // The photo of the account the change changes; completes on the main queue, exactly once, with
+  // that account.
+  void uploadImageOfUser(ChangesUnderWay::Change& change, const std::shared_ptr<const platform::ui::Image>& image,
+                         std::function<void(std::optional<platform::Error> error, const std::string& kuid)> completionBlock);
 
   // The build's message for a device-owner check that cannot run; main queue.
   void explainOwnerCheckRefusal(const std::shared_ptr<platform::ui::ViewController>& controller,

@@ -5,6 +5,7 @@
 #include "app/AccountsServerReply.h"
 #include "app/DataCentreAddress.h"
 #include "app/PVEnvironment.h"
+#include "app/PVNetworkManager.h"
 #include "app/UtilityState.h"
 #include "app/Utils/IncomingJSON.h"
 #include "platform/foundation/BoundedJSON.h"
@@ -43,14 +44,13 @@ platform::net::URLRequest photoRequest(const std::string& url, const std::string
   return request;
 }
 
-std::optional<platform::Error> uploadOutcome(const std::optional<platform::Data>& data) {
-  const auto json = data ? platform::BoundedJSON::parse(*data) : nlohmann::json();
-  if (!data || json.is_discarded()) return AccountsServerReply::jsonParseError();
-  if (!json.is_object()) return photoError(1, "Bad response");
-  platform::Console::log("Photo upload: " + platform::JSONText::of(json));
-  const auto status = IncomingJSON::integer(json, "status_code");
+// An answer the request layer took as a success is the photo's only with "status_code" 201.
+std::optional<platform::Error> uploadOutcome(const std::optional<nlohmann::json>& reply) {
+  if (reply) platform::Console::log("Photo upload: " + platform::JSONText::of(*reply));
+  const auto status = reply ? IncomingJSON::integer(*reply, "status_code") : std::nullopt;
   if (status == kUploaded) return std::nullopt;
-  return photoError(status.value_or(1), IncomingJSON::string(json, "message").value_or("Bad response"));
+  const auto message = reply ? IncomingJSON::string(*reply, "message") : std::nullopt;
+  return photoError(status.value_or(1), message.value_or("Bad response"));
 }
 
 std::optional<platform::Error> removalOutcome(const platform::Data& data) {
@@ -87,34 +87,23 @@ void ProfilePhotoTransfer::fetch(const TokenSource& tokens, const std::optional<
   });
 }
 
-void ProfilePhotoTransfer::upload(const TokenSource& tokens, const std::optional<std::string>& kuid,
-                                  const std::optional<platform::Data>& jpeg, UploadCompletion completion) {
-  tokens(kuid, [kuid, jpeg, completion = std::move(completion)](std::optional<std::string> token,
-                                                                std::optional<platform::Error> error) {
-    if (error) {
-      platform::Console::log("Photo upload: " + error->description());
-      completion(std::move(error));
-      return;
-    }
-    if (!token) {
-      completion(photoError(1, "There is no access token for the account"));
-      return;
-    }
-    auto request = photoRequest(baseURLFor(kuid) + kPhotoPath, "PUT", *token);
-    request.setHTTPBody(jpeg);
-    platform::net::URLSession::shared()
-        ->dataTask(
-            request,
-            [completion](std::optional<platform::Data> data, std::optional<platform::net::HTTPURLResponse>,
-                         std::optional<platform::Error> failure) {
-              completion(failure ? std::move(failure) : uploadOutcome(data));
-            })
-        ->resume();
-  });
+void ProfilePhotoTransfer::upload(ChangesUnderWay::Change& change, const std::optional<platform::Data>& jpeg,
+                                  ChangeCompletion completion) {
+  PVNetworkManager::shared()->PUTOAuthData(
+      change, baseURLFor(change.account()) + kPhotoPath, jpeg,
+      [completion = std::move(completion)](std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
+                                           const std::string& kuid) {
+        if (error) platform::Console::log("Photo upload: " + error->description());
+        completion(error ? std::move(error) : uploadOutcome(reply), kuid);
+      });
 }
 
-void ProfilePhotoTransfer::remove(const TokenSource& tokens, const std::optional<std::string>& kuid,
+void ProfilePhotoTransfer::remove(ChangesUnderWay::Change& change, const TokenSource& tokens,
                                   UploadCompletion completion) {
+  const std::optional<std::string> kuid = change.account();
+  // The removal runs on until its answer is handed on.
+  completion = [held = change.shared_from_this(), completion = std::move(completion)](
+                   std::optional<platform::Error> error) { completion(std::move(error)); };
   tokens(kuid, [kuid, completion = std::move(completion)](std::optional<std::string> token,
                                                           std::optional<platform::Error> error) {
     if (error || !token) {

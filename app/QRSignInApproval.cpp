@@ -60,16 +60,16 @@ void sendApproval(const std::shared_ptr<platform::ui::ViewController>& screen, c
                   const std::string& code, const std::string& url, bool named,
                   std::function<void()> approvalEnded) {
   auto change =
-      PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signInApproval(code), named ? screen->view() : nullptr);
+      PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::signInApproval(kuid, code), named ? screen->view() : nullptr);
   if (!change) {
     if (approvalEnded) approvalEnded();
     return;
   }
   const std::weak_ptr<platform::ui::ViewController> weak = screen;
   PVMFAPrefAPIHandler::shared()->verifyMFAForUser(
-      kuid, true, true, code, url,
-      [weak, named, approvalEnded = std::move(approvalEnded), change](std::optional<nlohmann::json> reply,
-                                                                      std::optional<platform::Error> error) {
+      *change, true, true, code, url,
+      [weak, named, approvalEnded = std::move(approvalEnded), change](
+          std::optional<nlohmann::json> reply, std::optional<platform::Error> error, const std::string&) {
         change->end();
         if (approvalEnded) approvalEnded();
         const auto shown = weak.lock();

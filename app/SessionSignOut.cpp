@@ -2,6 +2,7 @@
 
 #include "app/ChangesUnderWay.h"
 #include "app/KAnalyticsExtension.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVSession.h"
 #include "app/PVUIUtil.h"
 #include "app/UIViewControllerExtension.h"
@@ -24,12 +25,14 @@ void SessionSignOut::confirm(const std::shared_ptr<ui::ViewController>& screen, 
         const auto screen = weakScreen.lock();
         if (!screen) return;
         const auto view = weakView.lock();
-        auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::session(session->ID), view ? view : screen->view());
+        auto change = PVUIUtil::shared()->changesUnderWay().begin(
+            ChangesUnderWay::session(ChangesUnderWay::currentKuid(), session->ID), view ? view : screen->view());
         if (!change) return;
-        session->terminate([weakScreen, signedOut, change](bool done, std::optional<platform::Error> error) {
+        session->terminate(*change, [weakScreen, signedOut, change](bool done, std::optional<platform::Error> error,
+                                                                    const std::string& kuid) {
           change->end();
-          // An answer for a screen that has gone is dropped.
-          const auto screen = weakScreen.lock();
+          // An answer for a screen that has gone, or for another account than the one shown, is dropped.
+          const auto screen = PVUserHandler::isCurrentKUID(kuid) ? weakScreen.lock() : nullptr;
           if (!screen) return;
           if (error) return UIViewControllerExtension::showFailure(screen, *error);
           if (!done) return;
@@ -44,7 +47,7 @@ void SessionSignOut::showWhetherSigningOut(const PVSession& session, const std::
   if (!rowView) return;
   auto& changes = PVUIUtil::shared()->changesUnderWay();
   changes.uncover(*rowView);
-  changes.coverWhileRunning(ChangesUnderWay::session(session.ID), rowView);
+  changes.coverWhileRunning(ChangesUnderWay::session(ChangesUnderWay::currentKuid(), session.ID), rowView);
 }
 
 }  // namespace keyvant

@@ -100,7 +100,9 @@ void NotificationViewController::approveRequest(const PushInfo& pushInfo) {
   const auto tokenID = valueOf(pushInfo, kTokenIDKey);
   if (!tokenID) return;
   if (!holdsDeviceKey()) return setLoading(false);
-  PVMFAPrefAPIHandler::shared()->approveSignin(*kuid, false, *tokenID, *url, finishOnceTaken(*tokenID));
+  const auto change = changes_->begin(ChangesUnderWay::signInApproval(*kuid, *tokenID), nullptr);
+  if (!change) return;
+  PVMFAPrefAPIHandler::shared()->approveSignin(*change, false, *tokenID, *url, finishOnceTaken(*tokenID));
 }
 
 void NotificationViewController::denyRequest(const PushInfo& pushInfo) {
@@ -110,11 +112,14 @@ void NotificationViewController::denyRequest(const PushInfo& pushInfo) {
   if (!tokenID || !url || !kuid) return;
   setLoading(true);
   if (!holdsDeviceKey()) return setLoading(false);
-  PVMFAPrefAPIHandler::shared()->denySignIn(*kuid, *tokenID, *url, finishOnceTaken(*tokenID));
+  const auto change = changes_->begin(ChangesUnderWay::signInApproval(*kuid, *tokenID), nullptr);
+  if (!change) return;
+  PVMFAPrefAPIHandler::shared()->denySignIn(*change, *tokenID, *url, finishOnceTaken(*tokenID));
 }
 
 PVMFAPrefAPIHandler::Response NotificationViewController::finishOnceTaken(const std::string& tokenID) {
-  return [self = retained(), tokenID](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+  return [self = retained(), tokenID](std::optional<nlohmann::json>, std::optional<platform::Error> error,
+                                      const std::string&) {
     self->setLoading(false);
     if (!error) return self->finishRequest(tokenID);
     // A request decided already (on another phone) can no longer be answered: it goes, unflagged.

@@ -63,6 +63,9 @@ class NotificationViewController final
   std::weak_ptr<platform::ui::ActivityIndicatorView> loadingView_;
   std::weak_ptr<platform::ui::Label> titleLabel_;
   std::optional<std::string> notificationIdentifier_;
+  // The answers this extension sends, each once: a second tap of an action while its answer runs
+  // sends nothing.
+  const std::shared_ptr<ChangesUnderWay> changes_ = std::make_shared<ChangesUnderWay>();
 };
 
 }  // namespace keyvant

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/MultiUserUtil/PVUser.h"
-#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/ProfilePhotoTransfer.h"
 #include "app/Utils/UTF8Text.h"
 #include "platform/crypto/Aes128.h"
@@ -64,10 +63,8 @@ std::optional<std::string> PVUtilExtension::decrypt(const std::string& text, con
   return plain ? UTF8Text::fromData(*plain) : std::nullopt;
 }
 
-void PVUtilExtension::deleteImageofUser(ErrorCompletion completionBlock) {
-  const auto user = PVUserHandler::shared()->getCurrentUser();
-  ProfilePhotoTransfer::remove(platform::passgate::KPassgate::getOAuth2TokenForKUID,
-                               user ? std::optional<std::string>(user->kuid) : std::nullopt,
+void PVUtilExtension::deleteImageofUser(ChangesUnderWay::Change& change, ErrorCompletion completionBlock) {
+  ProfilePhotoTransfer::remove(change, platform::passgate::KPassgate::getOAuth2TokenForKUID,
                                std::move(completionBlock));
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ChangesUnderWay.h"
 #include "platform/foundation/Error.h"
 #include "platform/security/KeychainAttributes.h"
 
@@ -25,9 +26,9 @@ class PVUtilExtension {
   // none.
   static std::optional<std::string> decrypt(const std::string& text, const std::string& key,
                                             const std::string& iv);
-  // Deletes the current account's profile photo; completes once, with no error only when the
-  // server took it.
-  static void deleteImageofUser(ErrorCompletion completionBlock);
+  // Deletes the profile photo of the account the change changes; completes once, with no error only
+  // when the server took it.
+  static void deleteImageofUser(ChangesUnderWay::Change& change, ErrorCompletion completionBlock);
   // Each item's account to its data as UTF-8 text; an account whose data is not UTF-8 is left
   // out. Empty when the search fails.
   static std::map<std::string, std::string> getAllKeyChainItemsOfClass(platform::security::ItemClass itemClass);

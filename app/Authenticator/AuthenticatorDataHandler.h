@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PVNetworkManager.h"
 #include "platform/foundation/Error.h"
 
 namespace keyvant {
@@ -28,6 +29,8 @@ class AuthenticatorDataHandler {
   using ReplyCompletion =
       std::function<void(std::optional<nlohmann::json> response, std::optional<platform::Error> error)>;
   using CheckCompletion = std::function<void(bool accepted, std::optional<platform::Error> error)>;
+  // The server's reply to a change of the backup, for the account it went for.
+  using BackupCompletion = PVNetworkManager::AccountCompletion;
 
   AuthenticatorDataHandler();
   ~AuthenticatorDataHandler();
@@ -100,16 +103,20 @@ class AuthenticatorDataHandler {
   void bringBackupToCurrentForm();
   // Merges the server's list, read with this passphrase, into the stored one without uploading.
   void verifyOldPassphraseAndSaveAuthCodes(const std::string& passphrase, CheckCompletion completion);
+  // The change the backup's switch and removal run under: of the preferred sync account, else of
+  // the current account.
+  static ChangesUnderWay::Key backupChange();
   // Switch the server's sync flag of the preferred sync account, else of the current account,
-  // which then becomes the preferred one.
-  void enableTPSync(ReplyCompletion completion);
-  void disableTPSync(ReplyCompletion completion);
+  // which then becomes the preferred one; under `change`, which must be the backup's change of
+  // that account. The reply comes with the account it went for.
+  void enableTPSync(ChangesUnderWay::Change& change, BackupCompletion completion);
+  void disableTPSync(ChangesUnderWay::Change& change, BackupCompletion completion);
   // Removes the server's list of the preferred sync account, else of the current account; the
   // device's list stays.
-  void deleteAllTPSecrets(ReplyCompletion completion);
+  void deleteAllTPSecrets(ChangesUnderWay::Change& change, BackupCompletion completion);
 
  private:
-  void setTPSync(bool enabled, ReplyCompletion completion);
+  void setTPSync(ChangesUnderWay::Change& change, bool enabled, BackupCompletion completion);
   void startMove(const std::string& kuid, const std::string& oldPassphrase, const std::string& newPassphrase,
                  bool backupOnly, ReplyCompletion completion);
 

@@ -28,6 +28,16 @@ void withAccount(SyncAccount::Fallback fallback, Completion completion, Send sen
   send(std::get<SyncAccount>(account), std::move(completion));
 }
 
+// The same for a change of the backup, whose completion hears of the account it went for.
+template <typename Send>
+void withAccount(SyncAccount::Fallback fallback, AuthenticatorDataHandler::BackupCompletion completion, Send send) {
+  auto account = SyncAccount::resolve(fallback);
+  if (auto* error = std::get_if<platform::Error>(&account)) {
+    return AccountsClientSupport::failOnMain(std::move(completion), std::move(*error), std::string());
+  }
+  send(std::get<SyncAccount>(account), std::move(completion));
+}
+
 }  // namespace
 
 void AuthenticatorDataHandler::syncAuthenticatorCodesWithServer(ReplyCompletion completion) {
@@ -80,7 +90,7 @@ void AuthenticatorDataHandler::verifyPassphrase(const std::string& passphrase, C
                 auto checked = account;
                 checked.passPhrase = passphrase;
                 TPSecretClient::fetch(account, [this, checked = std::move(checked), completion = std::move(completion)](
-                                                   const auto& reply, const auto& error) {
+                                                   const auto& reply, const auto& error, const auto&) {
                   const bool noList = TPSecretClient::isNoListAnswer(error);
                   // A list that could not be read says nothing of the passphrase.
                   if (error && !noList) return completion(false, error);
@@ -106,7 +116,7 @@ void AuthenticatorDataHandler::verifyOldPassphraseAndSaveAuthCodes(const std::st
   withAccount(SyncAccount::Fallback::CurrentAccountStored, std::move(completion),
               [passphrase](const SyncAccount& account, CheckCompletion completion) {
                 TPSecretClient::fetch(account, [passphrase, completion = std::move(completion)](
-                                                   const auto& reply, const auto& error) {
+                                                   const auto& reply, const auto& error, const auto&) {
                   if (TPSecretClient::isNoListAnswer(error)) return completion(true, std::nullopt);
                   if (error) return completion(false, error);
                   const auto fetched =
@@ -126,28 +136,34 @@ void AuthenticatorDataHandler::verifyOldPassphraseAndSaveAuthCodes(const std::st
               });
 }
 
-void AuthenticatorDataHandler::enableTPSync(ReplyCompletion completion) {
-  setTPSync(true, std::move(completion));
+ChangesUnderWay::Key AuthenticatorDataHandler::backupChange() {
+  const auto preferred = platform::UserDefaults::standard().stringForKey(k_PreferredSyncAccountKUID);
+  return ChangesUnderWay::syncedCodes(preferred.value_or(ChangesUnderWay::currentKuid()));
 }
 
-void AuthenticatorDataHandler::disableTPSync(ReplyCompletion completion) {
-  setTPSync(false, std::move(completion));
+void AuthenticatorDataHandler::enableTPSync(ChangesUnderWay::Change& change, BackupCompletion completion) {
+  setTPSync(change, true, std::move(completion));
 }
 
-void AuthenticatorDataHandler::setTPSync(bool enabled, ReplyCompletion completion) {
+void AuthenticatorDataHandler::disableTPSync(ChangesUnderWay::Change& change, BackupCompletion completion) {
+  setTPSync(change, false, std::move(completion));
+}
+
+void AuthenticatorDataHandler::setTPSync(ChangesUnderWay::Change& change, bool enabled,
+                                         BackupCompletion completion) {
   withAccount(SyncAccount::Fallback::CurrentAccountStored, std::move(completion),
-              [enabled](const SyncAccount& account, ReplyCompletion completion) {
-                TPSecretClient::setSyncEnabled(account, enabled, std::move(completion));
+              [&change, enabled](const SyncAccount& account, BackupCompletion completion) {
+                TPSecretClient::setSyncEnabled(change, account, enabled, std::move(completion));
               });
 }
 
-void AuthenticatorDataHandler::deleteAllTPSecrets(ReplyCompletion completion) {
+void AuthenticatorDataHandler::deleteAllTPSecrets(ChangesUnderWay::Change& change, BackupCompletion completion) {
   withAccount(SyncAccount::Fallback::CurrentAccount, std::move(completion),
-              [](const SyncAccount& account, ReplyCompletion completion) {
-                TPSecretClient::deleteAll(account, [account, completion = std::move(completion)](auto reply,
-                                                                                                   auto error) {
+              [&change](const SyncAccount& account, BackupCompletion completion) {
+                TPSecretClient::deleteAll(change, account, [account, completion = std::move(completion)](
+                                                               auto reply, auto error, const std::string& kuid) {
                   if (!error) LastSyncedBackup::forgetIfOf(account);
-                  completion(std::move(reply), std::move(error));
+                  completion(std::move(reply), std::move(error), kuid);
                 });
               });
 }

@@ -8,6 +8,7 @@
 #include "app/DateExtension.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
+#include "app/ChangesUnderWay.h"
 #include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
 #include "app/UIViewControllerExtension.h"
@@ -163,18 +164,22 @@ void List::syncCodes() {
   };
   if (platform::UserDefaults::standard().boolForKey(PreferredSyncAccount::kAuthSyncEnable))
     return AuthenticatorDataHandler::shared()->syncAuthenticatorCodesWithServer(finish);
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(AuthenticatorDataHandler::backupChange(), view());
+  if (!change) return;
   AuthenticatorDataHandler::shared()->enableTPSync(
-      [weak = std::weak_ptr<List>(sharedAs<List>()), finish, overlay](std::optional<nlohmann::json>,
-                                                                      std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen(overlay);
-        const auto list = weak.lock();
-        if (!list) return;
-        if (error) return list->showSyncError(*error);
-        auto& defaults = platform::UserDefaults::standard();
-        defaults.set(true, PreferredSyncAccount::kAuthSyncEnable);
-        defaults.synchronize();
-        AuthenticatorDataHandler::shared()->syncAuthenticatorCodesWithServer(finish);
+      *change, [weak = std::weak_ptr<List>(sharedAs<List>()), finish, change](
+                   std::optional<nlohmann::json>, std::optional<platform::Error> error, const std::string& kuid) {
+        change->end();
+        // Sync is on for the account's backup whatever shows now: the phone keeps it while the
+        // account is signed in, and the sync it was turned on for goes ahead.
+        if (!error && PVUserHandler::shared()->getUser(kuid)) {
+          auto& defaults = platform::UserDefaults::standard();
+          defaults.set(true, PreferredSyncAccount::kAuthSyncEnable);
+          defaults.synchronize();
+          AuthenticatorDataHandler::shared()->syncAuthenticatorCodesWithServer(finish);
+        }
+        const auto list = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
+        if (list && error) list->showSyncError(*error);
       });
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/AccountsServerReply.h"
 #include "app/AppAssets.h"
+#include "app/ChangesUnderWay.h"
 #include "app/Authenticator/AuthenticatorDataHandler.h"
 #include "app/Authenticator/PassphraseChange.h"
 #include "app/Authenticator/ReloadAuthCodes.h"
@@ -73,6 +74,11 @@ void Screen::loadView() {
 void Screen::viewDidLoad() {
   ui::ViewController::viewDidLoad();
   setLabels();
+  // A passphrase sent from a screen left is under way: this one shows it, and sends nothing meanwhile.
+  if (!verifyPassphrase) {
+    PVUIUtil::shared()->changesUnderWay().coverWhileRunning(ChangesUnderWay::passphrase(ChangesUnderWay::currentKuid()),
+                                                            view());
+  }
   if (const auto field = fieldPassphrase.lock()) field->becomeFirstResponder();
   if (const auto link = buttonClearSecrets.lock()) {
     link->setAttributedTitle(ui::AttributedString(Localized::string("PVPassphrase_clear_and_reset"), yourAttributes));
@@ -111,34 +117,37 @@ bool Screen::holdsUnsentInput() const {
 }
 
 void Screen::setPassphrase(const std::string& passphrase) {
-  passphraseString = passphrase;
-  sentPassphrase_ = passphrase;
   // The passphrase is set for the account current now; its answer is that account's.
   const auto current = PVUserHandler::shared()->getCurrentUser();
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::passphrase(ChangesUnderWay::currentKuid()),
+                                                            view());
+  if (!change) return;
+  passphraseString = passphrase;
+  sentPassphrase_ = passphrase;
   // A change that moves the codes' backup is pending before its request goes: an app that ends
   // while the answer is under way leaves it for the account's next start to finish or say.
-  std::optional<PendingPassphraseChange> change;
+  std::optional<PendingPassphraseChange> pending;
   if (current && PassphraseChange::movesBackup(*current, passphrase))
-    change = PassphraseChange::ask(*current, passphrase);
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
-  PVUserPrefAPIHandler::shared()->setPassphraseEnabledForCurrentUser(
-      passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), passphrase, change,
-                   kuid = current ? std::optional(current->kuid) : std::nullopt, overlay](
-                      std::optional<nlohmann::json> reply, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen(overlay);
-        const auto taken = change ? PassphraseChange::answered(*change, reply, error) : std::nullopt;
+    pending = PassphraseChange::ask(*current, passphrase);
+  PVUserPrefAPIHandler::shared()->setPassphraseEnabled(
+      *change, passphrase, [weak = std::weak_ptr<Screen>(sharedAs<Screen>()), passphrase, pending, change](
+                               std::optional<nlohmann::json> reply, std::optional<platform::Error> error,
+                               const std::string& kuid) {
+        const auto taken = pending ? PassphraseChange::answered(*pending, reply, error) : std::nullopt;
         // The server holds the passphrase from now on: the account's record takes it also when the
-        // screen has gone meanwhile (an account switch closes it).
-        const auto screen = weak.lock();
+        // screen has gone meanwhile (an account switch closes it); only its own screens say so.
+        const auto screen = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
         if (error) {
+          change->end();
           platform::Console::log("Setting the passphrase failed: " + error->description());
           if (!screen) return;
           screen->sendFailed(passphrase);
           UIViewControllerExtension::showFailure(screen, *error);
           return;
         }
-        const auto user = kuid ? PVUserHandler::shared()->getUser(*kuid) : nullptr;
+        const auto user = PVUserHandler::shared()->getUser(kuid);
         if (!user) {
+          change->end();
           if (screen) screen->showToast(Localized::string("PVPassphrase_failure"), false);
           return;
         }
@@ -147,27 +156,27 @@ void Screen::setPassphrase(const std::string& passphrase) {
         // under the new one before the record takes it, or the record keeps the old one.
         if (taken) {
           user->save();
-          return moveBackupToNewPassphrase(weak, *taken);
+          return moveBackupToNewPassphrase(weak, *taken, change);
         }
         PassphraseChange::keep(*user, passphrase);
+        change->end();
         if (!screen) return;
         screen->showToast(Localized::string("PVPassphrase_success"), true);
         screen->closeAfterSet();
       });
 }
 
-void Screen::moveBackupToNewPassphrase(const std::weak_ptr<Screen>& screen, const PendingPassphraseChange& change) {
-  const auto shown = screen.lock();
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(shown ? shown->view() : nullptr);
+void Screen::moveBackupToNewPassphrase(const std::weak_ptr<Screen>& screen, const PendingPassphraseChange& pending,
+                                       std::shared_ptr<ChangesUnderWay::Change> change) {
   AuthenticatorDataHandler::shared()->changeBackupPassphrase(
-      change.kuid, change.from, change.to,
-      [weak = screen, change, overlay](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen(overlay);
+      pending.kuid, pending.from, pending.to,
+      [weak = screen, pending, change](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
         // A move that failed stays pending, as one the app's end cut short: the server holds the new
         // passphrase, so the next start moves the backup after it; meanwhile the codes sync under
         // the one the backup is under.
-        if (!error) PassphraseChange::moved(change);
-        const auto screen = weak.lock();
+        if (!error) PassphraseChange::moved(pending);
+        change->end();
+        const auto screen = PVUserHandler::isCurrentKUID(pending.kuid) ? weak.lock() : nullptr;
         if (!screen) return;
         if (error) {
           platform::Console::log("The backup stays under the old passphrase for now: " +
@@ -238,11 +247,14 @@ void Screen::clearSecretsAndResetPassphrase() {
       [weak = std::weak_ptr<Screen>(sharedAs<Screen>())] {
         const auto screen = weak.lock();
         if (!screen) return;
-        const auto overlay = PVUIUtil::shared()->showLoadingScreen(screen->view());
+        auto change = PVUIUtil::shared()->changesUnderWay().begin(AuthenticatorDataHandler::backupChange(),
+                                                                  screen->view());
+        if (!change) return;
         AuthenticatorDataHandler::shared()->deleteAllTPSecrets(
-            [weak, overlay](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-              PVUIUtil::shared()->removeLoadingScreen(overlay);
-              const auto screen = weak.lock();
+            *change, [weak, change](std::optional<nlohmann::json>, std::optional<platform::Error> error,
+                                    const std::string& kuid) {
+              change->end();
+              const auto screen = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
               if (!screen) return;
               if (error) return UIViewControllerExtension::showFailure(screen, *error);
               if (const auto field = screen->fieldPassphrase.lock()) field->setText("");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ChangesUnderWay.h"
 #include "platform/ui/TextAttributes.h"
 #include "platform/ui/ViewController.h"
 
@@ -54,10 +55,12 @@ class PVPassphraseViewController : public platform::ui::ViewController {
   void setLabels();
   void setPassphrase(const std::string& passphrase);
   void verifyPassphraseforTPA(const std::string& passphrase);
-  // The codes' backup moves under the change's passphrase, and the record takes it; a move that
-  // failed stays pending for the next start, and the screen, while it is up, says so.
+  // The codes' backup moves under the pending change's passphrase, and the record takes it; a move
+  // that failed stays pending for the next start, and the screen, while it is up, says so. The
+  // passphrase's change runs on until the move ends.
   static void moveBackupToNewPassphrase(const std::weak_ptr<PVPassphraseViewController>& screen,
-                                        const PendingPassphraseChange& change);
+                                        const PendingPassphraseChange& pending,
+                                        std::shared_ptr<ChangesUnderWay::Change> change);
   // Closes the screen after a successful set: pops a pushed screen, dismisses a presented one.
   void closeAfterSet();
   void showToast(const std::string& message, bool isSuccess);

@@ -3,10 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Authenticator/AuthenticatorDataHandler.h"
+#include "app/ChangesUnderWay.h"
 #include "app/Authenticator/PreferredSyncAccount.h"
 #include "app/Authenticator/SceneViews.h"
 #include "app/MultiUserUtil/PVProfile.h"
 #include "app/MultiUserUtil/PVUser.h"
+#include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVSwitch.h"
 #include "app/PVUIUtil.h"
 #include "app/UIViewControllerExtension.h"
@@ -62,6 +64,11 @@ void SettingsScreen::viewDidLoad() {
 void SettingsScreen::viewWillAppear(bool animated) {
   ui::ViewController::viewWillAppear(animated);
   setLabels();
+  // A change of the backup started from a screen left runs on: this one waits for it.
+  PVUIUtil::shared()->changesUnderWay().coverWhileRunning(
+      AuthenticatorDataHandler::backupChange(), view(), [weak = std::weak_ptr<SettingsScreen>(sharedAs<SettingsScreen>())] {
+        if (const auto screen = weak.lock()) screen->setLabels();
+      });
 }
 
 void SettingsScreen::setLabels() {
@@ -83,16 +90,20 @@ void SettingsScreen::switchSync() {
 }
 
 void SettingsScreen::enableSync() {
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(AuthenticatorDataHandler::backupChange(), view());
+  if (!change) return setLabels();
   AuthenticatorDataHandler::shared()->enableTPSync(
-      [weak = std::weak_ptr<SettingsScreen>(sharedAs<SettingsScreen>()), overlay](
-          std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-        PVUIUtil::shared()->removeLoadingScreen(overlay);
-        const auto screen = weak.lock();
+      *change, [weak = std::weak_ptr<SettingsScreen>(sharedAs<SettingsScreen>()), change](
+                   std::optional<nlohmann::json>, std::optional<platform::Error> error, const std::string& kuid) {
+        change->end();
+        // Sync is on for the account's backup whatever shows now: the phone keeps it while the
+        // account is signed in.
+        if (!error && PVUserHandler::shared()->getUser(kuid)) {
+          platform::UserDefaults::standard().set(true, PreferredSyncAccount::kAuthSyncEnable);
+        }
+        const auto screen = PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr;
         if (!screen) return;
         if (error) return screen->showError(*error);
-        auto& defaults = platform::UserDefaults::standard();
-        defaults.set(true, PreferredSyncAccount::kAuthSyncEnable);
         if (const auto toggle = screen->switchEnable.lock()) toggle->setOn(true, false);
       });
 }
@@ -109,22 +120,29 @@ void SettingsScreen::confirmDisableSync() {
 }
 
 void SettingsScreen::disableSync() {
-  const auto overlay = PVUIUtil::shared()->showLoadingScreen(view());
+  auto change = PVUIUtil::shared()->changesUnderWay().begin(AuthenticatorDataHandler::backupChange(), view());
+  if (!change) return setLabels();
   const auto weak = std::weak_ptr<SettingsScreen>(sharedAs<SettingsScreen>());
+  const auto shown = [weak](const std::string& kuid) { return PVUserHandler::isCurrentKUID(kuid) ? weak.lock() : nullptr; };
   AuthenticatorDataHandler::shared()->deleteAllTPSecrets(
-      [weak, overlay](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
+      *change, [shown, change](std::optional<nlohmann::json>, std::optional<platform::Error> error,
+                               const std::string& kuid) {
         if (error) {
-          PVUIUtil::shared()->removeLoadingScreen(overlay);
-          if (const auto screen = weak.lock()) screen->showError(*error);
+          change->end();
+          if (const auto screen = shown(kuid)) screen->showError(*error);
           return;
         }
         AuthenticatorDataHandler::shared()->disableTPSync(
-            [weak, overlay](std::optional<nlohmann::json>, std::optional<platform::Error> error) {
-              PVUIUtil::shared()->removeLoadingScreen(overlay);
-              const auto screen = weak.lock();
+            *change, [shown, change](std::optional<nlohmann::json>, std::optional<platform::Error> error,
+                                     const std::string& kuid) {
+              change->end();
+              // Sync is off for the account's backup whatever shows now.
+              if (!error && PVUserHandler::shared()->getUser(kuid)) {
+                platform::UserDefaults::standard().set(false, PreferredSyncAccount::kAuthSyncEnable);
+              }
+              const auto screen = shown(kuid);
               if (!screen) return;
               if (error) return screen->showError(*error);
-              platform::UserDefaults::standard().set(false, PreferredSyncAccount::kAuthSyncEnable);
               if (const auto toggle = screen->switchEnable.lock()) toggle->setOn(false, false);
             });
       });

@@ -12,7 +12,9 @@
 #include "app/Authenticator/TPSecretClient.h"
 #include "app/Authenticator/TPSecretList.h"
 #include "app/MultiUserUtil/PVAuthenticatorSecret.h"
+#include "app/PVUIUtil.h"
 #include "app/PVUtil.h"
+#include "app/ChangesUnderWay.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -33,6 +35,10 @@ std::string tooManyToUploadMessage() {
          " secrets together, more than a backup keeps. Nothing was synced: delete some and sync again.";
 }
 
+std::string backupChangingMessage() {
+  return "Your backup is being changed from another screen. Nothing was synced: try again once it is done.";
+}
+
 // What the phone knows of the backup from the fetch, for the entries it holds unchanged since its
 // last sync: none unless that sync was with this backup and the fetch read every element.
 std::optional<SecretSyncMerge::SyncedBefore> syncedBefore(const SyncAccount& account,
@@ -43,6 +49,23 @@ std::optional<SecretSyncMerge::SyncedBefore> syncedBefore(const SyncAccount& acc
   SecretSyncMerge::SyncedBefore synced;
   for (const auto& element : fetched.setAside) synced.secretsSetAside.push_back(element.secret);
   return synced;
+}
+
+// Replaces the account's backup with `records`: the upload runs once, apart from the backup's
+// switch and removal. `uploaded` runs, before the completion, once it went through. Main queue.
+void replaceBackup(const SyncAccount& account, const nlohmann::json& records, SecretSync::Completion completion,
+                   std::function<void()> uploaded = {}) {
+  const auto change = PVUIUtil::shared()->changesUnderWay().begin(ChangesUnderWay::syncedCodes(account.kuid), nullptr);
+  if (!change) {
+    return AccountsClientSupport::failOnMain(std::move(completion),
+                                             AccountsClientSupport::notSent(backupChangingMessage()));
+  }
+  TPSecretClient::upload(*change, account, records,
+                         [uploaded = std::move(uploaded), completion = std::move(completion)](
+                             auto reply, auto error, const auto&) {
+                           if (!error && uploaded) uploaded();
+                           completion(std::move(reply), std::move(error));
+                         });
 }
 
 void keepUploaded(const SyncAccount& account, SecretSyncMerge::Secrets merged,
@@ -111,7 +134,7 @@ void SecretSync::run(Request request) {
                                              AccountsClientSupport::error("No passphrase is set for the secret sync"));
   }
   const auto account = request.account;
-  TPSecretClient::fetch(account, [request = std::move(request)](auto reply, auto error) mutable {
+  TPSecretClient::fetch(account, [request = std::move(request)](auto reply, auto error, const auto&) mutable {
     if (!error) return postCodestoServer(reply, std::move(request));
     if (TPSecretClient::isNoListAnswer(error)) return postCodestoServer(std::nullopt, std::move(request));
     platform::Console::log("The secret list could not be fetched: " + error->description());
@@ -156,12 +179,10 @@ void SecretSync::postCodestoServer(const std::optional<nlohmann::json>& response
   SecretSyncMerge::addMarker(merged);
   const auto records = TPSecretList::encrypt(merged, passphrase, response, *fetched);
   if (!records) return fail("The secrets could not be encrypted");
-  TPSecretClient::upload(account, *records,
-                         [account, merged = std::move(merged), readAtMerge = std::move(readAtMerge),
-                          completion = std::move(request.completion)](auto reply, auto error) mutable {
-                           if (!error) keepUploaded(account, std::move(merged), readAtMerge);
-                           completion(std::move(reply), std::move(error));
-                         });
+  replaceBackup(account, *records, std::move(request.completion),
+                [account, merged = std::move(merged), readAtMerge = std::move(readAtMerge)]() mutable {
+                  keepUploaded(account, std::move(merged), readAtMerge);
+                });
 }
 
 void SecretSync::moveBackupOnly(const std::optional<nlohmann::json>& response, const TPSecretList::Fetched& fetched,
@@ -173,7 +194,7 @@ void SecretSync::moveBackupOnly(const std::optional<nlohmann::json>& response, c
     return AccountsClientSupport::failOnMain(std::move(request.completion),
                                              AccountsClientSupport::error("The secrets could not be encrypted"));
   }
-  TPSecretClient::upload(request.account, *records, std::move(request.completion));
+  replaceBackup(request.account, *records, std::move(request.completion));
 }
 
 }  // namespace keyvant

@@ -140,6 +140,8 @@ std::optional<std::string> PVUserHandler::currentKUID() {
   return KVKeyChainWrapper::stringForKey(kCurrentUserKey, config.bundleService(), config.appGroup());
 }
 
+bool PVUserHandler::isCurrentKUID(const std::string& kuid) { return currentKUID().value_or("") == kuid; }
+
 std::shared_ptr<PVUser> PVUserHandler::getCurrentUser() {
   const auto kuid = currentKUID();
   if (!kuid) return nullptr;
@@ -235,8 +237,8 @@ bool PVUserHandler::setUserDataInKeyChain(const StorageHelper& user, const platf
   return true;
 }
 
-void PVUserHandler::updateCurrentUserDetails(const std::optional<platform::Data>& imageData) {
-  const auto user = cachedUser();
+void PVUserHandler::updateUserDetails(const std::string& kuid, const std::optional<platform::Data>& imageData) {
+  const auto user = getUser(kuid);
   if (!user) return;
   auto details = userDetails();
   if (!details || !std::all_of(details->begin(), details->end(),

@@ -40,6 +40,10 @@ class PVUserHandler {
   static std::optional<std::vector<std::string>> signedInKUIDs();
   // The current account's id, whether or not its record can be read.
   static std::optional<std::string> currentKUID();
+  // Whether the account `kuid` is the current one, whose screens are the ones shown (an empty `kuid`:
+  // none is current, and a request that went for no account is answered over what shows): an
+  // answer for another account is not said over them.
+  static bool isCurrentKUID(const std::string& kuid);
   // Keeps the first of repeated ids; an empty list removes the item.
   static void storeKUIDsList(const std::vector<std::string>& list);
   // One record per listed id, in list order; an id-only record stands in for one that cannot be
@@ -51,8 +55,9 @@ class PVUserHandler {
   // Writes a newly signed-in account's items and makes it current; false, with nothing written,
   // without an id or while the accounts list or summaries cannot be read.
   bool setUserDataInKeyChain(const StorageHelper& user, const platform::Data& accessTokenDict);
-  // Refreshes the cached current account's summary entry, with the photo when given.
-  void updateCurrentUserDetails(const std::optional<platform::Data>& imageData);
+  // Refreshes the account's summary entry from its record, with the photo when given; nothing for
+  // an account without a record or an entry.
+  void updateUserDetails(const std::string& kuid, const std::optional<platform::Data>& imageData);
   // Applies a launch-sync reply to the account's record and saves it. A reply for an account
   // without a record is dropped: the account was signed out meanwhile.
   void setLaunchSyncData(const std::string& kuid, const nlohmann::json& jsonDict);

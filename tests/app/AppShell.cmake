@@ -3,6 +3,7 @@ target_sources(test_app PRIVATE
   shell/AppDelegateRoutingTests.cpp
   shell/AppShellFixture.cpp
   shell/CalloutImageTrustTests.cpp
+  shell/ChangeOnceTableTests.cpp
   shell/ControlAuditTests.cpp
   shell/CoveredLiveScreenTests.cpp
   shell/DamagedKeychainTests.cpp

@@ -8,6 +8,7 @@ target_sources(test_app PRIVATE
   settings/FeatureCardRoadsTests.cpp
   settings/GuestSettingsTests.cpp
   settings/ProfilePhotoScreenTests.cpp
+  settings/PhotoUploadRoadTests.cpp
   settings/ChangePasswordTests.cpp
   settings/SecurityPolicyTests.cpp
   settings/BackupCodesTests.cpp

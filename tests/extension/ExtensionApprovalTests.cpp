@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AccountsClientSupport.h"
+#include "app/ChangesUnderWay.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
 #include "app/PVUtil.h"
 #include "app/SignOutHandOver.h"
@@ -283,7 +284,10 @@ TEST_P(PhotoRemovalTable, CompletesOnce) {
   prepareServer();
   std::atomic<int> completions = 0;
   std::optional<platform::Error> outcome;
-  keyvant::PVUtilExtension::deleteImageofUser([&](std::optional<platform::Error> error) {
+  // The photo of the account current on the phone, as the extension's build finds it.
+  const auto changes = std::make_shared<keyvant::ChangesUnderWay>();
+  const auto change = changes->begin(keyvant::ChangesUnderWay::profilePhoto("1001"), nullptr);
+  keyvant::PVUtilExtension::deleteImageofUser(*change, [&](std::optional<platform::Error> error) {
     outcome = std::move(error);
     ++completions;
   });

@@ -367,8 +367,8 @@ TEST_F(SecretSyncTest, EachRequestIsSignedForTheAccountWhoseTokenItCarries) {
   signInSyncAccount(kuid);
   signIn("3001");  // current again; the sync account stays preferred
   ASSERT_FALSE(sync().second);
-  servicestest::CompletionProbe<Reply, Failure> deleted;
-  store().deleteAllTPSecrets(deleted.callback());
+  servicestest::CompletionProbe<Reply, Failure, std::string> deleted;
+  store().deleteAllTPSecrets(*change(keyvant::AuthenticatorDataHandler::backupChange()), deleted.callback());
   awaitOnMain(deleted);
   EXPECT_FALSE(deleted.value<1>());
   const auto requests = tpsecretRequests();
@@ -406,13 +406,14 @@ TEST_F(SecretSyncTest, EveryRequestGoesToTheSyncAccountsOwnServer) {
   EXPECT_TRUE(verifyPassphrase(kPassphrase).first);
   ASSERT_TRUE(waitUntilIdle());
   for (const bool enabled : {true, false}) {
-    servicestest::CompletionProbe<Reply, Failure> probe;
-    enabled ? store().enableTPSync(probe.callback()) : store().disableTPSync(probe.callback());
+    servicestest::CompletionProbe<Reply, Failure, std::string> probe;
+    const auto change = this->change(keyvant::AuthenticatorDataHandler::backupChange());
+    enabled ? store().enableTPSync(*change, probe.callback()) : store().disableTPSync(*change, probe.callback());
     awaitOnMain(probe);
     EXPECT_FALSE(probe.value<1>());
   }
-  servicestest::CompletionProbe<Reply, Failure> deleted;
-  store().deleteAllTPSecrets(deleted.callback());
+  servicestest::CompletionProbe<Reply, Failure, std::string> deleted;
+  store().deleteAllTPSecrets(*change(keyvant::AuthenticatorDataHandler::backupChange()), deleted.callback());
   awaitOnMain(deleted);
   EXPECT_FALSE(deleted.value<1>());
 
@@ -623,8 +624,9 @@ TEST_F(SecretSyncTest, AServerListPastTheBoundIsLeftAsItIs) {
 TEST_F(SecretSyncTest, SwitchAndDeleteAllReachTheServer) {
   signIn(kuid);
   for (const bool enabled : {true, false}) {
-    servicestest::CompletionProbe<Reply, Failure> probe;
-    enabled ? store().enableTPSync(probe.callback()) : store().disableTPSync(probe.callback());
+    servicestest::CompletionProbe<Reply, Failure, std::string> probe;
+    const auto change = this->change(keyvant::AuthenticatorDataHandler::backupChange());
+    enabled ? store().enableTPSync(*change, probe.callback()) : store().disableTPSync(*change, probe.callback());
     awaitOnMain(probe);
     EXPECT_FALSE(probe.value<1>());
     EXPECT_EQ(server().tpSecrets().syncEnabled(kuid), enabled);
@@ -636,8 +638,8 @@ TEST_F(SecretSyncTest, SwitchAndDeleteAllReachTheServer) {
   setPassphrase(kuid, kPassphrase);
   ASSERT_FALSE(sync().second);
   ASSERT_TRUE(server().tpSecrets().list(kuid));
-  servicestest::CompletionProbe<Reply, Failure> deleted;
-  store().deleteAllTPSecrets(deleted.callback());
+  servicestest::CompletionProbe<Reply, Failure, std::string> deleted;
+  store().deleteAllTPSecrets(*change(keyvant::AuthenticatorDataHandler::backupChange()), deleted.callback());
   awaitOnMain(deleted);
   EXPECT_FALSE(deleted.value<1>());
   EXPECT_EQ(tpsecretRequests().back().header("X-HTTP-Method-Override"), "DELETE");
@@ -679,8 +681,8 @@ class UnchangedEntryAgainstAnotherBackup : public SecretSyncTest,
         return seedOthersList(kuid);
       }
       case AnotherBackup::thisPhoneClearedIt: {
-        servicestest::CompletionProbe<Reply, Failure> deleted;
-        store().deleteAllTPSecrets(deleted.callback());
+        servicestest::CompletionProbe<Reply, Failure, std::string> deleted;
+        store().deleteAllTPSecrets(*change(keyvant::AuthenticatorDataHandler::backupChange()), deleted.callback());
         awaitOnMain(deleted);
         return seedOthersList(kuid);
       }

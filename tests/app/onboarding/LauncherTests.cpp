@@ -82,7 +82,7 @@ class LauncherTest : public ShellsFixture {
 
 TEST_F(LauncherTest, InstalledAppsGoToTheDrawerAndTheStoredListOnlyGrows) {
   openApps();
-  EXPECT_EQ(launcherRequests(), 2u) << "the load and the first appearance with an empty cache";
+  EXPECT_EQ(launcherRequests(), 1u) << "the first appearance with an empty cache waits for the load's";
   EXPECT_EQ(launcher->title(), "Apps");
   EXPECT_EQ(namesOf(launcher->arrayApps), std::vector<std::string>{"Notes???"});
   EXPECT_EQ(namesOf(drawer->arrayApps()), std::vector<std::string>{"Mail???"}) << "a bare scheme name is no address";

@@ -370,7 +370,7 @@ TEST_F(RecordsPVUserHandler, SavingANewUserNeedsItsTokenData) {
   EXPECT_EQ(PVUserHandler::getKUIDsList(), std::nullopt);
 }
 
-// ---- The summary of the current account ----
+// ---- The summary of an account ----
 
 class RecordsPVUserHandlerSummary : public RecordsPVUserHandler {
  protected:
@@ -388,12 +388,25 @@ class RecordsPVUserHandlerSummary : public RecordsPVUserHandler {
 };
 
 TEST_F(RecordsPVUserHandlerSummary, RefreshesTheEntryWithOrWithoutAPhoto) {
-  handler->updateCurrentUserDetails(platform::Data{9, 9});
+  handler->updateUserDetails("1", platform::Data{9, 9});
   EXPECT_EQ(storedSummary()->at("1"),
             (PropertyValue::Array{"Ada", "ada@kelo.test", platform::Data{9, 9}, "Ada"}));
 
-  handler->updateCurrentUserDetails(std::nullopt);
+  handler->updateUserDetails("1", std::nullopt);
   EXPECT_EQ(storedSummary()->at("1"), (PropertyValue::Array{"Ada", "ada@kelo.test", "Ada"}));
+}
+
+// The entry is the named account's, whichever account is current: another's stays as it was.
+TEST_F(RecordsPVUserHandlerSummary, RefreshesTheNamedAccountsEntryWhetherOrNotItIsCurrent) {
+  handler->saveNewUser(signInDetails("2"));
+  savedUser("2", "ravi@kelo.test");
+  handler->setCurrentUserKuid("2");
+  const auto current = storedSummary()->at("2");
+
+  handler->updateUserDetails("1", platform::Data{7});
+
+  EXPECT_EQ(storedSummary()->at("1"), (PropertyValue::Array{"Ada", "ada@kelo.test", platform::Data{7}, "Ada"}));
+  EXPECT_EQ(storedSummary()->at("2"), current);
 }
 
 TEST_F(RecordsPVUserHandlerSummary, MissingProfileAndEmailShowAsUnknown) {
@@ -401,7 +414,7 @@ TEST_F(RecordsPVUserHandlerSummary, MissingProfileAndEmailShowAsUnknown) {
   bare->save();
   handler->getCurrentUser();
 
-  handler->updateCurrentUserDetails(std::nullopt);
+  handler->updateUserDetails("1", std::nullopt);
 
   EXPECT_EQ(storedSummary()->at("1"), (PropertyValue::Array{"Unknown", "Unknown", "Unknown"}));
 }
@@ -409,24 +422,30 @@ TEST_F(RecordsPVUserHandlerSummary, MissingProfileAndEmailShowAsUnknown) {
 TEST_F(RecordsPVUserHandlerSummary, LeavesTheSummaryAloneWhenItCannotPlaceTheEntry) {
   const struct {
     const char* name;
+    std::string kuid;
     std::function<void()> arrange;
   } cases[] = {
-      {"no entry for the account",
+      {"no entry for the account", "1",
        [] {
          storeArchive("KKeyvant_USERDETAILS", PropertyValue::Dictionary{{"2", PropertyValue::Array{}}});
        }},
-      {"an entry that is not a list",
+      {"an entry that is not a list", "1",
        [] {
          storeArchive("KKeyvant_USERDETAILS",
                       PropertyValue::Dictionary{{"1", PropertyValue::Array{}}, {"2", "x"}});
        }},
-      {"no cached account", [this] { handler->setCurrentUserKuid("1"); }},
+      // Signed out meanwhile: nothing is written back for it.
+      {"no record of the account", "3",
+       [] {
+         storeArchive("KKeyvant_USERDETAILS",
+                      PropertyValue::Dictionary{{"1", PropertyValue::Array{}}, {"3", PropertyValue::Array{}}});
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.arrange();
     const auto before = KVKeyChainWrapper::dataForKey("KKeyvant_USERDETAILS", S, A);
-    handler->updateCurrentUserDetails(platform::Data{1});
+    handler->updateUserDetails(c.kuid, platform::Data{1});
     EXPECT_EQ(KVKeyChainWrapper::dataForKey("KKeyvant_USERDETAILS", S, A), before);
   }
 }

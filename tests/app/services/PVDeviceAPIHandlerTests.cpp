@@ -28,19 +28,25 @@ namespace {
 using keyvant::KVKeyChainWrapper;
 using keyvant::PVDeviceAPIHandler;
 
-using ReplyProbe = CompletionProbe<std::optional<nlohmann::json>, std::optional<platform::Error>>;
-using ProfileProbe = CompletionProbe<std::shared_ptr<keyvant::PVProfile>, std::optional<platform::Error>>;
+using keyvant::ChangesUnderWay;
+using ReplyProbe = CompletionProbe<std::optional<nlohmann::json>, std::optional<platform::Error>, std::string>;
+using PlainReplyProbe = CompletionProbe<std::optional<nlohmann::json>, std::optional<platform::Error>>;
+using ProfileProbe = CompletionProbe<std::shared_ptr<keyvant::PVProfile>, std::optional<platform::Error>, std::string>;
 using DevicesProbe = CompletionProbe<std::optional<std::vector<std::shared_ptr<keyvant::PVDevice>>>,
-                                     std::optional<platform::Error>>;
+                                     std::optional<platform::Error>, std::string>;
 using AppsProbe = CompletionProbe<std::optional<std::vector<std::shared_ptr<keyvant::PVApps>>>,
-                                  std::optional<platform::Error>>;
-using StatusProbe = CompletionProbe<bool, std::optional<platform::Error>>;
+                                  std::optional<platform::Error>, std::string>;
+using StatusProbe = CompletionProbe<bool, std::optional<platform::Error>, std::string>;
+using UpdateProbe = CompletionProbe<std::optional<platform::Error>, std::string>;
 
 const std::string kSelf = "/api/v1/account/self/user/self";
 const std::string kAccountsBaseURL = "https://accounts.kelo.test";
 
 class DeviceClientTest : public ServicesFixture {
  protected:
+  // The account the requests go for.
+  const std::string kuid = "1001";
+
   static PVDeviceAPIHandler& handler() { return *PVDeviceAPIHandler::shared(); }
 
   // The key text the sign-in keeps as "publicKey".
@@ -67,9 +73,10 @@ class DeviceClientTest : public ServicesFixture {
     server().tokens().addAccessToken({kuid, accessTokenOf(kuid), clock->nowMilliseconds() + 3'600'000, {}});
   }
 
-  ReplyProbe registerWith(const std::string& accessToken) {
-    ReplyProbe probe;
-    handler().registerCurrentDevice(accessToken, kAccountsBaseURL, probe.callback());
+  PlainReplyProbe registerWith(const std::string& accessToken) {
+    PlainReplyProbe probe;
+    handler().registerCurrentDevice(*change(ChangesUnderWay::signIn()), accessToken, kAccountsBaseURL,
+                                    probe.callback());
     awaitOnMain(probe);
     return probe;
   }
@@ -92,11 +99,6 @@ class DeviceClientTest : public ServicesFixture {
     localkelo::DeviceSeed tablet{kuid, "dt-tablet", "push-tablet", publicKeyOfThisDevice()};
     tablet.description.deviceName = "Tablet";
     server().registerDevice(tablet);
-  }
-
-  void forgetCurrentAccount() {
-    KVKeyChainWrapper::removeItemForKey("KKeyvant_U0", kConfiguration.bundleService(),
-                                        kConfiguration.appGroup());
   }
 
   static void setStoredDeviceToken(const std::string& kuid, const std::string& deviceToken) {
@@ -205,14 +207,14 @@ TEST_F(DeviceClientTest, ANewRegistrationReplacesThePhonesOldOneAndSignsTheAccou
   // The server checks the account's signed requests against the key the phone registered.
   setStoredDeviceToken("1001", newToken);
   ProfileProbe profile;
-  keyvant::PVUserPrefAPIHandler::shared()->fetchProfileDetails(profile.callback());
+  keyvant::PVUserPrefAPIHandler::shared()->fetchProfileDetails("1001", profile.callback());
   awaitOnMain(profile);
   EXPECT_FALSE(profile.value<1>());
   EXPECT_EQ(requestsTo(kSelf + "/profile").at(0).queryItem("device_token"), newToken);
 
   setStoredDeviceToken("1001", deviceTokenOf("1001"));
   ProfileProbe stale;
-  keyvant::PVUserPrefAPIHandler::shared()->fetchProfileDetails(stale.callback());
+  keyvant::PVUserPrefAPIHandler::shared()->fetchProfileDetails("1001", stale.callback());
   awaitOnMain(stale);
   ASSERT_TRUE(stale.value<1>());
   EXPECT_EQ(stale.value<1>()->code, 112);
@@ -293,8 +295,8 @@ TEST_F(DeviceClientTest, UpdateDescribesThePhoneAndTheNextLaunchSyncSettlesTheCh
   const auto handlerUser = keyvant::PVUserHandler::shared();
   ASSERT_TRUE(handler().isUpdateRequired(*handlerUser->getCurrentUser()));
 
-  CompletionProbe<std::optional<platform::Error>> update;
-  handler().updateDeviceIfNeeded(*handlerUser->getCurrentUser(), update.callback());
+  UpdateProbe update;
+  handler().updateDeviceIfNeeded(*change(ChangesUnderWay::deviceDescription("1001")), update.callback());
   awaitOnMain(update);
   ASSERT_FALSE(update.value<0>()) << update.value<0>()->description();
   const auto request = requestsTo(kSelf + "/device/" + kPushToken).at(0);
@@ -325,35 +327,36 @@ TEST_F(DeviceClientTest, WithoutAPushTokenLaunchSyncAndUpdateEndWithAnErrorAndSe
   awaitOnMain(sync);
   EXPECT_TRUE(sync.value<1>());
 
-  CompletionProbe<std::optional<platform::Error>> update;
-  handler().updateDeviceIfNeeded(keyvant::PVUser("1001"), update.callback());
+  UpdateProbe update;
+  handler().updateDeviceIfNeeded(*change(ChangesUnderWay::deviceDescription(kuid)), update.callback());
   awaitOnMain(update);
   EXPECT_TRUE(update.value<0>());
   EXPECT_TRUE(kelo.accounts().requests().empty());
 }
 
-TEST_F(DeviceClientTest, WithoutACurrentAccountTheAccountCallsEndWithAnErrorAndSendNothing) {
+// The current account is no stand-in for one that is not signed in.
+TEST_F(DeviceClientTest, ForAnAccountNotSignedInTheAccountCallsEndWithAnErrorAndSendNothing) {
   signIn("1001");
-  forgetCurrentAccount();
-  CompletionProbe<std::optional<platform::Error>> update;
-  handler().updateDeviceIfNeeded(keyvant::PVUser("1001"), update.callback());
+  const std::string kuid = "9999";
+  UpdateProbe update;
+  handler().updateDeviceIfNeeded(*change(ChangesUnderWay::deviceDescription(kuid)), update.callback());
   awaitOnMain(update);
   EXPECT_TRUE(update.value<0>());
 
   DevicesProbe list;
-  handler().getAllDevices(list.callback());
+  handler().getAllDevices(kuid, list.callback());
   awaitOnMain(list);
   EXPECT_FALSE(list.value<0>());
   EXPECT_TRUE(list.value<1>());
 
   StatusProbe primary;
-  handler().makePrimary("dt-tablet", primary.callback());
+  handler().makePrimary(*change(ChangesUnderWay::devices(kuid)), "dt-tablet", primary.callback());
   awaitOnMain(primary);
   EXPECT_FALSE(primary.value<0>());
   EXPECT_TRUE(primary.value<1>());
 
   StatusProbe removal;
-  handler().deleteDevice("dt-tablet", std::nullopt, removal.callback());
+  handler().deleteDevice(*change(ChangesUnderWay::devices(kuid)), "dt-tablet", std::nullopt, removal.callback());
   awaitOnMain(removal);
   EXPECT_FALSE(removal.value<0>());
   EXPECT_TRUE(removal.value<1>());
@@ -366,7 +369,7 @@ TEST_F(DeviceClientTest, ListsTheAccountsDevicesInTheServersOrder) {
   signIn("1001");
   registerTablet("1001");
   DevicesProbe probe;
-  handler().getAllDevices(probe.callback());
+  handler().getAllDevices(kuid, probe.callback());
   awaitOnMain(probe);
   ASSERT_FALSE(probe.value<1>());
   const auto devices = probe.value<0>().value();
@@ -388,7 +391,7 @@ TEST_F(DeviceClientTest, ADeviceListOfAnotherShapeCouldNotBeRead) {
         R"({"resource_name":"device","status_code":200,"device":[{"device_token":"a"},"b"]})"}) {
     answer("GET", kSelf + "/device", body);
     DevicesProbe probe;
-    handler().getAllDevices(probe.callback());
+    handler().getAllDevices(kuid, probe.callback());
     awaitOnMain(probe);
     EXPECT_FALSE(probe.value<0>()) << body;
     ASSERT_TRUE(probe.value<1>()) << body;
@@ -396,7 +399,7 @@ TEST_F(DeviceClientTest, ADeviceListOfAnotherShapeCouldNotBeRead) {
   }
   answer("GET", kSelf + "/device", R"({"resource_name":"device","status_code":200,"device":[]})");
   DevicesProbe none;
-  handler().getAllDevices(none.callback());
+  handler().getAllDevices(kuid, none.callback());
   awaitOnMain(none);
   EXPECT_FALSE(none.value<1>());
   EXPECT_EQ(none.value<0>().value().size(), 0u);
@@ -414,7 +417,7 @@ TEST_P(PrimaryReplyTable, ReadsTheOutcome) {
   signIn("1001");
   answer("PUT", kSelf + "/device/dt-tablet/primary", GetParam().body);
   StatusProbe probe;
-  handler().makePrimary("dt-tablet", probe.callback());
+  handler().makePrimary(*change(ChangesUnderWay::devices(kuid)), "dt-tablet", probe.callback());
   awaitOnMain(probe);
   EXPECT_EQ(probe.value<0>(), GetParam().done);
   EXPECT_FALSE(probe.value<1>());
@@ -437,7 +440,7 @@ TEST_F(DeviceClientTest, MakePrimaryMovesTheRoleUnlessTheAccountRefuses) {
   server().deviceState().setPrimaryRefusal("1001",
                                            std::map<std::string, std::string>{{"message", "Wait a day"}});
   StatusProbe refused;
-  handler().makePrimary("dt-tablet", refused.callback());
+  handler().makePrimary(*change(ChangesUnderWay::devices(kuid)), "dt-tablet", refused.callback());
   awaitOnMain(refused);
   EXPECT_FALSE(refused.value<0>());
   EXPECT_FALSE(refused.value<1>());
@@ -445,7 +448,7 @@ TEST_F(DeviceClientTest, MakePrimaryMovesTheRoleUnlessTheAccountRefuses) {
 
   server().deviceState().setPrimaryRefusal("1001", std::nullopt);
   StatusProbe moved;
-  handler().makePrimary("dt-tablet", moved.callback());
+  handler().makePrimary(*change(ChangesUnderWay::devices(kuid)), "dt-tablet", moved.callback());
   awaitOnMain(moved);
   EXPECT_TRUE(moved.value<0>());
   EXPECT_TRUE(server().devices().find("dt-tablet")->isPrimary);
@@ -459,7 +462,7 @@ TEST_F(DeviceClientTest, DeleteRemovesTheDeviceAndNamesTheNextPrimaryInTheQuery)
   signIn("1001");
   registerTablet("1001");
   StatusProbe plain;
-  handler().deleteDevice("dt-tablet", std::nullopt, plain.callback());
+  handler().deleteDevice(*change(ChangesUnderWay::devices(kuid)), "dt-tablet", std::nullopt, plain.callback());
   awaitOnMain(plain);
   EXPECT_TRUE(plain.value<0>());
   EXPECT_FALSE(plain.value<1>());
@@ -470,7 +473,7 @@ TEST_F(DeviceClientTest, DeleteRemovesTheDeviceAndNamesTheNextPrimaryInTheQuery)
 
   registerTablet("1001");
   StatusProbe handingOver;
-  handler().deleteDevice(deviceTokenOf("1001"), "dt-tablet", handingOver.callback());
+  handler().deleteDevice(*change(ChangesUnderWay::devices(kuid)), deviceTokenOf("1001"), "dt-tablet", handingOver.callback());
   awaitOnMain(handingOver);
   EXPECT_TRUE(handingOver.value<0>());
   EXPECT_THAT(requestsTo(kSelf + "/device/" + deviceTokenOf("1001")).at(0).query,
@@ -478,7 +481,7 @@ TEST_F(DeviceClientTest, DeleteRemovesTheDeviceAndNamesTheNextPrimaryInTheQuery)
   EXPECT_TRUE(server().devices().find("dt-tablet")->isPrimary);
 
   StatusProbe unknown;
-  handler().deleteDevice("dt-none", std::nullopt, unknown.callback());
+  handler().deleteDevice(*change(ChangesUnderWay::devices(kuid)), "dt-none", std::nullopt, unknown.callback());
   awaitOnMain(unknown);
   EXPECT_FALSE(unknown.value<0>());
   EXPECT_TRUE(unknown.value<1>());
@@ -498,7 +501,7 @@ TEST_P(LauncherTable, FiltersByTheMarker) {
   answer("POST", "/accounts/mobileapp/details",
          nlohmann::json{{"mobileapps", nlohmann::json::array({GetParam().app})}}.dump());
   AppsProbe probe;
-  handler().getAppsForLauncher(probe.callback());
+  handler().getAppsForLauncher(*change(ChangesUnderWay::launcherApps("1001")), probe.callback());
   awaitOnMain(probe);
   ASSERT_FALSE(probe.value<1>());
   EXPECT_EQ(probe.value<0>().value().size(), GetParam().listed ? 1u : 0u);
@@ -520,7 +523,7 @@ TEST_F(DeviceClientTest, LauncherAppsComeUnsignedFromTheProductionServer) {
       {{"Quillo???", "Kelo Quillo", "Notes???", "1", "quillo", "Q", "Quillo"},
        {"Helpa", "Helpa", "Help", "1", "helpa", "H", "Helpa"}});
   AppsProbe probe;
-  handler().getAppsForLauncher(probe.callback());
+  handler().getAppsForLauncher(*change(ChangesUnderWay::launcherApps("1001")), probe.callback());
   awaitOnMain(probe);
   ASSERT_FALSE(probe.value<1>()) << probe.value<1>()->description();
   const auto apps = probe.value<0>().value();
@@ -536,7 +539,7 @@ TEST_F(DeviceClientTest, LauncherAppsComeUnsignedFromTheProductionServer) {
 TEST_F(DeviceClientTest, LauncherReplyWithoutAppsCouldNotBeRead) {
   answer("POST", "/accounts/mobileapp/details", R"({"resource_name":"mobileapps","status_code":200})");
   AppsProbe probe;
-  handler().getAppsForLauncher(probe.callback());
+  handler().getAppsForLauncher(*change(ChangesUnderWay::launcherApps("1001")), probe.callback());
   awaitOnMain(probe);
   EXPECT_FALSE(probe.value<0>());
   ASSERT_TRUE(probe.value<1>());
@@ -545,7 +548,7 @@ TEST_F(DeviceClientTest, LauncherReplyWithoutAppsCouldNotBeRead) {
   answer("POST", "/accounts/mobileapp/details",
          R"({"resource_name":"mobileapps","status_code":200,"mobileapps":[]})");
   AppsProbe none;
-  handler().getAppsForLauncher(none.callback());
+  handler().getAppsForLauncher(*change(ChangesUnderWay::launcherApps("1001")), none.callback());
   awaitOnMain(none);
   EXPECT_FALSE(none.value<1>());
   EXPECT_TRUE(none.value<0>().value().empty());

@@ -6,11 +6,14 @@
 #include <regex>
 #include <string>
 
+#include "app/AccountsClientSupport.h"
 #include "app/AccountsServerReply.h"
+#include "app/ChangesUnderWay.h"
 #include "app/NSObjectExtension.h"
 #include "app/PVNetworkManager.h"
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "app/Utils/KeyPairViewController.h"
+#include "localkelo/ReplyHolds.h"
 #include "platform/ui/Application.h"
 #include "tests/app/services/CompletionProbe.h"
 #include "tests/app/services/RecordingDelegate.h"
@@ -26,7 +29,8 @@ using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::MatchesRegex;
 
-using ReplyProbe = CompletionProbe<std::optional<nlohmann::json>, std::optional<platform::Error>>;
+using ReplyProbe = CompletionProbe<std::optional<nlohmann::json>, std::optional<platform::Error>, std::string>;
+using keyvant::ChangesUnderWay;
 
 constexpr const char* kTestPath = "/test/reply";
 // As the server reads it: its HTTP library undoes percent-escapes in header values.
@@ -56,11 +60,22 @@ class NetworkManagerTest : public ServicesFixture {
   }
 
   // The completion, recorded in the delegate's log as well.
-  keyvant::PVNetworkManager::CompletionBlock completion() {
-    return [probe = probe, delegate = delegate](auto dictionary, auto error) {
+  keyvant::PVNetworkManager::AccountCompletion completion() {
+    return [probe = probe, delegate = delegate](auto dictionary, auto error, const std::string& kuid) {
       delegate->record("completed");
-      probe.callback()(std::move(dictionary), std::move(error));
+      probe.callback()(std::move(dictionary), std::move(error), kuid);
     };
+  }
+  // The same for a request without an account.
+  keyvant::PVNetworkManager::CompletionBlock plainCompletion() {
+    return [completion = completion()](auto dictionary, auto error) {
+      completion(std::move(dictionary), std::move(error), "");
+    };
+  }
+  // A change of the account's, of its own key, running until the test lets go of it.
+  keyvant::PVNetworkManager::Change& change(const std::string& kuid = "1001") {
+    running.push_back(changes->begin({kuid, "test " + std::to_string(running.size())}, nullptr));
+    return *running.back();
   }
 
   void await() {
@@ -75,10 +90,12 @@ class NetworkManagerTest : public ServicesFixture {
 
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
   ReplyProbe probe;
+  const std::shared_ptr<ChangesUnderWay> changes = std::make_shared<ChangesUnderWay>();
+  std::vector<std::shared_ptr<keyvant::PVNetworkManager::Change>> running;
 };
 
 TEST_F(NetworkManagerTest, SignedRequestIsAcceptedByTheServer) {
-  manager().GETOAuthRequest(keyvant::NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt),
+  manager().GETOAuthRequest(keyvant::NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt), "1001",
                             {{PVNetworkParams::sensitiveData, deviceTokenOf("1001")}}, completion());
   await();
   ASSERT_FALSE(error()) << error()->description();
@@ -100,7 +117,7 @@ TEST_F(NetworkManagerTest, RequestsSignedInOneMillisecondEachGetANonceOfTheirOwn
   const auto profile = keyvant::NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt);
   const auto send = [&] {
     ReplyProbe reply;
-    manager().GETOAuthRequest(profile, {{PVNetworkParams::sensitiveData, deviceTokenOf("1001")}},
+    manager().GETOAuthRequest(profile, "1001", {{PVNetworkParams::sensitiveData, deviceTokenOf("1001")}},
                               reply.callback());
     return reply;
   };
@@ -126,7 +143,7 @@ TEST_F(NetworkManagerTest, WithoutAPrivateKeyTheSignatureIsEmptyAndRefused) {
   keyvant::KeyPairViewController keyPair;
   keyPair.setIdentifierForPublicKey("com.kelo.publicKey", "com.kelo.privateKey", "com.kelo.serverPublicKey");
   keyPair.deleteAsymmetricKeys();
-  manager().GETOAuthRequest(keyvant::NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt),
+  manager().GETOAuthRequest(keyvant::NSObjectExtension::getURL(PVAPIMethods::userProfile(), std::nullopt), "1001",
                             {{PVNetworkParams::sensitiveData, deviceTokenOf("1001")}}, completion());
   await();
   const auto request = requestsTo("/api/v1/account/self/user/self/profile").at(0);
@@ -149,7 +166,7 @@ TEST_F(NetworkManagerTest, DeviceItemsFollowThePathsOwnQuery) {
   const std::string path = "/api/v1/account/self/user/self/tpsecret/a";
   answer("GET", path, 200, R"({"ok":true})");
   manager().GETOAuthRequest(
-      keyvant::NSObjectExtension::getURL(PVAPIMethods::deleteCode("a", "b"), std::nullopt),
+      keyvant::NSObjectExtension::getURL(PVAPIMethods::deleteCode("a", "b"), std::nullopt), "1001",
       {{PVNetworkParams::sensitiveData, "dt-1001"}}, completion());
   await();
   ASSERT_EQ(requestsTo(path).size(), 1u);
@@ -158,7 +175,7 @@ TEST_F(NetworkManagerTest, DeviceItemsFollowThePathsOwnQuery) {
 
 TEST_F(NetworkManagerTest, WithoutSensitiveDataNothingIsSigned) {
   answer("GET", kTestPath, 200, "{}");
-  manager().GETOAuthRequest(url(kTestPath), {{PVNetworkParams::sensitiveData, nullptr}}, completion());
+  manager().GETOAuthRequest(url(kTestPath), "1001", {{PVNetworkParams::sensitiveData, nullptr}}, completion());
   await();
   const auto request = requestsTo(kTestPath).at(0);
   EXPECT_EQ(request.query, "");
@@ -168,7 +185,7 @@ TEST_F(NetworkManagerTest, WithoutSensitiveDataNothingIsSigned) {
 
 TEST_F(NetworkManagerTest, FormBodyIsUnescapedWithoutTokenOrContentType) {
   answer("POST", kTestPath, 200, "{}");
-  manager().POSTusingQuery(url(kTestPath), {{"a", 1}, {"b", "x y"}}, {}, completion());
+  manager().POSTusingQuery(change(), url(kTestPath), {{"a", 1}, {"b", "x y"}}, {}, plainCompletion());
   await();
   const auto request = requestsTo(kTestPath).at(0);
   EXPECT_THAT(request.body, AnyOf("a=1&b=x y", "b=x y&a=1"));
@@ -180,7 +197,7 @@ TEST_F(NetworkManagerTest, FormBodyIsUnescapedWithoutTokenOrContentType) {
 
 TEST_F(NetworkManagerTest, FormBodyReplacesCharactersOutsideAscii) {
   answer("POST", kTestPath, 200, "{}");
-  manager().POSTusingQuery(url(kTestPath), {{"n", "é+ü"}, {"t", true}}, {}, completion());
+  manager().POSTusingQuery(change(), url(kTestPath), {{"n", "é+ü"}, {"t", true}}, {}, plainCompletion());
   await();
   EXPECT_THAT(requestsTo(kTestPath).at(0).body, AnyOf("n=?+?&t=true", "t=true&n=?+?"));
 }
@@ -188,9 +205,9 @@ TEST_F(NetworkManagerTest, FormBodyReplacesCharactersOutsideAscii) {
 TEST_F(NetworkManagerTest, JsonBodyWithExtraHeaders) {
   answer("POST", kTestPath, 200, "{}");
   manager().POSTJSON(
-      url(kTestPath), {{"k", "v"}},
+      change(), url(kTestPath), {{"k", "v"}},
       {{PVNetworkParams::headers, {{"Authorization", "Kelo-oauthtoken page"}, {"X-Extra", "1"}}}},
-      completion());
+      plainCompletion());
   await();
   const auto request = requestsTo(kTestPath).at(0);
   EXPECT_EQ(nlohmann::json::parse(request.body), (nlohmann::json{{"k", "v"}}));
@@ -203,7 +220,7 @@ TEST_F(NetworkManagerTest, JsonBodyWithExtraHeaders) {
 TEST_F(NetworkManagerTest, HeadersOfAnotherTypeAreIgnored) {
   answer("GET", kTestPath, 200, "{}");
   manager().GETJSON(url(kTestPath), nullptr, {{PVNetworkParams::headers, {{"X-Number", 1}, {"X-Text", "a"}}}},
-                    completion());
+                    plainCompletion());
   await();
   const auto request = requestsTo(kTestPath).at(0);
   EXPECT_FALSE(request.header("X-Text"));
@@ -212,7 +229,7 @@ TEST_F(NetworkManagerTest, HeadersOfAnotherTypeAreIgnored) {
 
 TEST_F(NetworkManagerTest, DeleteIsAPostWithTheOverrideAndNoBody) {
   answer("POST", kTestPath, 200, "{}");
-  manager().DELETEOAuthRequestUsingJSON(url(kTestPath), {{"x", 1}}, {}, completion());
+  manager().DELETEOAuthRequestUsingJSON(change(), url(kTestPath), {{"x", 1}}, {}, completion());
   await();
   const auto request = requestsTo(kTestPath).at(0);
   EXPECT_EQ(request.method, "POST");
@@ -237,7 +254,7 @@ class ReplyShapeTest : public NetworkManagerTest, public ::testing::WithParamInt
 TEST_P(ReplyShapeTest, BecomesDictionaryOrError) {
   const auto& shape = GetParam();
   answer("GET", kTestPath, shape.status, shape.body);
-  manager().GETOAuthRequest(url(kTestPath), {}, completion());
+  manager().GETOAuthRequest(url(kTestPath), "1001", {}, completion());
   await();
 
   if (shape.succeeds) {
@@ -314,20 +331,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NetworkManagerTest, ErrorDomainIsTheRepliesHost) {
   answer("GET", kTestPath, 400, R"({"error":"x"})");
-  manager().GETOAuthRequest(url(kTestPath), {}, completion());
+  manager().GETOAuthRequest(url(kTestPath), "1001", {}, completion());
   await();
   EXPECT_EQ(error()->domain, "accounts.kelo.test");
 
   ReplyProbe arrayProbe;
   answer("GET", "/test/array", 200, "[]");
-  manager().GETOAuthRequest(url("/test/array"), {}, arrayProbe.callback());
+  manager().GETOAuthRequest(url("/test/array"), "1001", {}, arrayProbe.callback());
   pumpUntil([&] { return arrayProbe.called(); });
   EXPECT_EQ(arrayProbe.value<1>()->domain, "https://accounts.kelo.test/test/array");
 }
 
 TEST_F(NetworkManagerTest, ReplyHeadersAreFoundWhateverTheirCase) {
   answer("GET", kTestPath, 200, "{}", {{"x-location-meta", "bWV0YQ=="}});
-  manager().GETOAuthRequest(url(kTestPath), {}, completion());
+  manager().GETOAuthRequest(url(kTestPath), "1001", {}, completion());
   await();
   EXPECT_EQ(keyvant::PVNetworkManager::replyHeader(*dictionary(), "X-Location-Meta"), "bWV0YQ==");
   EXPECT_FALSE(keyvant::PVNetworkManager::replyHeader(*dictionary(), "X-Other"));
@@ -351,7 +368,7 @@ TEST_F(NetworkManagerTest, TokenFailureIsReportedAndNothingSent) {
 TEST_F(NetworkManagerTest, AFailedAuthorisationOfALivingSessionIsTheRequestsOwnFailure) {
   delegate->letSessionLive();
   answer("GET", kTestPath, 401, R"({"status_code":401,"errors":[{"code":"Z221","message":"Invalid OAuth token"}]})");
-  manager().GETOAuthRequest(url(kTestPath), {}, completion());
+  manager().GETOAuthRequest(url(kTestPath), "1001", {}, completion());
   await();
   ASSERT_TRUE(error());
   EXPECT_EQ(error()->localizedDescription(), "Invalid OAuth token");
@@ -370,8 +387,8 @@ TEST_F(NetworkManagerTest, AFailedAuthorisationOfALivingSessionIsTheRequestsOwnF
 
 TEST_F(NetworkManagerTest, WithoutAnAuthenticationDelegateNothingIsSentAndNothingCompletes) {
   manager().setAuthenticationDelegate(nullptr);
-  manager().GETOAuthRequest(url(kTestPath), {}, completion());
-  manager().PUTOAuthJSONRequest(url(kTestPath), "1001", nlohmann::json::object(), {}, completion());
+  manager().GETOAuthRequest(url(kTestPath), "1001", {}, completion());
+  manager().PUTOAuthJSONRequest(change(), url(kTestPath), nlohmann::json::object(), {}, completion());
   // Both calls end before they return: nothing was started that could still complete.
   drainMain();
   EXPECT_FALSE(probe.called());
@@ -381,7 +398,7 @@ TEST_F(NetworkManagerTest, WithoutAnAuthenticationDelegateNothingIsSentAndNothin
 
 TEST_F(NetworkManagerTest, TransportErrorIsPassedOnAndTheDelegateNotTold) {
   // Nothing listens on that port of the loopback address: the connection is refused.
-  manager().GETOAuthRequest("https://127.0.0.1:1/test/reply", {}, completion());
+  manager().GETOAuthRequest("https://127.0.0.1:1/test/reply", "1001", {}, completion());
   await();
   ASSERT_TRUE(error());
   EXPECT_FALSE(dictionary());
@@ -393,11 +410,11 @@ TEST_F(NetworkManagerTest, TransportErrorIsPassedOnAndTheDelegateNotTold) {
 
 TEST_F(NetworkManagerTest, UnusableCallsEndOnceWithBadResponse) {
   const std::vector<std::function<void()>> calls = {
-      [&] { manager().GETOAuthRequest("not a url", {}, completion()); },
-      [&] { manager().POSTJSON("", nullptr, {}, completion()); },
+      [&] { manager().GETOAuthRequest("not a url", "1001", {}, completion()); },
+      [&] { manager().POSTJSON(change(), "", nullptr, {}, plainCompletion()); },
       [&] {
         delegate->answerNeitherTokenNorError();
-        manager().PUTOAuthJSONRequest(url(kTestPath), nullptr, {}, completion());
+        manager().PUTOAuthJSONRequest(change(), url(kTestPath), nullptr, {}, completion());
       },
   };
   for (const auto& call : calls) {
@@ -412,13 +429,45 @@ TEST_F(NetworkManagerTest, UnusableCallsEndOnceWithBadResponse) {
   EXPECT_TRUE(kelo.accounts().requests().empty());
 }
 
-TEST_F(NetworkManagerTest, CurrentAccountFormsNeedACurrentAccount) {
-  keyvant::KVKeyChainWrapper::removeItemForKey("KKeyvant_U0", kConfiguration.bundleService(),
-                                               kConfiguration.appGroup());
-  manager().POSTOAuthRequestUsingJSON(url(kTestPath), nullptr, {}, completion());
+// A change goes only under its change, while that runs, and for the account the change names; the
+// change runs until its answer is handed on, whoever else lets go of it.
+TEST_F(NetworkManagerTest, AChangeGoesOnlyWhileItRunsAndRunsUntilItsAnswer) {
+  answer("PUT", kTestPath, 200, "{}");
+  auto& ended = change("1002");
+  ended.end();
+  manager().PUTOAuthJSONRequest(ended, url(kTestPath), nlohmann::json::object(), {}, completion());
   await();
-  EXPECT_TRUE(error());
+  ASSERT_TRUE(error());
+  EXPECT_TRUE(keyvant::AccountsClientSupport::isNotSent(*error()));
+  EXPECT_EQ(probe.value<2>(), "1002");
   EXPECT_TRUE(kelo.accounts().requests().empty());
+
+  probe = ReplyProbe();
+  kelo.accounts().replyHolds().holdNext(kTestPath);
+  auto& sent = change();
+  const auto key = sent.key();
+  manager().PUTOAuthJSONRequest(sent, url(kTestPath), nlohmann::json::object(), {}, completion());
+  running.clear();
+  EXPECT_TRUE(changes->runs(key)) << "the request holds its change";
+  ASSERT_TRUE(pumpUntil([&] { return kelo.accounts().replyHolds().heldCount() == 1u; }));
+  EXPECT_FALSE(changes->begin(key, nullptr)) << "the same change cannot start again meanwhile";
+  kelo.accounts().replyHolds().releaseHeld();
+  await();
+  EXPECT_FALSE(error());
+  EXPECT_EQ(probe.value<2>(), "1001");
+  EXPECT_FALSE(changes->runs(key));
+  EXPECT_EQ(requestsTo(kTestPath).size(), 1u);
+}
+
+// Every answer of a request with a token names the account it went for, the current one or not.
+TEST_F(NetworkManagerTest, TheAnswerNamesTheAccountItWentFor) {
+  signIn("1002");
+  answer("GET", kTestPath, 200, "{}");
+  manager().GETOAuthRequest(url(kTestPath), "1001", {}, completion());
+  await();
+  EXPECT_FALSE(error());
+  EXPECT_EQ(probe.value<2>(), "1001");
+  EXPECT_EQ(requestsTo(kTestPath).at(0).header("Authorization"), "Kelo-oauthtoken at-1001");
 }
 
 }  // namespace

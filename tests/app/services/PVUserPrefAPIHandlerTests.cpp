@@ -20,9 +20,11 @@ using keyvant::PVUserPrefAPIHandler;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
-using ReplyProbe = CompletionProbe<std::optional<nlohmann::json>, std::optional<platform::Error>>;
-using CodesProbe = CompletionProbe<std::optional<std::vector<std::string>>, std::optional<platform::Error>>;
-using ProfileProbe = CompletionProbe<std::shared_ptr<keyvant::PVProfile>, std::optional<platform::Error>>;
+using ReplyProbe = CompletionProbe<std::optional<nlohmann::json>, std::optional<platform::Error>, std::string>;
+using CodesProbe =
+    CompletionProbe<std::optional<std::vector<std::string>>, std::optional<platform::Error>, std::string>;
+using ProfileProbe = CompletionProbe<std::shared_ptr<keyvant::PVProfile>, std::optional<platform::Error>, std::string>;
+using keyvant::ChangesUnderWay;
 
 const std::string kSelfPath = "/api/v1/account/self/user/self";
 
@@ -47,7 +49,7 @@ class UserPrefTest : public ServicesFixture {
   std::vector<std::string> codesFor(const std::string& body) {
     answer("PUT", kSelfPath + "/backupcodes", body);
     CodesProbe probe;
-    handler().fetchBackupCodesFromServer(probe.callback());
+    handler().fetchBackupCodesFromServer(*change(ChangesUnderWay::backupCodes("1001")), probe.callback());
     awaitOnMain(probe);
     EXPECT_FALSE(probe.value<1>());
     return probe.value<0>().value_or(std::vector<std::string>{"<none>"});
@@ -57,7 +59,7 @@ class UserPrefTest : public ServicesFixture {
 TEST_F(UserPrefTest, LogoutSignsTheCurrentAccountOutOnTheServer) {
   signIn("1001");
   ReplyProbe probe;
-  handler().logoutCurrentUser(probe.callback());
+  handler().logoutCurrentUser(*change(ChangesUnderWay::signOut("1001")), probe.callback());
   awaitOnMain(probe);
   ASSERT_FALSE(probe.value<1>()) << probe.value<1>()->description();
   EXPECT_EQ((*probe.value<0>())["resource_name"], "logout");
@@ -70,7 +72,7 @@ TEST_F(UserPrefTest, LogoutOfAnotherAccountUsesTheCurrentDeviceTokenAndThatAccou
   signIn("1001");
   signIn("2002", false);
   ReplyProbe probe;
-  handler().logoutUser("2002", probe.callback());
+  handler().logoutUser(*change(ChangesUnderWay::signOut("2002")), probe.callback());
   awaitOnMain(probe);
   EXPECT_FALSE(probe.value<1>());
   const auto request = requestsTo(kSelfPath + "/device/dt-1001/logout").at(0);
@@ -84,7 +86,7 @@ TEST_F(UserPrefTest, LogoutWithoutACurrentAccountUsesTheAccountsOwnDeviceToken) 
   signIn("2002");
   forgetCurrentAccount();
   ReplyProbe probe;
-  handler().logoutUser("2002", probe.callback());
+  handler().logoutUser(*change(ChangesUnderWay::signOut("2002")), probe.callback());
   awaitOnMain(probe);
   EXPECT_FALSE(probe.value<1>());
   EXPECT_EQ(requestsTo(kSelfPath + "/device/dt-2002/logout").size(), 1u);
@@ -92,17 +94,17 @@ TEST_F(UserPrefTest, LogoutWithoutACurrentAccountUsesTheAccountsOwnDeviceToken) 
 
 TEST_F(UserPrefTest, WithoutAnyDeviceTokenCallsEndWithAnErrorAndSendNothing) {
   ReplyProbe logout;
-  handler().logoutUser("2002", logout.callback());
+  handler().logoutUser(*change(ChangesUnderWay::signOut("2002")), logout.callback());
   awaitOnMain(logout);
   EXPECT_TRUE(logout.value<1>());
 
   CodesProbe codes;
-  handler().fetchBackupCodesFromServer(codes.callback());
+  handler().fetchBackupCodesFromServer(*change(ChangesUnderWay::backupCodes("2002")), codes.callback());
   awaitOnMain(codes);
   EXPECT_TRUE(codes.value<1>());
 
   ProfileProbe profile;
-  handler().fetchProfileDetails(profile.callback());
+  handler().fetchProfileDetails("2002", profile.callback());
   awaitOnMain(profile);
   EXPECT_TRUE(profile.value<1>());
   EXPECT_TRUE(kelo.accounts().requests().empty());
@@ -113,7 +115,7 @@ TEST_F(UserPrefTest, PassphraseIsSentAsAFreshBcryptHash) {
   std::vector<std::string> hashes;
   for (int attempt = 0; attempt < 2; ++attempt) {
     ReplyProbe probe;
-    handler().setPassphraseEnabledForCurrentUser("open sesame", probe.callback());
+    handler().setPassphraseEnabled(*change(ChangesUnderWay::passphrase("1001")), "open sesame", probe.callback());
     awaitOnMain(probe);
     ASSERT_FALSE(probe.value<1>());
     EXPECT_EQ((*probe.value<0>())["passphrase"]["passphrase_time"], clock->nowMilliseconds());
@@ -133,7 +135,7 @@ TEST_F(UserPrefTest, PassphraseOfANamedAccountIsItsOwn) {
   signIn("1001");
   signIn("2002", false);
   ReplyProbe probe;
-  handler().setPassphraseEnabled("2002", "open sesame", probe.callback());
+  handler().setPassphraseEnabled(*change(ChangesUnderWay::passphrase("2002")), "open sesame", probe.callback());
   awaitOnMain(probe);
   ASSERT_FALSE(probe.value<1>()) << probe.value<1>()->description();
   const auto request = requestsTo(kSelfPath + "/passphrase").at(0);
@@ -145,7 +147,7 @@ TEST_F(UserPrefTest, PassphraseOfANamedAccountIsItsOwn) {
   EXPECT_FALSE(server().accounts().passphrase("1001"));
 
   ReplyProbe unknown;
-  handler().setPassphraseEnabled("3003", "open sesame", unknown.callback());
+  handler().setPassphraseEnabled(*change(ChangesUnderWay::passphrase("3003")), "open sesame", unknown.callback());
   awaitOnMain(unknown);
   EXPECT_TRUE(unknown.value<1>());
   EXPECT_EQ(requestsTo(kSelfPath + "/passphrase").size(), 1u);
@@ -154,12 +156,12 @@ TEST_F(UserPrefTest, PassphraseOfANamedAccountIsItsOwn) {
 TEST_F(UserPrefTest, DeletingThePassphraseLeavesTheAccountWithoutOne) {
   signIn("1001");
   ReplyProbe set;
-  handler().setPassphraseEnabledForCurrentUser("open sesame", set.callback());
+  handler().setPassphraseEnabled(*change(ChangesUnderWay::passphrase("1001")), "open sesame", set.callback());
   awaitOnMain(set);
   ASSERT_TRUE(server().accounts().passphrase("1001"));
 
   ReplyProbe removed;
-  handler().deletePassphraseForCurrentUser(removed.callback());
+  handler().deletePassphrase(*change(ChangesUnderWay::passphrase("1001")), removed.callback());
   awaitOnMain(removed);
   ASSERT_FALSE(removed.value<1>()) << removed.value<1>()->description();
   const auto request = requestsTo(kSelfPath + "/passphrase").back();
@@ -173,7 +175,7 @@ TEST_F(UserPrefTest, TheServersSecretListIsPassedOnAsKept) {
   signIn("1001");
   server().tpSecrets().replaceList("1001", {{"CIPHERTEXT", "Bank", "me@bank.test"}});
   ReplyProbe probe;
-  handler().fetchUserSecretFromServer(probe.callback());
+  handler().fetchUserSecretFromServer("1001", probe.callback());
   awaitOnMain(probe);
   ASSERT_FALSE(probe.value<1>()) << probe.value<1>()->description();
   EXPECT_EQ((*probe.value<0>())["tpsecret"],
@@ -184,7 +186,7 @@ TEST_F(UserPrefTest, TheServersSecretListIsPassedOnAsKept) {
 
   server().tpSecrets().removeList("1001");
   ReplyProbe empty;
-  handler().fetchUserSecretFromServer(empty.callback());
+  handler().fetchUserSecretFromServer("1001", empty.callback());
   awaitOnMain(empty);
   ASSERT_TRUE(empty.value<1>());
   EXPECT_EQ(empty.value<1>()->localizedDescription(), "Requested data not exists");
@@ -212,7 +214,7 @@ TEST_F(UserPrefTest, UnusableBackupCodeRepliesCouldNotBeRead) {
                            R"({"resource_name":"b","status_code":200,"backupcodes":"a:b"})"}) {
     answer("PUT", kSelfPath + "/backupcodes", body);
     CodesProbe probe;
-    handler().fetchBackupCodesFromServer(probe.callback());
+    handler().fetchBackupCodesFromServer(*change(ChangesUnderWay::backupCodes("1001")), probe.callback());
     awaitOnMain(probe);
     EXPECT_FALSE(probe.value<0>()) << body;
     ASSERT_TRUE(probe.value<1>()) << body;
@@ -224,7 +226,7 @@ TEST_F(UserPrefTest, BackupCodesFromTheServer) {
   signIn("1001");
   server().accounts().add({"1001", "1001@kelo.test", {}, {"c1", "c2"}, std::nullopt});
   CodesProbe probe;
-  handler().fetchBackupCodesFromServer(probe.callback());
+  handler().fetchBackupCodesFromServer(*change(ChangesUnderWay::backupCodes("1001")), probe.callback());
   awaitOnMain(probe);
   EXPECT_THAT(probe.value<0>().value(), ElementsAre("c1", "c2"));
   EXPECT_EQ(requestsTo(kSelfPath + "/backupcodes").at(0).method, "PUT");
@@ -233,7 +235,7 @@ TEST_F(UserPrefTest, BackupCodesFromTheServer) {
 TEST_F(UserPrefTest, ProfileIsReadFromTheFirstEntry) {
   signIn("1001");
   ProfileProbe probe;
-  handler().fetchProfileDetails(probe.callback());
+  handler().fetchProfileDetails("1001", probe.callback());
   awaitOnMain(probe);
   ASSERT_TRUE(probe.value<0>());
   EXPECT_EQ(probe.value<0>()->firstName, "First1001");
@@ -243,7 +245,7 @@ TEST_F(UserPrefTest, ProfileIsReadFromTheFirstEntry) {
   answer("GET", kSelfPath + "/profile",
          R"({"resource_name":"p","status_code":200,"profile":[{"firstName":"One"},{"firstName":"Two"}]})");
   ProfileProbe two;
-  handler().fetchProfileDetails(two.callback());
+  handler().fetchProfileDetails("1001", two.callback());
   awaitOnMain(two);
   EXPECT_EQ(two.value<0>()->firstName, "One");
 }
@@ -255,7 +257,7 @@ TEST_F(UserPrefTest, ProfileReplyWithoutAProfileCouldNotBeRead) {
                            R"({"resource_name":"p","status_code":200,"profile":{"firstName":"x"}})"}) {
     answer("GET", kSelfPath + "/profile", body);
     ProfileProbe probe;
-    handler().fetchProfileDetails(probe.callback());
+    handler().fetchProfileDetails("1001", probe.callback());
     awaitOnMain(probe);
     EXPECT_FALSE(probe.value<0>()) << body;
     ASSERT_TRUE(probe.value<1>()) << body;
@@ -266,7 +268,7 @@ TEST_F(UserPrefTest, ProfileReplyWithoutAProfileCouldNotBeRead) {
 TEST_F(UserPrefTest, ProfileUpdateSendsTheShortKeys) {
   signIn("1001");
   ReplyProbe probe;
-  handler().updateProfileDetails("Meera", "mee", 2, "DE", "de", "Europe/Berlin", probe.callback());
+  handler().updateProfileDetails(*change(ChangesUnderWay::profile("1001")), "Meera", "mee", 2, "DE", "de", "Europe/Berlin", probe.callback());
   awaitOnMain(probe);
   ASSERT_FALSE(probe.value<1>());
   const auto body = nlohmann::json::parse(requestsTo(kSelfPath + "/profile").at(0).body);
@@ -279,7 +281,7 @@ TEST_F(UserPrefTest, ProfileUpdateSendsTheShortKeys) {
 
   // Values left out are not sent: the server keeps them.
   ReplyProbe nickOnly;
-  handler().updateProfileDetails(std::nullopt, "Mee", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+  handler().updateProfileDetails(*change(ChangesUnderWay::profile("1001")), std::nullopt, "Mee", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                  nickOnly.callback());
   awaitOnMain(nickOnly);
   ASSERT_FALSE(nickOnly.value<1>());

@@ -321,7 +321,8 @@ TEST_F(AuthenticationFailureTest, AnUnknownRegistrationSignsOutTheAccountItBelon
       {localkelo::Response{.status = 403,
                            .body = R"({"status_code":403,"errors":[{"code":"Z112","message":"Unknown device"}]})"}});
   keyvant::PVUserPrefAPIHandler::shared()->logoutUser(
-      "2002", [](std::optional<nlohmann::json>, std::optional<platform::Error>) {});
+      *change(keyvant::ChangesUnderWay::signOut("2002")),
+      [](std::optional<nlohmann::json>, std::optional<platform::Error>, const std::string&) {});
   ASSERT_TRUE(pumpUntil([&] { return shownPopUp() != nullptr; }));
   EXPECT_FALSE(signedIn("1001"));
   EXPECT_TRUE(signedIn("2002"));

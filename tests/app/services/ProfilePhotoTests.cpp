@@ -18,7 +18,7 @@ namespace servicestest {
 namespace {
 
 using PhotoProbe = CompletionProbe<std::optional<platform::Data>>;
-using UploadProbe = CompletionProbe<std::optional<platform::Error>>;
+using UploadProbe = CompletionProbe<std::optional<platform::Error>, std::string>;
 
 const platform::Data kJpeg = platform::dataFromString(testsupport::jpegImage());
 constexpr const char* kPhotoPath = "/api/v1/user/self/photo";
@@ -32,10 +32,14 @@ class ProfilePhotoTest : public ServicesFixture {
     return probe;
   }
 
+  // The photo of 1001 as a control sends it, under the account's change; the answer comes once, on
+  // the main queue, naming the account.
   UploadProbe upload(const platform::Data& bytes) {
     UploadProbe probe;
-    keyvant::PVUtil::shared()->uploadImageOfUser(platform::ui::Image::fromData(bytes), probe.callback());
-    pumpUntil([&] { return probe.called(); });
+    keyvant::PVUtil::shared()->uploadImageOfUser(*change(keyvant::ChangesUnderWay::profilePhoto("1001")),
+                                                 platform::ui::Image::fromData(bytes), probe.callback());
+    awaitOnMain(probe);
+    EXPECT_EQ(probe.value<1>(), "1001");
     return probe;
   }
 
@@ -56,7 +60,6 @@ TEST_F(ProfilePhotoTest, UploadedPhotoComesBack) {
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->at(0), 0xFF);
   const auto uploaded = upload(picture);
-  expectCompletedOnceInTheBackground(uploaded);
   EXPECT_FALSE(uploaded.value<0>());
   EXPECT_EQ(server().accounts().photo("1001"), sent);
   const auto put = requestsTo(kPhotoPath).at(0);
@@ -72,20 +75,17 @@ TEST_F(ProfilePhotoTest, UploadedPhotoComesBack) {
 TEST_F(ProfilePhotoTest, UploadFailuresAreErrors) {
   // No account: no token.
   const auto withoutAccount = upload(apptest::onePixelPNG());
-  expectCompletedOnceInTheBackground(withoutAccount);
   ASSERT_TRUE(withoutAccount.value<0>());
   EXPECT_EQ(withoutAccount.value<0>()->localizedDescription(), "There is no Access Token");
 
   // The server refuses an empty photo: its error list is not a success.
   signIn("1001");
   const auto empty = upload({});
-  expectCompletedOnceInTheBackground(empty);
   ASSERT_TRUE(empty.value<0>());
   EXPECT_FALSE(server().accounts().photo("1001"));
 
   // Bytes that are no picture have no JPEG encoding: nothing is kept either.
   const auto undecodable = upload(platform::dataFromString("not a picture"));
-  expectCompletedOnceInTheBackground(undecodable);
   EXPECT_TRUE(undecodable.value<0>());
   EXPECT_FALSE(server().accounts().photo("1001"));
 }
@@ -99,7 +99,6 @@ TEST_F(ProfilePhotoTest, UploadReplyOtherThanCreatedIsAnError) {
       return response;
     });
     const auto probe = upload(apptest::onePixelPNG());
-    expectCompletedOnceInTheBackground(probe);
     EXPECT_TRUE(probe.value<0>()) << body;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ChangesUnderWay.h"
 #include "app/PVConfiguration.h"
 #include "app/PVPopUpAlertController.h"
 #include "localkelo/accounts/AccountsService.h"
@@ -59,6 +60,14 @@ class ServicesFixture : public testsupport::LocalKeloFixture {
     EXPECT_TRUE(probe.onMainThread());
   }
 
+  // A change of `key` begun now, the change a control would send its request under: it runs while
+  // held, by the caller or by the request sent under it.
+  std::shared_ptr<keyvant::ChangesUnderWay::Change> change(const keyvant::ChangesUnderWay::Key& key) {
+    auto started = changes_->begin(key, nullptr);
+    EXPECT_TRUE(started) << "a change of that key runs already";
+    return started;
+  }
+
   localkelo::AccountsService& server() { return kelo.accountsService(); }
   std::vector<localkelo::RecordedRequest> requestsTo(const std::string& path);
   bool keychainHas(const std::string& key, const std::string& service);
@@ -70,6 +79,9 @@ class ServicesFixture : public testsupport::LocalKeloFixture {
 
   std::shared_ptr<platform::ui::ViewController> root;
   std::shared_ptr<platform::ui::Window> window;
+
+ private:
+  const std::shared_ptr<keyvant::ChangesUnderWay> changes_ = std::make_shared<keyvant::ChangesUnderWay>();
 };
 
 }  // namespace servicestest

@@ -9,7 +9,6 @@
 #include "app/PVSessionAPIHandler.h"
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/MultiUserUtil/PVUserHandler.h"
-#include "app/Utils/KVKeyChainWrapper.h"
 #include "tests/app/services/CompletionProbe.h"
 #include "tests/app/services/ServicesFixture.h"
 
@@ -18,7 +17,8 @@ namespace {
 
 using keyvant::PVSession;
 using keyvant::SessionCategory;
-using StatusProbe = CompletionProbe<bool, std::optional<platform::Error>>;
+using StatusProbe = CompletionProbe<bool, std::optional<platform::Error>, std::string>;
+using keyvant::ChangesUnderWay;
 
 const std::string kSessionsSelf = "/api/v1/account/self/user/self";
 
@@ -197,9 +197,10 @@ class SessionSignOutTest : public ServicesFixture {
     return record;
   }
 
-  StatusProbe terminate(const std::shared_ptr<PVSession>& record) {
+  // Under the change of the account's whose sessions these are.
+  StatusProbe terminate(const std::shared_ptr<PVSession>& record, const std::string& kuid = "1001") {
     StatusProbe probe;
-    record->terminate(probe.callback());
+    record->terminate(*change(ChangesUnderWay::session(kuid, record->ID)), probe.callback());
     awaitOnMain(probe);
     return probe;
   }
@@ -266,7 +267,8 @@ TEST_F(SessionSignOutTest, TheServerRefusesTheCurrentThePrimaryAndAnUnknownSessi
   seed(Kind::mobileApp, "tablets", "c", "dt-tablet");
   seed(Kind::web, "w1");
   StatusProbe primary;
-  keyvant::PVDeviceAPIHandler::shared()->makePrimary("dt-tablet", primary.callback());
+  keyvant::PVDeviceAPIHandler::shared()->makePrimary(*change(ChangesUnderWay::devices("1001")), "dt-tablet",
+                                                     primary.callback());
   awaitOnMain(primary);
   ASSERT_TRUE(primary.value<0>());
   ASSERT_TRUE(terminate(session(SessionCategory::Web, "w1")).value<0>());
@@ -281,10 +283,8 @@ TEST_F(SessionSignOutTest, TheServerRefusesTheCurrentThePrimaryAndAnUnknownSessi
   EXPECT_TRUE(server().sessions().find(Kind::mobileApp, "c", "tablets"));
 }
 
-TEST_F(SessionSignOutTest, WithoutACurrentAccountNothingIsSent) {
-  keyvant::KVKeyChainWrapper::removeItemForKey("KKeyvant_U0", kConfiguration.bundleService(),
-                                              kConfiguration.appGroup());
-  const auto probe = terminate(session(SessionCategory::Web, "w1"));
+TEST_F(SessionSignOutTest, ForAnAccountNotSignedInNothingIsSent) {
+  const auto probe = terminate(session(SessionCategory::Web, "w1"), "9999");
   EXPECT_FALSE(probe.value<0>());
   EXPECT_TRUE(probe.value<1>());
   EXPECT_TRUE(kelo.accounts().requests().empty());

@@ -7,7 +7,6 @@
 
 #include "app/PVSession.h"
 #include "app/PVSessionAPIHandler.h"
-#include "app/Utils/KVKeyChainWrapper.h"
 #include "tests/app/services/CompletionProbe.h"
 #include "tests/app/services/ServicesFixture.h"
 
@@ -17,7 +16,7 @@ namespace {
 using keyvant::PVSession;
 using keyvant::SessionCategory;
 using SessionsProbe =
-    CompletionProbe<std::vector<std::shared_ptr<PVSession>>, std::optional<platform::Error>>;
+    CompletionProbe<std::vector<std::shared_ptr<PVSession>>, std::optional<platform::Error>, std::string>;
 
 const std::string kSessionsUser = "/api/v1/account/self/user/self";
 
@@ -34,9 +33,9 @@ class SessionsFetchTest : public ServicesFixture {
     });
   }
 
-  SessionsProbe fetch() {
+  SessionsProbe fetch(const std::string& kuid = "1001") {
     SessionsProbe probe;
-    keyvant::PVSessionAPIHandler::shared()->getSessions(probe.callback());
+    keyvant::PVSessionAPIHandler::shared()->getSessions(kuid, probe.callback());
     awaitOnMain(probe);
     drainMain();
     EXPECT_EQ(probe.calls(), 1) << "the completion runs exactly once";
@@ -133,10 +132,8 @@ TEST_F(SessionsFetchTest, AServerErrorGivesAnEmptyListAndTheError) {
   EXPECT_TRUE(probe.value<1>());
 }
 
-TEST_F(SessionsFetchTest, WithoutACurrentAccountNothingIsSent) {
-  keyvant::KVKeyChainWrapper::removeItemForKey("KKeyvant_U0", kConfiguration.bundleService(),
-                                              kConfiguration.appGroup());
-  const auto probe = fetch();
+TEST_F(SessionsFetchTest, ForAnAccountNotSignedInNothingIsSent) {
+  const auto probe = fetch("9999");
   EXPECT_TRUE(probe.value<0>().empty());
   EXPECT_TRUE(probe.value<1>());
   EXPECT_TRUE(kelo.accounts().requests().empty());

@@ -145,7 +145,8 @@ TEST_F(ProfilePhotoScreenTest, APickedPictureIsUploadedAsJPEGThenStoredAndHanded
   library->pick(picture);
   const auto overlay = keyvant::PVUIUtil::shared()->loadingView();
   ASSERT_TRUE(overlay);
-  EXPECT_EQ(overlay->superview(), photo->imageView.lock()) << "the overlay covers the photo while it uploads";
+  EXPECT_EQ(overlay->superview(), photo->view()) << "the overlay covers the photo while it uploads";
+  EXPECT_EQ(overlay->frame(), photo->imageView.lock()->frame());
   drainMain();
   EXPECT_FALSE(picker(photo)) << "the picker goes at once";
   pumpUntil([&] { return !called.empty(); });
@@ -204,26 +205,28 @@ TEST_F(ProfilePhotoScreenTest, APictureIsSentNoLargerThanTheScreenShowsIt) {
   }
 }
 
-// An upload that succeeds once no account is current writes no record, but the user details of
-// the account it was made for and the presenter's callback still follow.
-TEST_F(ProfilePhotoScreenTest, ASuccessWithoutACurrentAccountStoresNoRecordButStillReports) {
+// An upload that succeeds once its account is no longer the current one is that account's all the
+// same: its record and its user details take the photo. The screens shown are no longer its own:
+// they draw nothing of it and the presenter hears nothing.
+TEST_F(ProfilePhotoScreenTest, ASuccessOnceTheAccountIsNotCurrentIsKeptForItAndNotShown) {
   const auto photo = open();
   choose(photo, 1);
   const auto picture = ui::Image::fromData(apptest::onePixelPNG());
   picker(photo)->pick(picture);
   ASSERT_TRUE(keyvant::KVKeyChainWrapper::removeItemForKey(
       "KKeyvant_U0", servicestest::kConfiguration.bundleService(), servicestest::kConfiguration.appGroup()));
-  ASSERT_TRUE(pumpUntil([&] { return !called.empty(); }));
+  ASSERT_TRUE(pumpUntil([&] { return server().accounts().photo("1001").has_value(); }));
+  ASSERT_TRUE(waitUntilIdle());
   settle();
 
   const auto jpeg = ui::jpegData(*picture, 1.0);
   EXPECT_EQ(server().accounts().photo("1001"), jpeg);
-  EXPECT_FALSE(stored("1001")->photoData);
+  EXPECT_EQ(stored("1001")->photoData, jpeg);
   const auto details = apptest::userDetailsOf(servicestest::kConfiguration, "1001");
   ASSERT_TRUE(details && details->size() == 4u);
   EXPECT_EQ((*details)[2].dataValue() ? std::optional(*(*details)[2].dataValue()) : std::nullopt, jpeg);
-  EXPECT_EQ(called, std::vector<std::shared_ptr<const ui::Image>>{picture});
-  EXPECT_EQ(photo->imageView.lock()->image(), picture);
+  EXPECT_TRUE(called.empty());
+  EXPECT_EQ(photo->imageView.lock()->image(), ui::Image::named("avatar"));
   EXPECT_FALSE(keyvant::PVUIUtil::shared()->loadingView()->superview());
 }
 

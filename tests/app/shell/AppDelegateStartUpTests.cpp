@@ -439,7 +439,7 @@ TEST_F(LaunchSyncTest, StoresTheRepliedAccountAndThenCallsBack) {
   seedAccountOnThisPhone("Work Phone");
 
   bool synced = false;
-  app->launchSync(std::nullopt, [&synced] { synced = true; });
+  app->launchSync("1001", [&synced] { synced = true; });
   ASSERT_TRUE(pumpUntil([&] { return synced; }));
   EXPECT_EQ(keyvant::PVUserHandler::shared()->getUser("1001")->primaryDeviceName, "Work Phone");
   const auto requests = requestsTo(launchSyncPath());
@@ -469,11 +469,15 @@ TEST_F(LaunchSyncTest, AFailedSyncLeavesTheAccountAndDoesNotCallBack) {
   EXPECT_FALSE(account->primaryDeviceName);
 }
 
-TEST_F(LaunchSyncTest, WithoutAnyAccountNothingIsSent) {
-  bool synced = false;
-  app->launchSync(std::nullopt, [&synced] { synced = true; });
-  drainMain();
-  EXPECT_FALSE(synced);
+// No account, or one that left the phone (its answer would have nowhere to go): nothing is sent.
+TEST_F(LaunchSyncTest, WithoutASignedInAccountNothingIsSent) {
+  signInWithMode("1001", 0);
+  for (const std::string kuid : {"", "9999"}) {
+    bool synced = false;
+    app->launchSync(kuid, [&synced] { synced = true; });
+    drainMain();
+    EXPECT_FALSE(synced) << kuid;
+  }
   EXPECT_TRUE(requestsTo(launchSyncPath()).empty());
 }
 

@@ -374,7 +374,7 @@ TEST_F(ChangesUnderWayTest, UncoverTakesTheChangesOverlayOffOneViewAlone) {
   auto& changes = keyvant::PVUIUtil::shared()->changesUnderWay();
   const auto reused = coveredView();
   const auto kept = coveredView();
-  const auto key = keyvant::ChangesUnderWay::session("s1");
+  const auto key = keyvant::ChangesUnderWay::session("1001", "s1");
   const auto change = changes.begin(key, reused);
   changes.coverWhileRunning(key, kept);
   changes.uncover(*reused);

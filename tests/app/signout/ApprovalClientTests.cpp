@@ -12,6 +12,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Locale.h"
 #include "tests/app/services/CompletionProbe.h"
+#include "tests/app/support/AppUtility.h"
 #include "tests/app/signout/SignOutFixture.h"
 
 namespace signouttest {
@@ -19,8 +20,9 @@ namespace {
 
 using keyvant::MFAModes;
 using keyvant::PVMFAPrefAPIHandler;
+using keyvant::ChangesUnderWay;
 using ReplyProbe =
-    servicestest::CompletionProbe<std::optional<nlohmann::json>, std::optional<platform::Error>>;
+    servicestest::CompletionProbe<std::optional<nlohmann::json>, std::optional<platform::Error>, std::string>;
 const std::string kAccounts = "https://accounts.kelo.test";
 const std::string kServiceSecret = "JBSWY3DPEHPK3PXP";
 
@@ -91,19 +93,19 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, SignInAnswerTest,
     ::testing::Values(AnswerCase{"PushApproval",
                                  [](auto kuid, auto code, auto done) {
-                                   PVMFAPrefAPIHandler::shared()->approveSignin(kuid, false, code, kAccounts,
-                                                                                done);
+                                   PVMFAPrefAPIHandler::shared()->approveSignin(*apptest::beginChange(ChangesUnderWay::signInApproval(kuid, code)), false, code,
+                                                                                kAccounts, done);
                                  },
                                  {{"pushstatus", {{"status", 1}, {"token_id", "t-1"}, {"mode_pref", 0}}}}},
                       AnswerCase{"QRApproval",
                                  [](auto kuid, auto code, auto done) {
-                                   PVMFAPrefAPIHandler::shared()->approveSignin(kuid, true, code,
+                                   PVMFAPrefAPIHandler::shared()->approveSignin(*apptest::beginChange(ChangesUnderWay::signInApproval(kuid, code)), true, code,
                                                                                 kAccounts + "/", done);
                                  },
                                  {{"pushstatus", {{"status", 1}, {"token_id", "t-1"}, {"mode_pref", 1}}}}},
                       AnswerCase{"Denial",
                                  [](auto kuid, auto code, auto done) {
-                                   PVMFAPrefAPIHandler::shared()->denySignIn(kuid, code, kAccounts, done);
+                                   PVMFAPrefAPIHandler::shared()->denySignIn(*apptest::beginChange(ChangesUnderWay::signInApproval(kuid, code)), code, kAccounts, done);
                                  },
                                  {{"pushstatus", {{"status", 0}, {"token_id", "t-1"}, {"mode_pref", 0}}}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -114,16 +116,19 @@ TEST_F(ApprovalClientTest, AnAnswerGoesToNoOtherServer) {
   startAttempt("2002", "t-1");
   for (const auto& send : std::vector<std::function<void(PVMFAPrefAPIHandler::Response)>>{
            [&](auto done) {
-             PVMFAPrefAPIHandler::shared()->approveSignin("2002", true, "t-1", foreign, done);
-           },
-           [&](auto done) { PVMFAPrefAPIHandler::shared()->denySignIn("2002", "t-1", foreign, done); },
-           [&](auto done) {
-             PVMFAPrefAPIHandler::shared()->verifyMFAForUser("2002", true, std::nullopt, "t-1", foreign,
-                                                             done);
-           },
-           [&](auto done) {
-             PVMFAPrefAPIHandler::shared()->approveSignin("2002", false, "t-1", "http://accounts.kelo.test",
+             PVMFAPrefAPIHandler::shared()->approveSignin(*apptest::beginChange(ChangesUnderWay::signInApproval("2002", "t-1")), true, "t-1", foreign,
                                                           done);
+           },
+           [&](auto done) {
+             PVMFAPrefAPIHandler::shared()->denySignIn(*apptest::beginChange(ChangesUnderWay::signInApproval("2002", "t-1")), "t-1", foreign, done);
+           },
+           [&](auto done) {
+             PVMFAPrefAPIHandler::shared()->verifyMFAForUser(*apptest::beginChange(ChangesUnderWay::signInApproval("2002", "t-1")), true, std::nullopt,
+                                                             "t-1", foreign, done);
+           },
+           [&](auto done) {
+             PVMFAPrefAPIHandler::shared()->approveSignin(*apptest::beginChange(ChangesUnderWay::signInApproval("2002", "t-1")), false, "t-1",
+                                                          "http://accounts.kelo.test", done);
            }}) {
     ReplyProbe refused;
     send(refused.callback());
@@ -141,15 +146,23 @@ TEST_F(ApprovalClientTest, WhatCannotBeSentCompletesOnceWithTheNotSentError) {
   kelo.accounts().clearRequests();
   for (const auto& send : std::vector<std::function<void(PVMFAPrefAPIHandler::Response)>>{
            [](auto done) {
-             PVMFAPrefAPIHandler::shared()->approveSignin("9999", false, "t", kAccounts, done);
+             PVMFAPrefAPIHandler::shared()->approveSignin(*apptest::beginChange(ChangesUnderWay::signInApproval("9999", "t")), false, "t", kAccounts, done);
            },
-           [](auto done) { PVMFAPrefAPIHandler::shared()->denySignIn("1001", "t", kAccounts, done); },
-           [](auto done) { PVMFAPrefAPIHandler::shared()->approveThirdPartySignIn("t", "123456", done); },
-           [](auto done) { PVMFAPrefAPIHandler::shared()->restrictSignIn(true, done); },
-           [](auto done) { PVMFAPrefAPIHandler::shared()->disableMode(done); },
-           [](auto done) { PVMFAPrefAPIHandler::shared()->getRecoveryNumber(done); },
            [](auto done) {
-             PVMFAPrefAPIHandler::shared()->activateMFAPreference(MFAModes::Push, false, done);
+             PVMFAPrefAPIHandler::shared()->denySignIn(*apptest::beginChange(ChangesUnderWay::signInApproval("1001", "t")), "t", kAccounts, done);
+           },
+           [](auto done) {
+             PVMFAPrefAPIHandler::shared()->approveThirdPartySignIn(*apptest::beginChange(ChangesUnderWay::signInApproval("1001", "t")), "t", "123456",
+                                                                    done);
+           },
+           [](auto done) {
+             PVMFAPrefAPIHandler::shared()->restrictSignIn(*apptest::beginChange(ChangesUnderWay::signInRestriction("1001")), true, done);
+           },
+           [](auto done) { PVMFAPrefAPIHandler::shared()->disableMode(*apptest::beginChange(ChangesUnderWay::signInMode("1001")), done); },
+           [](auto done) { PVMFAPrefAPIHandler::shared()->getRecoveryNumber("1001", done); },
+           [](auto done) {
+             PVMFAPrefAPIHandler::shared()->activateMFAPreference(*apptest::beginChange(ChangesUnderWay::signInMode("1001")), MFAModes::Push, false,
+                                                                 done);
            }}) {
     ReplyProbe refused;
     send(refused.callback());
@@ -164,7 +177,8 @@ TEST_F(ApprovalClientTest, WhatCannotBeSentCompletesOnceWithTheNotSentError) {
 TEST_F(ApprovalClientTest, AServerRefusalIsNoNotSentError) {
   startAttempt("1001", "t-1");
   clock->advance(std::chrono::milliseconds(localkelo::SignInAttempts::kLifetimeMilliseconds));
-  PVMFAPrefAPIHandler::shared()->approveSignin("1001", false, "t-1", kAccounts, probe.callback());
+  PVMFAPrefAPIHandler::shared()->approveSignin(*apptest::beginChange(ChangesUnderWay::signInApproval("1001", "t-1")), false, "t-1", kAccounts,
+                                                probe.callback());
   awaitOnMain(probe);
   ASSERT_TRUE(probe.value<1>());
   EXPECT_EQ(probe.value<1>()->localizedDescription(), "This sign-in request has expired");
@@ -173,14 +187,15 @@ TEST_F(ApprovalClientTest, AServerRefusalIsNoNotSentError) {
 
 TEST_F(ApprovalClientTest, RecoveryNumberDeletionWithoutARegistrationGoesUnsigned) {
   editAccount("1001", [](keyvant::PVUser& user) { user.device = nullptr; });
-  PVMFAPrefAPIHandler::shared()->deleteRecoveryNumber("enc-1", probe.callback());
+  PVMFAPrefAPIHandler::shared()->deleteRecoveryNumber(*apptest::beginChange(ChangesUnderWay::recoveryNumber("1001", "enc-1")), "enc-1",
+                                                       probe.callback());
   const auto request = sentOnce(probe, "POST", kSelf + "/mfamobile/enc-1");
   EXPECT_EQ(request.header("X-HTTP-Method-Override"), "DELETE");
   EXPECT_FALSE(request.queryItem("device_token"));
   EXPECT_TRUE(request.body.empty());
 }
 
-// The request each operation of the current account sends, as the server received it.
+// The request each operation of the account sends, as the server received it.
 struct RequestCase {
   const char* name;
   std::function<void(ReplyProbe&)> send;
@@ -209,33 +224,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RequestCase{
             "RestrictOn",
-            [](auto& probe) { PVMFAPrefAPIHandler::shared()->restrictSignIn(true, probe.callback()); },
+            [](auto& probe) {
+              PVMFAPrefAPIHandler::shared()->restrictSignIn(*apptest::beginChange(ChangesUnderWay::signInRestriction("1001")), true,
+                                                            probe.callback());
+            },
             "PUT",
             kSelf + "/device/dt-1001/modeupdate",
             {{"modeupdate", {{"restrict_signin", true}}}}},
         RequestCase{"PasswordlessPush",
                     [](auto& probe) {
-                      PVMFAPrefAPIHandler::shared()->activatePasswordLessSignInWithMode(MFAModes::Push, false,
-                                                                                        probe.callback());
+                      PVMFAPrefAPIHandler::shared()->activatePasswordLessSignInWithMode(
+                          *apptest::beginChange(ChangesUnderWay::signInMode("1001")), MFAModes::Push, false, probe.callback());
                     },
                     "PUT",
                     kSelf + "/device/dt-1001/modeupdate",
                     {{"modeupdate", {{"mode", 2}, {"mode_pref", 0}, {"bio_type", 0}}}}},
         RequestCase{"MFAWithBiometry",
                     [](auto& probe) {
-                      PVMFAPrefAPIHandler::shared()->activateMFAPreference(MFAModes::TOTP, true,
-                                                                           probe.callback());
+                      PVMFAPrefAPIHandler::shared()->activateMFAPreference(*apptest::beginChange(ChangesUnderWay::signInMode("1001")), MFAModes::TOTP,
+                                                                           true, probe.callback());
                     },
                     "PUT",
                     kSelf + "/device/dt-1001/modeupdate",
                     {{"modeupdate", {{"mode", 1}, {"mode_pref", 2}, {"bio_type", 2}}}}},
         RequestCase{"RecoveryList",
-                    [](auto& probe) { PVMFAPrefAPIHandler::shared()->getRecoveryNumber(probe.callback()); },
+                    [](auto& probe) { PVMFAPrefAPIHandler::shared()->getRecoveryNumber("1001", probe.callback()); },
                     "GET", kSelf + "/mfamobile", nullptr},
         RequestCase{"RecoveryAddWithDigest",
                     [](auto& probe) {
-                      PVMFAPrefAPIHandler::shared()->setRecoveryNumber("5550100", "IN", "dg",
-                                                                       probe.callback());
+                      PVMFAPrefAPIHandler::shared()->setRecoveryNumber(*apptest::beginChange(ChangesUnderWay::newRecoveryNumber("1001")), "5550100", "IN",
+                                                                       "dg", probe.callback());
                     },
                     "POST",
                     kSelf + "/mfamobile",
@@ -243,8 +261,9 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"RecoveryAddFromLocale",
                     [](auto& probe) {
                       platform::Locale::setCurrentIdentifier("de_DE");
-                      PVMFAPrefAPIHandler::shared()->setRecoveryNumber("5550100", std::nullopt, std::nullopt,
-                                                                       probe.callback());
+                      PVMFAPrefAPIHandler::shared()->setRecoveryNumber(
+                          *apptest::beginChange(ChangesUnderWay::newRecoveryNumber("1001")), "5550100",
+                          std::nullopt, std::nullopt, probe.callback());
                     },
                     "POST",
                     kSelf + "/mfamobile",
@@ -252,30 +271,34 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"RecoveryAddWithoutRegion",
                     [](auto& probe) {
                       platform::Locale::setCurrentIdentifier("en");
-                      PVMFAPrefAPIHandler::shared()->setRecoveryNumber("5550100", std::nullopt, std::nullopt,
-                                                                       probe.callback());
+                      PVMFAPrefAPIHandler::shared()->setRecoveryNumber(
+                          *apptest::beginChange(ChangesUnderWay::newRecoveryNumber("1001")), "5550100",
+                          std::nullopt, std::nullopt, probe.callback());
                     },
                     "POST",
                     kSelf + "/mfamobile",
                     {{"mfamobile", {{"mobile", "5550100"}, {"countrycode", "US"}}}}},
         RequestCase{"RecoveryVerify",
                     [](auto& probe) {
-                      PVMFAPrefAPIHandler::shared()->verifyOTP("4242", "dg", "enc-1", probe.callback());
+                      PVMFAPrefAPIHandler::shared()->verifyOTP(*apptest::beginChange(ChangesUnderWay::newRecoveryNumber("1001")), "4242", "dg", "enc-1",
+                                                               probe.callback());
                     },
                     "PUT",
                     kSelf + "/mfamobile/enc-1",
                     {{"mfamobile", {{"code", "4242"}, {"digest", "dg"}}}}},
         RequestCase{"RecoveryDelete",
                     [](auto& probe) {
-                      PVMFAPrefAPIHandler::shared()->deleteRecoveryNumber("enc-1", probe.callback());
+                      PVMFAPrefAPIHandler::shared()->deleteRecoveryNumber(*apptest::beginChange(ChangesUnderWay::recoveryNumber("1001", "enc-1")), "enc-1",
+                                                                          probe.callback());
                     },
                     "POST", kSelf + "/mfamobile/enc-1", nullptr},
         RequestCase{
             "PasswordChange",
             [](auto& probe) {
               PVMFAPrefAPIHandler::shared()->resetPasswordForCurrentUser(
-                  "old", "new", true, false, [done = probe.callback()](std::optional<platform::Error> error) {
-                    done(std::nullopt, error);
+                  *apptest::beginChange(ChangesUnderWay::password("1001")), "old", "new", true, false,
+                  [done = probe.callback()](std::optional<platform::Error> error, const std::string& kuid) {
+                    done(std::nullopt, error, kuid);
                   });
             },
             "PUT",
@@ -286,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ApprovalClientTest, AnotherServicesApprovalCarriesItsCodeForTheCurrentAccount) {
   startAttempt("1001", "t-9", localkelo::ServiceEntry{"Mail", "asha@mail.test", kServiceSecret});
   const auto code = *keyvant::OTPGenerator::totpNow(kServiceSecret);
-  PVMFAPrefAPIHandler::shared()->approveThirdPartySignIn("t-9", code, probe.callback());
+  PVMFAPrefAPIHandler::shared()->approveThirdPartySignIn(*apptest::beginChange(ChangesUnderWay::signInApproval("1001", "t-9")), "t-9", code,
+                                                         probe.callback());
   const auto request = sentOnce(probe, "PUT", kSelf + "/device/dt-1001/pushstatus");
   EXPECT_FALSE(probe.value<1>()) << probe.value<1>()->localizedDescription();
   expectSignedFor(request, "1001");
@@ -315,8 +339,8 @@ TEST_F(ApprovalClientTest, ConfiguringTheDeviceSendsTheStoredModeItKnows) {
       user.isPasswordless = each.passwordless;
       user.isBiometric = each.biometric;
     });
-    servicestest::CompletionProbe<bool, std::optional<platform::Error>> done;
-    PVMFAPrefAPIHandler::shared()->configureDevice(true, done.callback());
+    servicestest::CompletionProbe<bool, std::optional<platform::Error>, std::string> done;
+    PVMFAPrefAPIHandler::shared()->configureDevice(*apptest::beginChange(ChangesUnderWay::signInMode("1001")), true, done.callback());
     awaitOnMain(done);
     EXPECT_TRUE(done.value<0>());
     const auto requests = requestsTo("PUT", kSelf + "/device/dt-1001/modeupdate");

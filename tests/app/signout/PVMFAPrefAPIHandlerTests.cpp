@@ -7,14 +7,16 @@
 #include "app/MultiUserUtil/PVUser.h"
 #include "app/PVMFAPrefAPIHandler.h"
 #include "tests/app/services/CompletionProbe.h"
+#include "tests/app/support/AppUtility.h"
 #include "tests/app/signout/SignOutFixture.h"
 
 namespace signouttest {
 namespace {
 
 using keyvant::PVMFAPrefAPIHandler;
+using keyvant::ChangesUnderWay;
 using ReplyProbe =
-    servicestest::CompletionProbe<std::optional<nlohmann::json>, std::optional<platform::Error>>;
+    servicestest::CompletionProbe<std::optional<nlohmann::json>, std::optional<platform::Error>, std::string>;
 
 class DisableModeTest : public SignOutFixture {
  protected:
@@ -28,9 +30,9 @@ class DisableModeTest : public SignOutFixture {
   ReplyProbe probe;
 };
 
-TEST_F(DisableModeTest, TurnsMFAOffForTheCurrentAccountWithoutTouchingTheRecord) {
+TEST_F(DisableModeTest, TurnsMFAOffForTheChangesAccountWithoutTouchingTheRecord) {
   signInAccount("1001", {.mfa = true, .primary = true});
-  PVMFAPrefAPIHandler::shared()->disableMode(probe.callback());
+  PVMFAPrefAPIHandler::shared()->disableMode(*apptest::beginChange(ChangesUnderWay::signInMode("1001")), probe.callback());
   await(probe);
   ASSERT_FALSE(probe.value<1>()) << probe.value<1>()->description();
   const auto requests = requestsTo("PUT", kSelf + "/device/dt-1001/modeupdate");
@@ -46,7 +48,7 @@ TEST_F(DisableModeTest, TheServerRefusesAnotherAccountsDevice) {
   signInAccount("2002", {.mfa = true, .primary = true}, false);
   // 2002's record names 1001's registration of this phone.
   editAccount("2002", [](keyvant::PVUser& user) { user.device->deviceToken = "dt-1001"; });
-  PVMFAPrefAPIHandler::shared()->disableMode("2002", probe.callback());
+  PVMFAPrefAPIHandler::shared()->disableMode(*apptest::beginChange(ChangesUnderWay::signInMode("2002")), probe.callback());
   await(probe);
   EXPECT_TRUE(probe.value<1>());
   EXPECT_EQ(server().deviceState().security("1001").mode, 1);
@@ -56,7 +58,7 @@ TEST_F(DisableModeTest, TheServerRefusesAnotherAccountsDevice) {
 TEST_F(DisableModeTest, WithoutARegistrationNothingIsSent) {
   signInAccount("1001", {.mfa = true, .primary = true});
   editAccount("1001", [](keyvant::PVUser& user) { user.device = nullptr; });
-  PVMFAPrefAPIHandler::shared()->disableMode("1001", probe.callback());
+  PVMFAPrefAPIHandler::shared()->disableMode(*apptest::beginChange(ChangesUnderWay::signInMode("1001")), probe.callback());
   await(probe);
   EXPECT_TRUE(probe.value<1>());
   EXPECT_TRUE(requestsTo(kSelf + "/device/dt-1001/modeupdate").empty());

@@ -1,5 +1,6 @@
 #include "tests/app/support/AppUtility.h"
 
+#include "app/PVUIUtil.h"
 #include "app/PVUtilAppBuild.h"
 
 namespace apptest {
@@ -8,6 +9,10 @@ std::shared_ptr<keyvant::PVUtil> appUtility() {
   auto utility = keyvant::PVUtil::shared();
   utility->setBuild(std::make_shared<keyvant::PVUtilAppBuild>());
   return utility;
+}
+
+std::shared_ptr<keyvant::ChangesUnderWay::Change> beginChange(const keyvant::ChangesUnderWay::Key& key) {
+  return keyvant::PVUIUtil::shared()->changesUnderWay().begin(key, nullptr);
 }
 
 platform::Data onePixelPNG() {
