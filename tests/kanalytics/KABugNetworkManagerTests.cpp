@@ -344,7 +344,9 @@ TEST_F(StoredFeedbackTest, AStoredNameIsOnlyANameOfTheReportsFolder) {
     EXPECT_EQ(feedbackServer().reports()[report].attachments[0].filename, "KEPT");
     EXPECT_EQ(platform::AtomicFile::read(outside, platform::AtomicFile::kDocumentBytes), png(6));
     const auto info = kanalytics::KAFileManager::unarchiveFeedback(id);
-    if (info) EXPECT_EQ(info->at("images"), platform::PropertyValue(platform::PropertyValue::Array{"KEPT"}));
+    if (info) {
+      EXPECT_EQ(info->at("images"), platform::PropertyValue(platform::PropertyValue::Array{"KEPT"}));
+    }
   }
   EXPECT_EQ(requestsTo("attachment"), std::size(cases));
 }

@@ -221,7 +221,9 @@ TEST_P(StoreInPlaceOfAPipe, IsSetAsideUnopenedAndTheStoreServesTheCall) {
   aside += ".unreadable";
   EXPECT_EQ(isPutInPlace(aside), row.pipeSetAside) << aside;
   EXPECT_EQ(isPutInPlace(pipe), !row.pipeSetAside) << pipe;
-  if (inPlace == InPlace::link) EXPECT_EQ(fs::file_size(outside), 0u) << "nothing is written outside the phone";
+  if (inPlace == InPlace::link) {
+    EXPECT_EQ(fs::file_size(outside), 0u) << "nothing is written outside the phone";
+  }
 }
 
 std::string passwordsSeen() {

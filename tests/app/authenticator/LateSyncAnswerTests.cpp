@@ -92,7 +92,9 @@ TEST_P(LateSyncAnswer, ComesAfterTheAccountLeftAndIsDropped) {
 
   const auto told = lastStep(run.output, "screen");
   EXPECT_EQ(told.find("codes on this phone") != std::string::npos, road.toldOfCodes != nullptr) << told;
-  if (road.toldOfCodes) EXPECT_NE(told.find(road.toldOfCodes), std::string::npos) << told;
+  if (road.toldOfCodes) {
+    EXPECT_NE(told.find(road.toldOfCodes), std::string::npos) << told;
+  }
   const auto guests = between(run.output, "tap \"Continue as guest\"", "tap Home");
   for (const auto& [list, step] :
        {std::pair{"the guest's", guests}, std::pair{"Ravi's", lastStep(run.output, "tap Authenticator")}}) {

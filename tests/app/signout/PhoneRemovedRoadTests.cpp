@@ -127,13 +127,17 @@ class PhoneRemovedRoadTest : public shelltest::DemoScriptTest, public ::testing:
 TEST_P(PhoneRemovedRoadTest, ThePhoneIsToldAndLetsTheAccountGoSoThatSigningInAgainAddsItBack) {
   const auto& road = GetParam();
   PhoneA phoneA(device.path() / "phone-a", kelo);
-  if (!road.thisPhoneFirst) ASSERT_TRUE(phoneA.does(std::string(kSignIn) + kPrimarysTour));
+  if (!road.thisPhoneFirst) {
+    ASSERT_TRUE(phoneA.does(std::string(kSignIn) + kPrimarysTour));
+  }
   std::optional<std::string> pushToken;
   bool removed = false;
   const auto turn = [&] {
     pushToken = keyvant::PVUtil::shared()->deviceToken();
     ASSERT_TRUE(registered(pushToken));
-    if (road.thisPhoneFirst) ASSERT_TRUE(phoneA.does(std::string(kSignIn) + kSecondarysTour));
+    if (road.thisPhoneFirst) {
+      ASSERT_TRUE(phoneA.does(std::string(kSignIn) + kSecondarysTour));
+    }
     ASSERT_TRUE(phoneA.does(road.thisPhoneFirst ? kRemoveThePrimaryPhone : kRemoveTheOtherPhone));
     removed = !registered(pushToken);
   };
