@@ -13,6 +13,7 @@
 #include "app/PVUtil.h"
 #include "app/PVUtilBuild.h"
 #include "app/Utils/KVKeyChainWrapper.h"
+#include "localkelo/accounts/AccountsReplies.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/passgate/AccessTokenMap.h"
@@ -318,8 +319,7 @@ TEST_F(AuthenticationFailureTest, NoAccessTokenWithoutAnAccountOnlyShowsThePopUp
 TEST_F(AuthenticationFailureTest, AnUnknownRegistrationSignsOutTheAccountItBelongsTo) {
   kelo.accounts().answerNext(
       "POST", "/api/v1/account/self/user/self/device/" + deviceTokenOf("1001") + "/logout",
-      {localkelo::Response{.status = 403,
-                           .body = R"({"status_code":403,"errors":[{"code":"Z112","message":"Unknown device"}]})"}});
+      {localkelo::AccountsReplies::errorList(403, "Z112", "Unknown device")});
   keyvant::PVUserPrefAPIHandler::shared()->logoutUser(
       *change(keyvant::ChangesUnderWay::signOut("2002")),
       [](std::optional<nlohmann::json>, std::optional<platform::Error>, const std::string&) {});

@@ -21,6 +21,7 @@
 #include "app/SignOutHandOver.h"
 #include "app/Utils/KVKeyChainWrapper.h"
 #include "app/ViewController.h"
+#include "localkelo/accounts/AccountsReplies.h"
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/AtomicFile.h"
@@ -452,7 +453,7 @@ TEST_F(LaunchSyncTest, AFailedSyncLeavesTheAccountAndDoesNotCallBack) {
   // The server fails: the failure is only logged.
   kelo.accounts().answerNext(
       "GET", launchSyncPath(),
-      {localkelo::Response{.status = 500, .body = R"({"status_code":500,"errors":[{"code":"Z100","message":"x"}]})"}});
+      {localkelo::AccountsReplies::errorList(500, "Z100", "x")});
 
   auto failures = std::make_shared<std::atomic<int>>(0);
   platform::Console::setSink([failures](std::string_view line) {
