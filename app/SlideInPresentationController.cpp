@@ -51,7 +51,7 @@ void SlideInPresentationController::presentationTransitionWillBegin() {
   container->insertSubview(dimmingView, 0);
   UIViewExtension::fillSuperviewVertically(*dimmingView);
   UIViewExtension::fillSuperviewHorizontally(*dimmingView);
-  // The toolkit solves no constraints: the dimming view is given the frame they describe.
+  // Placed now too: the transition shows it before the container next lays out.
   dimmingView->setFrame(container->bounds());
   // No transition coordinator runs alongside the toolkit's transitions, so the change is immediate.
   dimmingView->setAlpha(1);

@@ -162,7 +162,7 @@ void CallOutActionView::setUpQuickActions() {
 
 void CallOutActionView::layoutSubviews() {
   View::layoutSubviews();
-  // Nothing solves the constraints: the buttons go end to end and the stack in the middle.
+  // A stack here arranges nothing itself: the buttons go end to end and the stack in the middle.
   const double side = frame().height();
   const auto& buttons = quickActionStack->arrangedSubviews();
   double x = 0;

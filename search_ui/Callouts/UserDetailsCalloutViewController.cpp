@@ -195,7 +195,7 @@ void UserDetailsCalloutViewController::configureQuickAction() {
   if (const auto constraint = quickActionWidthConstraint.lock()) {
     constraint->setConstant(quickActionView->quickActionWidth);
   }
-  // Nothing solves the constraint: the bar takes its width, centred under the header.
+  // A width alone places the bar nowhere across: it takes its width, centred under the header.
   auto frame = quickActionView->frame();
   const double centre = view()->bounds().width() / 2;
   quickActionView->setFrame({{centre - quickActionView->quickActionWidth / 2, frame.minY()},
