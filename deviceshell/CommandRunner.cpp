@@ -706,8 +706,11 @@ ActionResult CommandRunner::typeTextedCode(const std::string& field) {
 }
 
 ActionResult CommandRunner::answerOwnerCheck(platform::device::OwnerCheckAnswer answer) {
-  if (!platform::auth::OwnerCheckPrompt::shared().answer(answer)) {
-    return ActionResult::failure("no device-owner check is waiting");
+  auto& prompt = platform::auth::OwnerCheckPrompt::shared();
+  if (!prompt.answer(answer)) {
+    return ActionResult::failure(prompt.isWaiting()
+                                     ? "the device-owner check waiting is the app's, which is not in front"
+                                     : "no device-owner check is waiting");
   }
   return ActionResult::success();
 }

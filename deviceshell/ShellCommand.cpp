@@ -814,7 +814,8 @@ const std::map<std::string, Grammar, std::less<>>& grammar() {
         "shows a QR code to the camera the app runs"}},
       {"owner-check",
        {Kind::ownerCheck, parseOwnerCheck, "owner-check allow|deny|cancel|lockout|unlock",
-        "answers the device-owner check; lockout fails the check waiting, if any, as the attempt too many, "
+        "answers the device-owner check in front: the expanded notification's, else the app's while the "
+        "app is in front; lockout fails that check, if any, as the attempt too many, "
         "and each later one is refused as locked out until unlock"}},
       {"attempt",
        {Kind::attempt, parseAttempt, "attempt KUID push|qr|totp|link [--token ID] [--no-push]",

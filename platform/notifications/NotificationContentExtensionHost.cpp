@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -68,12 +69,15 @@ NotificationContentExtensionHost::NotificationContentExtensionHost(
 void NotificationContentExtensionHost::present(Notification notification) {
   notification_ = std::move(notification);
   interface_->show();
+  const auth::OwnerCheckPrompt::AskingForNotification asking;
   extension_->didReceiveNotification(*notification_);
 }
 
 bool NotificationContentExtensionHost::performAction(const std::string& actionIdentifier) {
   if (!notification_ || !interface_->isShown()) return false;
   NotificationResponse response{*notification_, actionIdentifier};
+  // The owner check the extension asks for its answer shows over the notification.
+  const auth::OwnerCheckPrompt::AskingForNotification asking;
   // The answer may come later, after the host is gone; the interface outlives it.
   extension_->didReceiveNotificationResponse(
       response, [interface = interface_, response](NotificationContentExtensionResponseOption option) {

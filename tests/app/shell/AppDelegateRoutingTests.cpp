@@ -157,6 +157,8 @@ TEST_P(PushRoutingTable, OpensTheRequestsScreen) {
   if (row.locked) {
     ASSERT_TRUE(std::dynamic_pointer_cast<keyvant::PVBiometricViewController>(appRoot()));
     EXPECT_FALSE(presentedOverRoot()) << "nothing over the lock";
+    // The lock's check is before the owner only once the app is: they come back to pass it.
+    if (row.inBackground) platform::ui::Application::shared().enterForeground();
     ownerPasses();
   } else {
     EXPECT_EQ(appRoot(), shell);

@@ -12,6 +12,7 @@
 #include "platform/auth/OwnerCheckPrompt.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/DispatchQueue.h"
+#include "platform/ui/Application.h"
 #include "tests/support/PlatformFixture.h"
 
 using platform::Error;
@@ -240,6 +241,63 @@ TEST_F(DeviceOwnerCheck, WaitingPromptsAreAnsweredOldestFirst) {
   pumpUntil([&] { return second.calls() > 0; });
   EXPECT_TRUE(second.success());
 }
+
+// Whose check the person answers: the expanded notification's, whose prompt stands over whatever
+// shows, before the app's; the app's only while the app is not in the background, and again once it
+// is back.
+struct InFrontCase {
+  const char* name;
+  bool notificationAsks;
+  bool appAway;
+  // The reason of the check answered, or none when none is in front.
+  std::optional<std::string> answered;
+};
+
+void PrintTo(const InFrontCase& param, std::ostream* out) { *out << param.name; }
+
+class DeviceOwnerCheckInFront : public DeviceOwnerCheck, public ::testing::WithParamInterface<InFrontCase> {
+ protected:
+  ~DeviceOwnerCheckInFront() override { platform::ui::Application::shared().reset(); }
+};
+
+TEST_P(DeviceOwnerCheckInFront, ThePersonAnswersTheCheckInFrontOfThem) {
+  const auto& param = GetParam();
+  DeviceProfile::update([](DeviceSettings& d) { d.ownerCheckAnswer.reset(); });
+  auto& prompt = OwnerCheckPrompt::shared();
+  ReplyRecorder app;
+  ReplyRecorder notification;
+  AuthenticationContext().evaluatePolicy(kOwner, "app", app.reply());
+  if (param.notificationAsks) {
+    const OwnerCheckPrompt::AskingForNotification asking;
+    AuthenticationContext().evaluatePolicy(kOwner, "notification", notification.reply());
+  }
+  if (param.appAway) platform::ui::Application::shared().enterBackground();
+
+  EXPECT_EQ(prompt.shownReason(), param.answered);
+  EXPECT_EQ(prompt.answer(OwnerCheckAnswer::allow), param.answered.has_value());
+  auto& answered = param.answered == "notification" ? notification : app;
+  if (param.answered) pumpUntil([&] { return answered.calls() > 0; });
+  drainMain();
+  EXPECT_EQ(app.calls(), param.answered == "app" ? 1 : 0);
+  EXPECT_EQ(notification.calls(), param.answered == "notification" ? 1 : 0);
+
+  // The app's check left waiting is in front again once the app is.
+  if (app.calls() > 0) return;
+  platform::ui::Application::shared().enterForeground();
+  EXPECT_EQ(prompt.shownReason(), "app");
+  EXPECT_TRUE(prompt.answer(OwnerCheckAnswer::allow));
+  pumpUntil([&] { return app.calls() > 0; });
+  EXPECT_TRUE(app.success());
+  EXPECT_FALSE(prompt.isWaiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Device, DeviceOwnerCheckInFront,
+    ::testing::Values(InFrontCase{"TheAppsInFront", false, false, "app"},
+                      InFrontCase{"TheAppsAwayWaitsForItsReturn", false, true, std::nullopt},
+                      InFrontCase{"TheNotificationsBeforeTheAppsOlderOne", true, false, "notification"},
+                      InFrontCase{"TheNotificationsWhileTheAppIsAway", true, true, "notification"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceOwnerCheck, AnsweringWithNothingWaitingDoesNothing) {
   EXPECT_FALSE(OwnerCheckPrompt::shared().answer(OwnerCheckAnswer::allow));
