@@ -345,13 +345,23 @@ void PVEditMFAViewController::setupCompleted(const std::string& kuid, bool isPas
   UIViewControllerExtension::closeScreen(sharedAs<MFAScreen>(), true);
 }
 
-void PVEditMFAViewController::showButton() {
+bool PVEditMFAViewController::choiceDiffersFromAccount() const {
   const auto current = PVUserHandler::shared()->getCurrentUser();
-  const bool unchanged = current && isOn(switchBiometric) == current->isBiometric && mode == current->preference() &&
-                         isOn(switchPasswordless) == current->isPasswordless;
-  with<RoundedButton>(buttonEnableMfa, [unchanged](RoundedButton& button) { button.setHidden(unchanged); });
-  // A change not yet sent is kept from a way into the app that would take its place.
-  setKeepsPlace(editMode && !unchanged);
+  return !current || isOn(switchBiometric) != current->isBiometric || mode != current->preference() ||
+         isOn(switchPasswordless) != current->isPasswordless;
+}
+
+void PVEditMFAViewController::showButton() {
+  with<RoundedButton>(buttonEnableMfa, [unchanged = !choiceDiffersFromAccount()](RoundedButton& button) {
+    button.setHidden(unchanged);
+  });
+}
+
+bool PVEditMFAViewController::holdsUnsentInput() const {
+  // A choice sent is under way, no longer held here; one the server refused is held again.
+  const auto sent = ChangesUnderWay::signInMode(ChangesUnderWay::currentKuid());
+  return editMode && viewIfLoaded() && !PVUIUtil::shared()->changesUnderWay().runs(sent) &&
+         choiceDiffersFromAccount();
 }
 
 void PVEditMFAViewController::close() {

@@ -75,13 +75,17 @@ class PVEditMFAViewController : public platform::ui::ViewController, public PVPr
   // Keeps an accepted choice on the account's record; nothing once the account left.
   static void recordSetUp(const std::string& kuid, bool isPasswordless, MFAModes modePref, bool isBiometric,
                           bool isPrimary);
+  // Enable shows while the choice differs from the account's.
   void showButton();
   void close();
+  // In an update, a choice that differs from the account's and is not under way.
+  bool holdsUnsentInput() const override;
 
   std::shared_ptr<SlideInPresentationManager> slideInTransitioningDelegate();
 
  private:
   void applyChosenRow(int option);
+  bool choiceDiffersFromAccount() const;
 
   std::shared_ptr<SlideInPresentationManager> slideInTransitioningDelegate_;
 };

@@ -296,8 +296,6 @@ std::shared_ptr<NewBugViewController> KBugSquashKit::buildBugController(std::int
   form->setModalPresentationStyle(platform::ui::ModalPresentationStyle::overCurrentContext);
   form->view()->setBackgroundColor(platform::ui::Color::clear());
   form->setDelegate(weak_from_this());
-  // A report being written is sent or cancelled before a way into the app takes its place.
-  form->setKeepsPlace(true);
   return form;
 }
 

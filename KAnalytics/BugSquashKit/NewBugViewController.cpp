@@ -446,7 +446,7 @@ void NewBugViewController::applySender() {
   const std::string address = KBugSquashKit::listener().emailAddress();
   emailTextField_->setUserInteractionEnabled(false);
   if (address.empty() || address == kNoUserAddress || !validateEmail(address)) {
-    isAnonymouse_ = true;
+    isAnonymouse_ = openedAnonymous_ = true;
     dropDownButton_->setHidden(true);
     emailTextField_->setHidden(true);
     anonymousLabel_->setHidden(false);

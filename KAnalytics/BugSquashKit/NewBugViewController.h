@@ -173,6 +173,11 @@ class NewBugViewController : public platform::ui::ViewController,
   // Whole KB of 1025 bytes, as the server has always been told them.
   static long kilobytes(std::size_t byteCount);
 
+  // Until the server has taken the report, what the person made of it: the message typed, photos
+  // attached, the screenshot taken along or drawn on, the sender or a log switch changed. A form
+  // opened and left as it came holds nothing.
+  bool holdsUnsentInput() const override;
+
   // Validation, sending and closing.
   void sendPressed(const std::shared_ptr<platform::ui::BarButtonItem>& sender);
   bool validateFields();
@@ -346,6 +351,8 @@ class NewBugViewController : public platform::ui::ViewController,
   void dissolveToState(bool textShown, double duration);
   std::shared_ptr<platform::ui::ImageView> thumbnailOf(const platform::ui::IndexPath& indexPath);
   bool isAttachmentKind() const { return feedbackType_ != kBugReport; }
+  // Arrows, hidden portions or strokes on the picture in the editor.
+  bool annotated() const;
 
   std::int64_t feedbackType_ = kBugReport;
   std::int64_t actionType_ = 0;
@@ -355,6 +362,8 @@ class NewBugViewController : public platform::ui::ViewController,
   std::weak_ptr<DrawViewControllerDelegate> delegate_;
   std::shared_ptr<KAImageList> arrImage_ = std::make_shared<KAImageList>();
   bool isAnonymouse_ = false;
+  // The sender the form came with, before the person chose one.
+  bool openedAnonymous_ = false;
   bool isLogEnabled_ = true;
   bool isDiagnoEnabled_ = true;
   bool isfirstAppeareanceExecutionDone_ = false;

@@ -1,10 +1,14 @@
 // The feedback form's Send and Close: validation, the hand-over to the upload, and the closing
 // that tells the kit.
+#include <algorithm>
 #include <memory>
 #include <optional>
 
 #include "KAnalytics/BugSquashKit/DrawViewControllerDelegate.h"
+#include "KAnalytics/BugSquashKit/KAArrowCanvasView.h"
 #include "KAnalytics/BugSquashKit/KABugNetworkManager.h"
+#include "KAnalytics/BugSquashKit/KADragBlurView.h"
+#include "KAnalytics/BugSquashKit/KADrawingView.h"
 #include "KAnalytics/BugSquashKit/KAPlaceHolderTextView.h"
 #include "KAnalytics/BugSquashKit/KAPresenter.h"
 #include "KAnalytics/BugSquashKit/KBugSquashKit.h"
@@ -119,6 +123,23 @@ std::vector<std::shared_ptr<const platform::ui::Image>> NewBugViewController::im
       images.push_back(image);
   }
   return images;
+}
+
+bool NewBugViewController::holdsUnsentInput() const {
+  if (!feedbackTextView_) return false;
+  return feedbackTextView_->holdsTypedText() || (arrImage_ && !arrImage_->empty()) || bugToUpload_ ||
+         annotated() || isAnonymouse_ != openedAnonymous_ || !isLogEnabled_ || !isDiagnoEnabled_;
+}
+
+bool NewBugViewController::annotated() const {
+  const auto layers = drawingOverlayView_->subviews();
+  return std::any_of(layers.begin(), layers.end(), [](const std::shared_ptr<platform::ui::View>& layer) {
+    if (std::dynamic_pointer_cast<KADragBlurView>(layer)) return true;
+    if (const auto arrows = std::dynamic_pointer_cast<KAArrowCanvasView>(layer))
+      return !arrows->arrowsArray().empty();
+    const auto sketch = std::dynamic_pointer_cast<KADrawingView>(layer);
+    return sketch && !sketch->empty();
+  });
 }
 
 void NewBugViewController::sendPressed(const std::shared_ptr<platform::ui::BarButtonItem>& sender) {

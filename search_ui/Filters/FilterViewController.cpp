@@ -82,6 +82,21 @@ bool picksDays(DateFilterType kind) {
   return kind == DateFilterType::specificDate || kind == DateFilterType::customRange;
 }
 
+// A choice the person made here and has not applied: the edited layer of a module differs from its
+// applied one.
+bool editedNotApplied(const FilterModule& module) {
+  if (const auto* dropDown = dynamic_cast<const DropDownFilterModule*>(&module))
+    return dropDown->selectionValueName != dropDown->currentDefaultSelectionValueName;
+  if (const auto* date = dynamic_cast<const DateDropDownFilterModule*>(&module)) {
+    return date->selection_DateType != date->currentDefaultSelection_DateType ||
+           date->selection_FromDateValueKey != date->currentDefaultSelection_FromDateValueKey ||
+           date->selection_ToDateValueKey != date->currentDefaultSelection_ToDateValueKey;
+  }
+  if (const auto* checkBox = dynamic_cast<const CheckBoxFilterModule*>(&module))
+    return checkBox->selectionStatus != checkBox->currentDefaultStatus;
+  return false;
+}
+
 bool holdsFilterScreen(const ui::ViewController& screen) {
   return std::any_of(screen.children().begin(), screen.children().end(), [](const auto& child) {
     return std::dynamic_pointer_cast<FilterViewController>(child) != nullptr;
@@ -123,6 +138,17 @@ std::shared_ptr<FilterResultViewModel> FilterViewController::currentFilter() con
   return FilterVCHelper::getFilterViewModelForCurrentService(currentServiceName());
 }
 
+bool FilterViewController::holdsUnsentInput() const {
+  // Asking makes no state: a service without one holds no choice.
+  const auto& sections = SearchResultsViewModel::FilterSections;
+  const auto key = selectedServiceKey();
+  const auto state = key ? sections.find(*key) : sections.end();
+  if (state == sections.end() || !state->second) return false;
+  const auto& modules = state->second->filtersResultArray;
+  return std::any_of(modules.begin(), modules.end(),
+                     [](const auto& module) { return module && editedNotApplied(*module); });
+}
+
 void FilterViewController::setCurrentFilter(const std::shared_ptr<FilterResultViewModel>& filter) const {
   const auto key = selectedServiceKey();
   if (!key) return;
@@ -161,8 +187,6 @@ void FilterViewController::loadView() {
 
 void FilterViewController::viewDidLoad() {
   KSViewController::viewDidLoad();
-  // Filters being chosen are applied or cancelled before a way into the app takes their place.
-  setKeepsPlace(true);
   updateMultiPortalState();
   const auto background = ColorConstants::ResultVC::ResultCell::CardViewbackgroundColor();
   view()->setBackgroundColor(background);

@@ -60,6 +60,10 @@ class FilterViewController : public KSViewController,
   std::string currentServiceName() const;
   // The selected tab's filter state, made by the factory when the service has none yet.
   std::shared_ptr<FilterResultViewModel> currentFilter() const;
+  // A choice made here and not applied (a module's edited choice differs from its applied one) is
+  // applied or dropped before a way into the app takes the screen's place; the option search's
+  // text is no choice.
+  bool holdsUnsentInput() const override;
   // Stores the state under the selected tab's service; nothing without one. Absent removes it.
   void setCurrentFilter(const std::shared_ptr<FilterResultViewModel>& filter) const;
 

@@ -87,6 +87,10 @@ void ReorderingViewController::updateAppChanges() {
   }
 }
 
+bool ReorderingViewController::holdsUnsentInput() const {
+  return isTableViewEditable_ && (tempIncludedApps_ != includedApps_ || tempExcludedApps_ != excludedApps_);
+}
+
 void ReorderingViewController::updateTableView() {
   isTableViewEditable_ = !isTableViewEditable_;
   const auto table = tableView();

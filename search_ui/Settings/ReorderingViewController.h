@@ -49,6 +49,8 @@ class ReorderingViewController : public KSTableViewController,
   virtual void updateTableView();
   virtual void editOrDoneButtonTapped(platform::ui::BarButtonItem& sender);
   virtual void cancelButtonPressed();
+  // While editing, working lists that differ from the committed ones: an order not yet saved.
+  bool holdsUnsentInput() const override;
 
   int numberOfSections(platform::ui::TableView&) override { return 2; }
   int numberOfRows(platform::ui::TableView&, int section) override;

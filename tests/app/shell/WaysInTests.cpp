@@ -347,6 +347,19 @@ const std::string kAccountChosen =
     "tap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\nswipe left\nwait\ntap searchFilterButton\nwait\n"
     "tap \"All Accounts\"\nwait\nrow \"Farid.Ito@example.test\"\nwait\n";
 const std::string kAppLockOn = "tab Settings\nrow Security\ntap switchPassCode\nowner-check allow\nwait\n";
+// The mail tab's filter panel over a search of "report", nothing chosen.
+const std::string kFilterPanelOpened =
+    "tap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\nswipe left\nwait\n"
+    "tap searchFilterButton\nwait\n";
+// The search's app order in edit mode, Helpa moved to More Apps, not saved.
+const std::string kAppOrderEdited =
+    "tap Search\nwait\ntype searchQueryBar \"report\"\nreturn\nwait\ntap searchsdk-more\n"
+    "alert \"Search Settings\"\nwait\nrow \"App Order\"\nwait\ntap Edit\ntap editing-control in Helpa\n"
+    "tap Disable\n";
+const Landing kAppOrderEditing{
+    kTabs,
+    {"ServiceReorderingViewController", "BarButton \"Cancel\"", "Label \"Helpa\"\n          Button \"+\""},
+    {}};
 
 // Forms holding what the person entered, out of sight: in another tab, under the next step.
 const std::string kEditProfileOpened = "tab Settings\ntap \"Edit profile\"\nwait\n";
@@ -616,6 +629,28 @@ const StateCase kOpenScreens[] = {
      {heldBy(kSessionsAction, kHalfSetFilter, "tap Filters", kSessions),
       cardOver(kOptionsFromTheBackground, kHalfSetFilter, kOptionsCard, "tap Close")},
      false,
+     true},
+    // Opened and left as they came, the filter panel, the report forms and the sign-in settings hold
+    // nothing: a way in takes their place at once. An order being edited and not saved is held.
+    {"OpenedAndLeftAsTheyCame",
+     kAshaConsenting,
+     "",
+     std::nullopt,
+     "",
+     {},
+     {{"filter panel untouched, sessions link", kFilterPanelOpened + kSessionsLink.commands,
+       Landing{kTabs, {"PVSessionsMapController"}, {kPresented, "FilterViewController"}}, "", std::nullopt},
+      {"feedback form untouched, devices link", "tab Settings\nrow Feedback\nwait\n" + kDevicesLink.commands,
+       Landing{kTabs, {"PVDevicesViewController"}, {kPresented, "NewBugViewController"}}, "", std::nullopt},
+      {"bug report untouched, switch accounts link",
+       "shake\nalert \"Report a bug\"\n" + kSwitchAccountsLink.commands,
+       Landing{kChooser, {"Row 0.0"}, {kPresented, "NewBugViewController"}}, "", std::nullopt},
+      {"sign-in settings untouched, codes action", "tap Edit\nwait\n" + kCodesAction.commands,
+       Landing{kTabs, {"Tab \"Authenticator\" (selected)"}, {kPresented, "PVEditMFAViewController"}}, "",
+       std::nullopt},
+      heldBy({"app order edited, devices link", kAppOrderEdited + kDevicesLink.commands}, kAppOrderEditing,
+             "tap Cancel", kDevices)},
+     true,
      true},
     // A custom range's first day chosen, on a phone whose day is 5 March 2024.
     {"HalfSetDateRange",
